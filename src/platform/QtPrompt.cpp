@@ -1,0 +1,63 @@
+#include "platform/QtPrompt.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+PromptAnswer QtPrompt::ask(const QString &text, const QString &title, PromptButtons buttons,
+                           PromptIcon icon)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case PromptIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case PromptIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    switch (buttons) {
+    case PromptButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case PromptButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case PromptButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case PromptButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return PromptAnswer::Yes;
+    case QMessageBox::No: return PromptAnswer::No;
+    case QMessageBox::Ok: return PromptAnswer::Ok;
+    default: return PromptAnswer::Cancel;
+    }
+}
+
+QString QtPrompt::chooseOpenFile(const QString &title, const QString &startFolder,
+                                 const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, title, startFolder, filter);
+}
+
+QStringList QtPrompt::chooseOpenFiles(const QString &title, const QString &startFolder,
+                                      const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(m_parent, title, startFolder, filter);
+}
+
+QString QtPrompt::chooseSaveFile(const QString &title, const QString &startFolder,
+                                 const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, title, startFolder, filter);
+}
+
+QString QtPrompt::chooseFolder(const QString &title, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(m_parent, title, startFolder);
+}
+
+QString QtPrompt::askText(const QString &text, const QString &title, const QString &initial,
+                          bool *accepted)
+{
+    return QInputDialog::getText(m_parent, title, text, QLineEdit::Normal, initial, accepted);
+}
