@@ -1,0 +1,70 @@
+#include "platform/QtPrompt.h"
+#include "shell/Form1.h"
+#include "shell/Session.h"
+#include "voice/SettingsStore.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[0], &byte, 1);
+}
+
+// A session logout or `kill` closes the main window the ordinary way, so the exit steps run and
+// the settings are saved.
+void closeOnTermination(QWidget &window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(terminationPipe[1], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+        char byte;
+        [[maybe_unused]] const ssize_t got = ::read(terminationPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        window.close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brisvane"));
+
+    // Without this, Han characters are drawn in Japanese glyph forms under a C or English locale.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
+
+    std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStore();
+    QtPrompt prompt;
+    Session session(WorkFolders(QApplication::applicationDirPath()), *settings, prompt);
+    Form1 window(session);
+    prompt.setParent(&window);
+    if (!window.start())
+        return 1;
+    QObject::connect(&window, &Form1::exited, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    closeOnTermination(window);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,47 @@
+// Lays out an application folder: letter/, output/, tmp/ and the three empty stores. Existing
+// stores are never touched, so running it again on a folder in use is safe.
+
+#include "shell/WorkFolders.h"
+#include "store/RecordStore.h"
+#include "store/StoreSchema.h"
+#include "voice/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        err << "usage: brisvane-setup APPLICATION_FOLDER\n";
+        return 2;
+    }
+    const WorkFolders folders(args[1]);
+    for (const QString &folder : {folders.app(), folders.letter(), folders.output(), folders.tmp()}) {
+        if (!QDir().mkpath(folder)) {
+            err << "cannot create " << folder << "\n";
+            return 1;
+        }
+    }
+
+    const QString password = SettingsStore::openUserStore()->text(Setting::StorePassword);
+    const QList<QPair<StoreKind, QString>> stores = {
+        {StoreKind::Word, folders.wordStore()},
+        {StoreKind::Sample, folders.sentenceLibrary()},
+        {StoreKind::MemAid, folders.memoryAidStore()},
+    };
+    for (const auto &[kind, path] : stores) {
+        if (QFileInfo::exists(path))
+            continue;
+        QString error;
+        if (!RecordStore::create(path, password, kind, &error)) {
+            err << error << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The state Brisvane's parts share for the whole run, created at start-up.
+struct ProgramState
+{
+    static inline const QString DefaultListQuery = QStringLiteral("Select * from word");
+
+    // While on, the list's own handlers and the display-option handlers do nothing.
+    bool ListEventsSuppressed = true;
+    // While on, any change in an editor box sets EditorDirty.
+    bool TrackEdits = false;
+    bool EditorDirty = false;
+    // Index of the list line whose word the editor shows.
+    qint16 EditorIndex = 0;
+    qint32 NextWordId = 1;
+    QString ListQuery = DefaultListQuery;
+    // Ordering code read by the batch run: 0 store order, 1/2 match class up/down, 3 shuffled.
+    qint16 RunOrderMode = 0;
+    bool LibraryInUse = false;
+    // The sentence library's maindir followed by "/".
+    QString MainVoiceFolder;
+    QString LessonFilter;
+    bool MemAidAvailable = false;
+    // Decoded lesson recordings of this run and their copies in tmp/ (parallel lists).
+    QStringList TempSourceList;
+    QStringList TempFileList;
+};

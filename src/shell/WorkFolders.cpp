@@ -1,0 +1,8 @@
+#include "shell/WorkFolders.h"
+
+#include <QDir>
+
+WorkFolders::WorkFolders(const QString &applicationFolder)
+    : m_app(QDir::cleanPath(QDir(applicationFolder).absolutePath()))
+{
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The application folder and the fixed places inside it. Every path the programs use is built
+// from the folder that holds the program file, so a copied folder keeps working.
+class WorkFolders final
+{
+public:
+    explicit WorkFolders(const QString &applicationFolder);
+
+    const QString &app() const { return m_app; }
+    QString letter() const { return path(u"letter"); }
+    QString output() const { return path(u"output"); }
+    QString tmp() const { return path(u"tmp"); }
+    QString inTmp(const QString &fileName) const { return tmp() + u'/' + fileName; }
+    // The copy of one utterance of the word that word assembly repeats; deleted at exit.
+    QString wordClipCopy() const { return inTmp(QStringLiteral("~word2.~tmp")); }
+    QString wordStore() const { return path(u"word.mdb"); }
+    QString sentenceLibrary() const { return path(u"sample.mdb"); }
+    QString memoryAidStore() const { return path(u"MemAid.mdb"); }
+
+private:
+    QString path(QStringView name) const { return m_app + u'/' + name; }
+
+    QString m_app;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+// A prepared application folder in a temporary place, with the settings store pointed at a
+// temporary config folder, for tests of start-up and exit.
+
+#include "platform/IniSettingsFile.h"
+#include "shell/WorkFolders.h"
+#include "store/RecordStore.h"
+#include "store/StoreSchema.h"
+#include "voice/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class SessionFixture
+{
+public:
+    enum Store { WordStore = 1, SentenceLibrary = 2, MemoryAids = 4 };
+
+    explicit SessionFixture(int stores = WordStore, bool letterFolder = true)
+        : folders(m_app.path())
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        if (letterFolder)
+            QDir().mkpath(folders.letter());
+        const QString password = SettingsStore::defaultText(Setting::StorePassword);
+        QString error;
+        if (stores & WordStore)
+            QVERIFY2(RecordStore::create(folders.wordStore(), password, StoreKind::Word, &error),
+                     qPrintable(error));
+        if (stores & SentenceLibrary)
+            QVERIFY2(RecordStore::create(folders.sentenceLibrary(), password, StoreKind::Sample,
+                                         &error),
+                     qPrintable(error));
+        if (stores & MemoryAids)
+            QVERIFY2(RecordStore::create(folders.memoryAidStore(), password, StoreKind::MemAid,
+                                         &error),
+                     qPrintable(error));
+    }
+
+    QString configFile() const { return m_config.path() + QStringLiteral("/Veskel/Tarnwick.conf"); }
+
+    // Writes stored settings as the settings file holds them, before the store is opened.
+    void storeSettings(const QList<QPair<QString, QString>> &values) const
+    {
+        QDir().mkpath(m_config.path() + QStringLiteral("/Veskel"));
+        auto settings = SettingsStore::openUserStore();
+        Q_UNUSED(settings);
+        QFile file(configFile());
+        QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+        for (const auto &[name, value] : values)
+            file.write((name + u'=' + value + u'\n').toUtf8());
+    }
+
+    // The text the settings file holds for a setting; empty when absent.
+    static QString storedText(Setting setting)
+    {
+        return IniSettingsFile::openMainKey()->read(SettingsStore::storedName(setting)).value_or(
+            QString());
+    }
+
+private:
+    QTemporaryDir m_app;
+    QTemporaryDir m_config;
+
+public:
+    WorkFolders folders;
+};

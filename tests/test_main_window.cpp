@@ -1,0 +1,121 @@
+#include "SessionFixture.h"
+
+#include "platform/ScriptedPrompt.h"
+#include "shell/Form1.h"
+#include "shell/Session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void showsStoredOptionsAndWritesThemAtExit_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("exit button") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void showsStoredOptionsAndWritesThemAtExit()
+    {
+        QFETCH(bool, closeBox);
+        SessionFixture fixture(SessionFixture::WordStore);
+        fixture.storeSettings({{u"Spell"_qs, u"0"_qs},
+                               {u"ReadSampleCN"_qs, u"1"_qs},
+                               {u"DispMode"_qs, u"2"_qs},
+                               {u"MergeNum"_qs, u"abc"_qs}});
+        auto settings = SettingsStore::openUserStore();
+        ScriptedPrompt prompt;
+        Session session(fixture.folders, *settings, prompt);
+        Form1 window(session);
+        QVERIFY(window.start());
+        window.show();
+
+        QCOMPARE(window.windowTitle(), u"Brisvane  (ver 2.9)"_qs);
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QVERIFY(!window.optionBox(Setting::Spell)->isChecked());
+        QVERIFY(window.optionBox(Setting::ReadSampleCN)->isChecked());
+        QVERIFY(window.optionBox(Setting::Sample)->isChecked());
+        QVERIFY(window.findChild<QRadioButton *>(u"DisplayMode2"_qs)->isChecked());
+        // "abc" reads as 0, which the merge-count box raises to 1 at once.
+        QCOMPARE(window.findChild<QLineEdit *>(u"Text8"_qs)->text(), u"1"_qs);
+        QCOMPARE(window.findChild<QLineEdit *>(u"Text7"_qs)->text(), fixture.folders.output());
+        // Without the library and the memory aids their controls stay off.
+        QVERIFY(!window.findChild<QPushButton *>(u"Command3"_qs)->isEnabled());
+        QVERIFY(!window.findChild<QPushButton *>(u"Command11"_qs)->isEnabled());
+        QVERIFY(!window.optionBox(Setting::MemAid)->isEnabled());
+
+        window.optionBox(Setting::Mean)->setChecked(false);
+        window.findChild<QLineEdit *>(u"Text8"_qs)->setText(u"30"_qs);
+        QSignalSpy exited(&window, &Form1::exited);
+        if (closeBox)
+            window.close();
+        else
+            window.findChild<QPushButton *>(u"Command13"_qs)->click();
+        QCOMPARE(exited.size(), 1);
+        QVERIFY(session.hasExited());
+        QCOMPARE(SessionFixture::storedText(Setting::Spell), u"0"_qs);
+        QCOMPARE(SessionFixture::storedText(Setting::Mean), u"0"_qs);
+        QCOMPARE(SessionFixture::storedText(Setting::MergeNum), u"30"_qs);
+        QCOMPARE(SessionFixture::storedText(Setting::DispMode), u"2"_qs);
+        QCOMPARE(SessionFixture::storedText(Setting::MemAid), u"1"_qs);
+    }
+
+    void libraryAndMemoryAidControlsFollowTheStores()
+    {
+        SessionFixture fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary
+                               | SessionFixture::MemoryAids);
+        auto settings = SettingsStore::openUserStore();
+        ScriptedPrompt prompt;
+        Session session(fixture.folders, *settings, prompt);
+        Form1 window(session);
+        QVERIFY(window.start());
+        for (const char *name : {"Command3", "Command10", "Command11"})
+            QVERIFY2(window.findChild<QPushButton *>(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(window.optionBox(Setting::MemAid)->isEnabled());
+        QVERIFY(window.optionBox(Setting::MemRoot)->isEnabled());
+        window.close();
+    }
+
+    void ctrlSGoesToModify()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        auto settings = SettingsStore::openUserStore();
+        ScriptedPrompt prompt;
+        Session session(fixture.folders, *settings, prompt);
+        Form1 window(session);
+        QVERIFY(window.start());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *modify = window.findChild<QPushButton *>(u"Command8"_qs);
+        QCOMPARE(modify->toolTip(), u"Ctrl+S"_qs);
+        QSignalSpy clicked(modify, &QPushButton::clicked);
+        window.findChild<QLineEdit *>(u"Text1"_qs)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(clicked.size(), 1);
+        window.close();
+    }
+
+    void fadesInToFullOpacity()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        auto settings = SettingsStore::openUserStore();
+        ScriptedPrompt prompt;
+        Session session(fixture.folders, *settings, prompt);
+        Form1 window(session);
+        QVERIFY(window.start());
+        QVERIFY(window.windowOpacity() < 0.6);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowOpacity(), 1.0, 3000);
+        window.close();
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
