@@ -1,0 +1,199 @@
+#include "audio/WavClips.h"
+
+#include "platform/Prompt.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 CopyBlock = 1 << 20;
+constexpr qint64 MaxRiffSize = 0xFFFFFFFFLL;
+
+// Cuts and joins keep whole sample frames: offsets are multiples of the block alignment, and
+// always even, as the 16-bit clips need.
+qint64 frameUnit(const WavHeader &header)
+{
+    const qint64 align = header.blockAlign >= 2 ? header.blockAlign : 2;
+    return align % 2 == 0 ? align : align * 2;
+}
+
+QByteArray littleEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<quint32>(value, bytes.data());
+    return bytes;
+}
+
+} // namespace
+
+std::optional<WavDataLayout> WavClips::readLayout(const QString &path)
+{
+    QFile file(path);
+    std::optional<WavDataLayout> layout;
+    if (file.open(QIODevice::ReadOnly))
+        layout = WavDataLayout::scan(file);
+    if (!layout)
+        m_prompt.ask(u"Read WAV head Error! "_qs + path, QString(), PromptButtons::Ok,
+                     PromptIcon::Critical);
+    return layout;
+}
+
+WavHeader WavClips::ReadWavHeader(const QString &path)
+{
+    const auto layout = readLayout(path);
+    return layout ? layout->header : WavHeader();
+}
+
+void WavClips::reportJoinError(const QString &stepLabel)
+{
+    m_prompt.ask(u"合并WAV文件时出错"_qs, stepLabel, PromptButtons::Ok, PromptIcon::Critical);
+}
+
+void WavClips::LinkWav(const QString &first, const QString &second)
+{
+    const auto firstLayout = readLayout(first);
+    if (firstLayout && m_bytesPerSecond == 0)
+        m_bytesPerSecond = firstLayout->header.byteRate;
+
+    std::optional<WavDataLayout> secondLayout;
+    qint64 appendBytes = 0;
+    if (!second.isEmpty()) {
+        secondLayout = readLayout(second);
+        if (secondLayout)
+            appendBytes = secondLayout->dataBytes
+                - secondLayout->dataBytes % qMax<qint64>(1, secondLayout->header.blockAlign);
+    } else {
+        appendBytes = qint64(m_bytesPerSecond) * m_gapSeconds;
+    }
+
+    QCoreApplication::processEvents();
+
+    if (firstLayout && secondLayout) {
+        const WavHeader &h1 = firstLayout->header;
+        const WavHeader &h2 = secondLayout->header;
+        if (h1.sampleRate != h2.sampleRate || h1.bitsPerSample != h2.bitsPerSample)
+            m_prompt.ask(first + u" 和 "_qs + second
+                             + u"的文件格式不一样，生成后可能导致速度异常"_qs,
+                         u"麻烦了，请反馈此信息"_qs, PromptButtons::Ok, PromptIcon::Warning);
+    }
+
+    // The first clip must end with its data, or appending would put samples behind another chunk.
+    if (!firstLayout || !firstLayout->dataAtEnd() || appendBytes <= 0) {
+        reportJoinError(QString());
+        return;
+    }
+    const WavDataLayout &target = *firstLayout;
+    const qint64 keptBytes
+        = target.dataBytes - target.dataBytes % qMax<qint64>(1, target.header.blockAlign);
+    const qint64 appendAt = target.dataOffset + keptBytes;
+    const qint64 newDataBytes = keptBytes + appendBytes;
+    const qint64 newRiffSize = appendAt + appendBytes - 8;
+    if (newRiffSize > MaxRiffSize) {
+        reportJoinError(QString());
+        return;
+    }
+
+    QFile source(second);
+    if (secondLayout && (!source.open(QIODevice::ReadOnly) || !source.seek(secondLayout->dataOffset))) {
+        reportJoinError(u"Reading No2 WAV file"_qs);
+        return;
+    }
+
+    QFile out(first);
+    if (!out.open(QIODevice::ReadWrite)) {
+        reportJoinError(u"Write Merge Head of WAV file"_qs);
+        return;
+    }
+    const qint64 originalSize = out.size();
+    const qint64 dataSizeField = target.dataOffset - 4;
+    QByteArray originalRiffField, originalDataField;
+    if (out.seek(4))
+        originalRiffField = out.read(4);
+    if (out.seek(dataSizeField))
+        originalDataField = out.read(4);
+    const auto fail = [&](const QString &stepLabel) {
+        // Put the first clip back as it was: its old length and its old size fields.
+        out.resize(originalSize);
+        if (originalRiffField.size() == 4 && out.seek(4))
+            out.write(originalRiffField);
+        if (originalDataField.size() == 4 && out.seek(dataSizeField))
+            out.write(originalDataField);
+        out.close();
+        reportJoinError(stepLabel);
+    };
+    if (originalRiffField.size() != 4 || originalDataField.size() != 4) {
+        fail(u"Write Merge Head of WAV file"_qs);
+        return;
+    }
+
+    if ((appendAt != originalSize && !out.resize(appendAt)) || !out.seek(appendAt)) {
+        fail(u"Seek to End"_qs);
+        return;
+    }
+
+    QByteArray block(qMin(CopyBlock, appendBytes), '\0');
+    for (qint64 remaining = appendBytes; remaining > 0;) {
+        const qint64 n = qMin(remaining, qint64(block.size()));
+        if (secondLayout && source.read(block.data(), n) != n) {
+            fail(u"Reading No2 WAV file"_qs);
+            return;
+        }
+        if (out.write(block.constData(), n) != n) {
+            fail(u"Append No2 WAV file to No1 WAV file"_qs);
+            return;
+        }
+        remaining -= n;
+    }
+
+    if (!out.seek(4) || out.write(littleEndian32(quint32(newRiffSize))) != 4
+        || !out.seek(dataSizeField) || out.write(littleEndian32(quint32(newDataBytes))) != 4
+        || !out.flush()) {
+        fail(u"Write Merge Head of WAV file"_qs);
+        return;
+    }
+    out.close();
+}
+
+bool WavClips::CutWavRange(const QString &source, const QString &target, double start,
+                           double end)
+{
+    const auto layout = readLayout(source);
+    if (!layout || !std::isfinite(start) || !std::isfinite(end))
+        return false;
+    WavHeader header = layout->header;
+    const double byteRate = header.byteRate;
+    const double unit = double(frameUnit(header));
+    // The small allowance keeps decimal times such as 2.05 s from landing one frame short
+    // through rounding error in the product.
+    const auto offsetOf
+        = [&](double seconds) { return std::floor(seconds * byteRate / unit + 1e-6) * unit; };
+    const double e = end == 0 ? double(layout->dataBytes) : offsetOf(end);
+    const double s = offsetOf(start);
+    if (!(e <= double(layout->dataBytes) && s >= 0 && s < e))
+        return false;
+    const qint64 from = qint64(s);
+    const qint64 length = qint64(e) - from;
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly) || !in.seek(layout->dataOffset + from))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    header.setDataSize(quint32(length));
+    if (out.write(header.toBytes()) != WavHeader::Size)
+        return false;
+    QByteArray block(qMin(CopyBlock, length), '\0');
+    for (qint64 remaining = length; remaining > 0;) {
+        const qint64 n = qMin(remaining, qint64(block.size()));
+        if (in.read(block.data(), n) != n || out.write(block.constData(), n) != n)
+            return false;
+        remaining -= n;
+    }
+    return out.commit();
+}
