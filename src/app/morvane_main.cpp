@@ -1,0 +1,38 @@
+#include "splitter/SplitterCommandLine.h"
+#include "splitter/SplitterWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFont>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    if (SplitterCommandLine::wanted(arguments)) {
+        // No window and no display: the folder is split from the command line.
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setApplicationName(u"Morvane"_s);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return SplitterCommandLine::run(QCoreApplication::arguments(), out, err);
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"Morvane"_s);
+    // Under a C or English locale Han characters would get Japanese glyph forms.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), u"Noto Sans CJK SC"_s});
+    QApplication::setFont(font);
+
+    SplitterWindow window;
+    window.show();
+    return application.exec();
+}

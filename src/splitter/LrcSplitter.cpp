@@ -1,0 +1,361 @@
+#include "splitter/LrcSplitter.h"
+
+#include "audio/LrcTimeTag.h"
+#include "platform/Mp3Length.h"
+#include "platform/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Times read from a tag are not exact in binary (5.10 s lies just below 5.1), and the tag cuts its
+// hundredths: without this allowance a line that is only copied would come back a hundredth
+// earlier, and again on every later run. Seconds.
+constexpr double tagAllowance = 1e-6;
+
+QString tagOf(double seconds)
+{
+    return LrcTimeTag::format(seconds + tagAllowance);
+}
+
+qsizetype characterCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (const QChar ch : text)
+        count += ch.isLowSurrogate() ? 0 : 1;
+    return count;
+}
+
+// The leading decimal number of a text ("15.45abc" gives 15.45, "abc" gives 0).
+double leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    bool seenPoint = false;
+    while (i < text.size()) {
+        const QChar ch = text[i];
+        if (ch == u'.' && !seenPoint)
+            seenPoint = true;
+        else if (ch < u'0' || ch > u'9')
+            break;
+        ++i;
+    }
+    bool ok = false;
+    const double value = text.mid(start, i - start).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString mp3Beside(const QString &lrcPath)
+{
+    if (lrcPath.size() < 4)
+        return {};
+    const QFileInfo mp3(lrcPath.chopped(4) + u".mp3"_s);
+    if (mp3.isFile())
+        return mp3.filePath();
+    // Windows found "Lesson1.MP3" for "lesson1.lrc" too.
+    const QDir folder = mp3.dir();
+    const QStringList names = folder.entryList(QDir::Files);
+    for (const QString &name : names) {
+        if (name.compare(mp3.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(name);
+    }
+    return {};
+}
+
+} // namespace
+
+LrcSplitter::LrcSplitter(Prompt &prompt) : m_prompt(prompt) {}
+
+std::optional<int> LrcSplitter::parseCharactersPerPiece(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> LrcSplitter::parseSpeed(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0.0)
+        return std::nullopt;
+    return value;
+}
+
+QStringList LrcSplitter::lrcFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    QStringList paths;
+    const QStringList names =
+        dir.entryList({u"*.lrc"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names)
+        paths << dir.filePath(name);
+    return paths;
+}
+
+QList<SplitResult> LrcSplitter::doFiles(const QStringList &paths, const QString &charactersText,
+                                        const QString &speedText)
+{
+    const std::optional<int> characters = parseCharactersPerPiece(charactersText);
+    if (!characters) {
+        m_prompt.inform(u"拆分字母数必须是大于0的整数"_s, QString(), PromptIcon::Warning);
+        return {};
+    }
+    const std::optional<double> speed = parseSpeed(speedText);
+    if (!speed) {
+        m_prompt.inform(u"语速必须是大于0的数字"_s, QString(), PromptIcon::Warning);
+        return {};
+    }
+    m_charactersPerPiece = *characters;
+    m_speed = *speed;
+
+    QList<SplitResult> results;
+    QStringList failures;
+    for (const QString &path : paths) {
+        results << splitFile(path);
+        if (results.last().outcome == SplitResult::Outcome::Failed)
+            failures << QFileInfo(path).fileName() + u"："_s + failureText(results.last());
+    }
+    QString message = u"完成了"_s;
+    if (!failures.isEmpty())
+        message += u"\n\n以下文件没有拆分：\n"_s + failures.join(u'\n');
+    m_prompt.inform(message, QString(),
+                    failures.isEmpty() ? PromptIcon::Information : PromptIcon::Warning);
+    return results;
+}
+
+SplitResult LrcSplitter::splitFile(const QString &path)
+{
+    SplitResult result;
+    result.path = path;
+    AnsiText::Encoding encoding = AnsiText::Encoding::Gb18030;
+    if (!readlrc(path, &result, &encoding))
+        return result;
+    splitlines();
+    write(path, encoding, &result);
+    return result;
+}
+
+int LrcSplitter::issign(char32_t character)
+{
+    const bool wordCharacter = (character >= U'A' && character <= U'Z')
+        || (character >= U'a' && character <= U'z') || (character >= U'0' && character <= U'9')
+        || character == U'\'';
+    return wordCharacter ? 0 : 1;
+}
+
+QStringList LrcSplitter::splite(const QString &text) const
+{
+    const std::size_t n = std::size_t(std::max(m_charactersPerPiece, 1));
+    std::u32string rest = text.toStdU32String();
+    QStringList pieces;
+    while (rest.size() > n) {
+        std::size_t cut = n;
+        if (!issign(rest[n - 1]) && !issign(rest[n])) {
+            // Back to the last separator before the head's last character; a word longer than
+            // the head is cut where the head ends.
+            for (std::size_t i = n - 1; i-- > 0;) {
+                if (issign(rest[i])) {
+                    cut = i + 1;
+                    break;
+                }
+            }
+        }
+        pieces << QString::fromStdU32String(rest.substr(0, cut));
+        rest.erase(0, cut);
+    }
+    pieces << QString::fromStdU32String(rest);
+    return pieces;
+}
+
+bool LrcSplitter::readTimedLines(QStringView text, QStringList *lines, QList<double> *times)
+{
+    QString tag;
+    QString line;
+    bool inTag = false;
+    // Called at every "[" and at the end: the tag collected last and the text after it.
+    const auto takeTag = [&]() {
+        if (tag.isEmpty() || tag[0] < u'0' || tag[0] > u'9')
+            return true;
+        const qsizetype colon = tag.indexOf(u':');
+        if (colon < 0)
+            return false;
+        *times << 60.0 * leadingNumber(QStringView(tag).left(colon))
+                + leadingNumber(QStringView(tag).mid(colon + 1));
+        *lines << line;
+        return true;
+    };
+    for (const QChar ch : text) {
+        if (ch == u'[') {
+            if (!takeTag())
+                return false;
+            tag.clear();
+            line.clear();
+            inTag = true;
+        } else if (inTag) {
+            if (ch == u']')
+                inTag = false;
+            else
+                tag += ch;
+        } else {
+            line += ch;
+        }
+    }
+    return takeTag();
+}
+
+bool LrcSplitter::readlrc(const QString &path, SplitResult *result, AnsiText::Encoding *encoding)
+{
+    m_sourceLines.clear();
+    m_sourceTimes.clear();
+    const QString backup = path + u".bak"_s;
+
+    const QFileInfo backupInfo(backup);
+    if (backupInfo.exists() || backupInfo.isSymLink()) {
+        if (!m_replacesBackups) {
+            const PromptAnswer answer = m_prompt.ask(u"备份文件：*.lrc.bak 已存在，是否删除？"_s,
+                                                     QString(), PromptButtons::YesNo);
+            if (answer != PromptAnswer::Yes) {
+                m_replacesBackups = false;
+                result->outcome = SplitResult::Outcome::Declined;
+                return false;
+            }
+            m_replacesBackups = true;
+        }
+        QFile oldBackup(backup);
+        if (!oldBackup.remove()) {
+            result->failure = SplitResult::Failure::BackupNotRemoved;
+            result->systemError = oldBackup.errorString();
+            return false;
+        }
+    }
+
+    // Read before the rename, so that a file that cannot be read is not touched at all.
+    QString text;
+    if (!AnsiText::readText(path, &text, encoding, &result->systemError)) {
+        result->failure = SplitResult::Failure::CannotRead;
+        return false;
+    }
+    QFile file(path);
+    if (!file.rename(backup)) {
+        result->failure = SplitResult::Failure::CannotRename;
+        result->systemError = file.errorString();
+        return false;
+    }
+
+    // Line ends are dropped: an untimed line joins the timed line before it without a blank.
+    const QString joined = AnsiText::splitLines(text).join(QString());
+    if (!readTimedLines(joined, &m_sourceLines, &m_sourceTimes)) {
+        result->failure = SplitResult::Failure::BadTimeTag;
+        result->originalLeftInBackup = !QFile::rename(backup, path);
+        m_sourceLines.clear();
+        m_sourceTimes.clear();
+        return false;
+    }
+    if (!m_sourceLines.isEmpty() && !m_sourceLines.last().isEmpty())
+        m_sourceTimes << endOfLastLine(path);
+    return true;
+}
+
+double LrcSplitter::endOfLastLine(const QString &path) const
+{
+    const QString mp3 = mp3Beside(path);
+    if (!mp3.isEmpty()) {
+        if (const std::optional<double> length = Mp3Length::seconds(mp3))
+            return *length;
+    }
+    return m_sourceTimes.last() + double(characterCount(m_sourceLines.last())) / m_speed;
+}
+
+void LrcSplitter::splitlines()
+{
+    m_outputLines.clear();
+    m_outputTimes.clear();
+    const qsizetype n = m_charactersPerPiece;
+    for (qsizetype i = 0; i < m_sourceLines.size(); ++i) {
+        const QString &line = m_sourceLines[i];
+        const double start = m_sourceTimes[i];
+        const qsizetype length = characterCount(line);
+        if (length <= n) {
+            m_outputLines << line;
+            m_outputTimes << start;
+            continue;
+        }
+        const double next =
+            i + 1 < m_sourceTimes.size() ? m_sourceTimes[i + 1] : start + double(length) / m_speed;
+        const double span = next - start;
+        qsizetype before = 0;
+        const QStringList pieces = splite(line);
+        for (const QString &piece : pieces) {
+            m_outputLines << piece;
+            m_outputTimes << start + span * double(before) / double(length);
+            before += characterCount(piece);
+        }
+    }
+}
+
+void LrcSplitter::write(const QString &path, AnsiText::Encoding encoding, SplitResult *result)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < m_outputLines.size(); ++i)
+        lines << tagOf(m_outputTimes[i]) + trimBlanks(m_outputLines[i]);
+    // Without any time tag there is no end to write: the new file is empty.
+    if (!m_sourceTimes.isEmpty())
+        lines << tagOf(m_sourceTimes.last());
+
+    const QString backup = path + u".bak"_s;
+    if (!AnsiText::writeLines(path, lines, encoding, &result->systemError)) {
+        result->failure = SplitResult::Failure::CannotWrite;
+        result->originalLeftInBackup = !QFile::rename(backup, path);
+        return;
+    }
+    QFile::setPermissions(path, QFile::permissions(backup));
+    result->outcome = SplitResult::Outcome::Split;
+    result->linesWritten = int(lines.size());
+}
+
+QString LrcSplitter::failureText(const SplitResult &result)
+{
+    switch (result.failure) {
+    case SplitResult::Failure::BackupNotRemoved:
+        return u"无法删除旧的备份文件"_s;
+    case SplitResult::Failure::CannotRead:
+        return u"无法读取"_s;
+    case SplitResult::Failure::CannotRename:
+        return u"无法改名为备份文件"_s;
+    case SplitResult::Failure::BadTimeTag:
+        return result.originalLeftInBackup ? u"时间标签有误，原文件在备份文件中"_s
+                                           : u"时间标签有误"_s;
+    case SplitResult::Failure::CannotWrite:
+        return result.originalLeftInBackup ? u"无法写入，原文件在备份文件中"_s
+                                           : u"无法写入，原文件已恢复"_s;
+    case SplitResult::Failure::None:
+        break;
+    }
+    return QString();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/AnsiText.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Prompt;
+
+// What became of one file.
+struct SplitResult
+{
+    enum class Outcome { Split, Declined, Failed };
+    enum class Failure { None, BackupNotRemoved, CannotRead, CannotRename, BadTimeTag, CannotWrite };
+
+    QString path;
+    Outcome outcome = Outcome::Failed;
+    Failure failure = Failure::None;
+    QString systemError;
+    // After BadTimeTag or CannotWrite: the original could not be renamed back and is the backup.
+    bool originalLeftInBackup = false;
+    // Lines of the new file, the final bare tag included; 0 for a file without time tags.
+    int linesWritten = 0;
+};
+
+// Morvane: rewrites LRC files so that no lyric line is longer than a number of characters, each
+// piece with a time tag interpolated between its line's start and the next line's start. The file
+// as it was stays beside the new one as "<file>.bak". Characters are counted as code points.
+//
+// A failed file is left as it was: it is read before it is renamed, renamed back when its time
+// tags cannot be read or the new file cannot be written, and never appended to.
+class LrcSplitter final
+{
+public:
+    explicit LrcSplitter(Prompt &prompt);
+
+    // The "拆分字母数" and "语速" boxes: nothing when the text is not a positive number.
+    static std::optional<int> parseCharactersPerPiece(const QString &text);
+    static std::optional<double> parseSpeed(const QString &text);
+
+    void setCharactersPerPiece(int characters) { m_charactersPerPiece = characters; }
+    int charactersPerPiece() const { return m_charactersPerPiece; }
+    // Characters per second, for the end of a last line that has no MP3 beside its file.
+    void setSpeed(double charactersPerSecond) { m_speed = charactersPerSecond; }
+    double speed() const { return m_speed; }
+
+    // Set once the user allowed old backups to be replaced; then they are deleted without asking.
+    bool replacesBackups() const { return m_replacesBackups; }
+    void setReplacesBackups(bool replaces) { m_replacesBackups = replaces; }
+
+    // The "*.lrc" files of a folder as full paths, in the order the file list shows them.
+    static QStringList lrcFiles(const QString &folder);
+
+    // The "Do" button: checks both boxes (refusing with a message before any file is touched),
+    // splits each file in order and ends with "完成了", naming the files that failed.
+    // Returns nothing when a box was refused.
+    QList<SplitResult> doFiles(const QStringList &paths, const QString &charactersText,
+                               const QString &speedText);
+
+    // `readlrc`, `splitlines` and the writer for one file.
+    SplitResult splitFile(const QString &path);
+
+    static int issign(char32_t character);
+    QStringList splite(const QString &text) const;
+    void splitlines();
+
+    // Steps of `readlrc` on the file's text with its line ends removed. Text outside time tags
+    // and ID tags with their text are dropped. False for a time tag without ":".
+    static bool readTimedLines(QStringView text, QStringList *lines, QList<double> *times);
+
+    const QStringList &sourceLines() const { return m_sourceLines; }
+    // Start of each source line in seconds, plus the end of the last line when it has text.
+    const QList<double> &sourceTimes() const { return m_sourceTimes; }
+    const QStringList &outputLines() const { return m_outputLines; }
+    const QList<double> &outputTimes() const { return m_outputTimes; }
+
+    static QString failureText(const SplitResult &result);
+
+private:
+    bool readlrc(const QString &path, SplitResult *result, AnsiText::Encoding *encoding);
+    void write(const QString &path, AnsiText::Encoding encoding, SplitResult *result);
+    double endOfLastLine(const QString &path) const;
+
+    Prompt &m_prompt;
+    int m_charactersPerPiece = 20;
+    double m_speed = 11.0;
+    bool m_replacesBackups = false;
+
+    QStringList m_sourceLines;
+    QList<double> m_sourceTimes;
+    QStringList m_outputLines;
+    QList<double> m_outputTimes;
+};
