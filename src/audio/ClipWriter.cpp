@@ -1,0 +1,48 @@
+#include "audio/ClipWriter.h"
+
+#include "audio/WavHeader.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+bool ClipWriter::open()
+{
+    m_bytes = 0;
+    return m_file.open(QIODevice::WriteOnly)
+        && m_file.write(WavHeader::clip(0).toBytes()) == WavHeader::Size;
+}
+
+bool ClipWriter::write(const float *samples, qsizetype count)
+{
+    std::vector<qint16> converted(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const float sample = std::isnan(samples[i]) ? 0.0f : samples[i];
+        const float scaled = std::nearbyint(sample * 32768.0f);
+        converted[size_t(i)] = qint16(std::clamp(scaled, -32768.0f, 32767.0f));
+    }
+    return write(converted.data(), count);
+}
+
+bool ClipWriter::write(const qint16 *samples, qsizetype count)
+{
+    if (count <= 0)
+        return true;
+    QByteArray bytes(count * 2, Qt::Uninitialized);
+    qToLittleEndian<qint16>(samples, count, bytes.data());
+    if (m_file.write(bytes) != bytes.size())
+        return false;
+    m_bytes += bytes.size();
+    return true;
+}
+
+bool ClipWriter::commit()
+{
+    if (m_bytes + 36 > 0xFFFFFFFFLL)
+        return false;
+    return m_file.seek(0)
+        && m_file.write(WavHeader::clip(quint32(m_bytes)).toBytes()) == WavHeader::Size
+        && m_file.commit();
+}
