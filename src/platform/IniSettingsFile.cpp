@@ -96,8 +96,8 @@ IniSettingsFile::IniSettingsFile(const QString &filePath)
     if (!QDir().mkpath(info.absolutePath()))
         return;
     QFile file(filePath);
-    // ReadWrite creates a missing file and leaves an existing one as it is.
-    m_open = file.open(QIODevice::ReadWrite);
+    // A file we may only read is still open for reading; its writes will fail one by one.
+    m_open = file.exists() ? file.open(QIODevice::ReadOnly) : file.open(QIODevice::WriteOnly);
 }
 
 QString IniSettingsFile::configFolder()

@@ -1,0 +1,106 @@
+#include "shell/ShellHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+class ShellHelpersTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void countOccurrences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("semicolons") << u"a=b;c=d;e"_qs << u";"_qs << 2;
+        QTest::newRow("letter case ignored") << u"AbC-abc-aBc"_qs << u"abc"_qs << 3;
+        QTest::newRow("overlapping hits count") << u"aaaa"_qs << u"aa"_qs << 3;
+        QTest::newRow("none") << u"abc"_qs << u";"_qs << 0;
+        QTest::newRow("whole text") << u"词意"_qs << u"词意"_qs << 1;
+        QTest::newRow("empty text") << QString() << u";"_qs << -1;
+        QTest::newRow("empty find") << u"abc"_qs << QString() << -1;
+        QTest::newRow("text shorter than find") << u"ab"_qs << u"abc"_qs << -1;
+    }
+    void countOccurrences()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(int, expected);
+        QCOMPARE(CountOccurrences(text, find), expected);
+    }
+
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("needless fraction") << u"30.0"_qs << 30.0;
+        QTest::newRow("letters after") << u"12abc"_qs << 12.0;
+        QTest::newRow("letters only") << u"abc"_qs << 0.0;
+        QTest::newRow("empty") << QString() << 0.0;
+        QTest::newRow("negative") << u"-3"_qs << -3.0;
+        QTest::newRow("plus sign") << u"+5"_qs << 5.0;
+        QTest::newRow("fraction") << u"0.5"_qs << 0.5;
+        QTest::newRow("no leading digit") << u"-.5"_qs << -0.5;
+        QTest::newRow("leading blanks") << u"  \t7"_qs << 7.0;
+        QTest::newRow("blanks inside are skipped") << u"1 2\n3"_qs << 123.0;
+        QTest::newRow("second point ends it") << u"1.2.3"_qs << 1.2;
+        QTest::newRow("exponent") << u"15e2x"_qs << 1500.0;
+        QTest::newRow("D exponent") << u"2D-1"_qs << 0.2;
+        QTest::newRow("exponent without digits") << u"4e+"_qs << 4.0;
+        QTest::newRow("sign alone") << u"-"_qs << 0.0;
+        QTest::newRow("line end after") << u"25\r\n"_qs << 25.0;
+        QTest::newRow("overflow") << u"1e999"_qs << 0.0;
+        QTest::newRow("full-width digit is no digit") << u"３"_qs << 0.0;
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(::leadingNumber(text), expected);
+    }
+
+    void negativeZeroIsPlainZero()
+    {
+        QVERIFY(!std::signbit(::leadingNumber(u"-0"_qs)));
+    }
+
+    void fileAndFolderTests_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isFolder");
+        QTest::addColumn<bool>("isFile");
+        QTest::newRow("folder") << u"letter"_qs << true << false;
+        QTest::newRow("Chinese folder") << u"例句"_qs << true << false;
+        QTest::newRow("file") << u"lame.exe"_qs << false << true;
+        QTest::newRow("missing") << u"missing"_qs << false << false;
+    }
+    void fileAndFolderTests()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, isFolder);
+        QFETCH(bool, isFile);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(u"letter"_qs));
+        QVERIFY(QDir(dir.path()).mkdir(u"例句"_qs));
+        QFile file(dir.filePath(u"lame.exe"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QCOMPARE(FolderExists(dir.filePath(name)), isFolder);
+        QCOMPARE(FileExists(dir.filePath(name)), isFile);
+    }
+
+    void emptyPathIsNeitherFileNorFolder()
+    {
+        QVERIFY(!FolderExists(QString()));
+        QVERIFY(!FileExists(QString()));
+    }
+};
+
+QTEST_GUILESS_MAIN(ShellHelpersTest)
+#include "test_shell_helpers.moc"
