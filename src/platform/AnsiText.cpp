@@ -97,7 +97,9 @@ bool readLines(const QString &path, QStringList *lines, Encoding *encoding, QStr
 bool writeText(const QString &path, QStringView text, Encoding encoding, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (disk full, file too large) shows in write()'s count:
+    // through the buffer Qt 6.4 commits the truncated file and reports success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;

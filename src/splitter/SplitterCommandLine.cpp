@@ -60,15 +60,18 @@ QString describe(const SplitResult &result)
 
 bool SplitterCommandLine::wanted(const QStringList &arguments)
 {
-    if (arguments.size() < 2)
-        return false;
-    // Qt's own window options (-platform offscreen, ...) begin with one dash and leave the window.
-    if (!arguments[1].startsWith(u'-'))
-        return true;
-    for (const QString &argument : arguments) {
-        if (argument == u"--help"_s || argument.startsWith(u"--"_s + charsOption)
-            || argument.startsWith(u"--"_s + speedOption) || argument == u"--"_s + replaceOption)
+    // Qt's own window options begin with one dash (-platform offscreen, -reverse); anything else
+    // asks for the command line, so that a mistyped option gets its message rather than a window.
+    static const QStringList windowOptionsWithValue{
+        u"-platform"_s, u"-platformpluginpath"_s, u"-platformtheme"_s, u"-plugin"_s,
+        u"-style"_s, u"-stylesheet"_s, u"-display"_s, u"-geometry"_s, u"-qwindowgeometry"_s,
+        u"-qwindowtitle"_s, u"-qwindowicon"_s, u"-session"_s, u"-name"_s, u"-title"_s};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (!argument.startsWith(u'-') || argument.startsWith(u"--"_s))
             return true;
+        if (windowOptionsWithValue.contains(argument))
+            ++i;
     }
     return false;
 }

@@ -1,0 +1,148 @@
+#include "platform/AnsiText.h"
+#include "test_splitter_faults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using AnsiText::Encoding;
+
+Q_DECLARE_METATYPE(AnsiText::Encoding)
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class AnsiTextTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void decodesAndEncodesBothWays_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Encoding>("encoding");
+        // GBK's own bytes for GBK characters.
+        QTest::newRow("gbk") << QByteArray("\xD6\xD0\xCE\xC4 abc") << u"中文 abc"_s
+                             << Encoding::Gb18030;
+        // Characters GBK cannot hold survive as GB18030 four-byte sequences.
+        QTest::newRow("beyond gbk") << QByteArray("\x94\x39\xFC\x36\x81\x36\xBE\x34") << u"😀™"_s
+                                    << Encoding::Gb18030;
+        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD x") << u"中 x"_s
+                                        << Encoding::Utf8WithBom;
+        QTest::newRow("empty") << QByteArray() << QString() << Encoding::Gb18030;
+    }
+
+    void decodesAndEncodesBothWays()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(Encoding, encoding);
+        Encoding found = encoding == Encoding::Gb18030 ? Encoding::Utf8WithBom : Encoding::Gb18030;
+        QCOMPARE(AnsiText::decode(bytes, &found), text);
+        QCOMPARE(found, encoding);
+        QCOMPARE(AnsiText::encode(text, encoding), bytes);
+    }
+
+    void splitsAnyLineEnd_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("cr lf") << u"a\r\nb\r\n"_s << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("no final end") << u"a\r\nb"_s << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("lf only") << u"a\nb\n"_s << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("lone cr") << u"a\rb"_s << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("empty lines kept") << u"\r\na\n\r\n"_s
+                                          << QStringList{QString(), u"a"_s, QString()};
+        QTest::newRow("empty text") << QString() << QStringList();
+    }
+
+    void splitsAnyLineEnd()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(AnsiText::splitLines(text), lines);
+    }
+
+    void writesCrLfAndReadsBackInTheSameEncoding_data()
+    {
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("gb18030") << Encoding::Gb18030 << QByteArray("\xD6\xD0\r\n\r\nx\r\n");
+        QTest::newRow("utf-8 with bom")
+            << Encoding::Utf8WithBom << QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD\r\n\r\nx\r\n");
+    }
+
+    void writesCrLfAndReadsBackInTheSameEncoding()
+    {
+        QFETCH(Encoding, encoding);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"list.txt"_s);
+        const QStringList lines{u"中"_s, QString(), u"x"_s};
+
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older, longer content that must be replaced entirely");
+        old.close();
+
+        QVERIFY(AnsiText::writeLines(path, lines, encoding));
+        QCOMPARE(fileBytes(path), bytes);
+
+        QStringList read;
+        Encoding found = encoding == Encoding::Gb18030 ? Encoding::Utf8WithBom : Encoding::Gb18030;
+        QVERIFY(AnsiText::readLines(path, &read, &found));
+        QCOMPARE(read, lines);
+        QCOMPARE(found, encoding);
+    }
+
+    void reportsFilesThatCannotBeReadOrWritten()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString error;
+        QStringList lines{u"kept"_s};
+        QVERIFY(!AnsiText::readLines(dir.filePath(u"missing.txt"_s), &lines, nullptr, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(lines, QStringList{u"kept"_s});
+
+        error.clear();
+        QVERIFY(!AnsiText::writeLines(dir.filePath(u"no/such/folder.txt"_s), lines,
+                                      Encoding::Gb18030, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void failedWriteKeepsTheOldFileWhole()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"list.txt"_s);
+        const QByteArray old("old\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        bool written = true;
+        {
+            // Past 16 bytes every write fails, as on a full disk.
+            const FileSizeLimit limit(16);
+            written = AnsiText::writeLines(path, {QString(40, u'x')});
+        }
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"list.txt"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(AnsiTextTest)
+#include "test_ansi_text.moc"

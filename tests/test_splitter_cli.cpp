@@ -1,0 +1,148 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList lines;
+    QByteArray errors;
+};
+
+// Runs morvane with no display at all: the command line must not need one.
+Run morvane(const QStringList &arguments, const QString &configFolder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    environment.insert(u"XDG_CONFIG_HOME"_s, configFolder);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MORVANE_PROGRAM), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
+const QByteArray longLine("[00:10.00]This is a very long sentence indeed.\r\n[00:14.00]\r\n");
+
+} // namespace
+
+class SplitterCommandLineTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void splitsSkipsAndReportsEachFile()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir config;
+        QVERIFY(dir.isValid() && config.isValid());
+        const QDir folder(dir.path());
+        writeBytes(folder.filePath(u"a.lrc"_s), longLine);
+        writeBytes(folder.filePath(u"b.lrc"_s), longLine);
+        writeBytes(folder.filePath(u"b.lrc.bak"_s), "older backup");
+        const QByteArray badTag("[00:00.00]x\r\n[7]y\r\n");
+        writeBytes(folder.filePath(u"c.lrc"_s), badTag);
+
+        const Run run = morvane({dir.path()}, config.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.lines,
+                 (QStringList{
+                     u"split: a.lrc (4 lines)"_s,
+                     u"skipped: b.lrc (backup b.lrc.bak exists; --replace-backups replaces it)"_s,
+                     u"failed: c.lrc (a time tag has no \":\"; file left as it was)"_s}));
+        QCOMPARE(fileBytes(folder.filePath(u"a.lrc"_s)),
+                 QByteArray("[00:10.00]This is a very long\r\n[00:12.22]sentence indeed.\r\n"
+                            "[00:14.00]\r\n[00:14.00]\r\n"));
+        QCOMPARE(fileBytes(folder.filePath(u"a.lrc.bak"_s)), longLine);
+        QCOMPARE(fileBytes(folder.filePath(u"b.lrc"_s)), longLine);
+        QCOMPARE(fileBytes(folder.filePath(u"b.lrc.bak"_s)), QByteArray("older backup"));
+        QCOMPARE(fileBytes(folder.filePath(u"c.lrc"_s)), badTag);
+        QVERIFY(!folder.exists(u"c.lrc.bak"_s));
+    }
+
+    void replacesBackupsWithTheGivenSizes()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir config;
+        QVERIFY(dir.isValid() && config.isValid());
+        const QDir folder(dir.path());
+        const QByteArray input("[00:00.00]one two three\r\n");
+        writeBytes(folder.filePath(u"a.lrc"_s), input);
+        writeBytes(folder.filePath(u"a.lrc.bak"_s), "older backup");
+
+        const Run run = morvane(
+            {u"--chars"_s, u"6"_s, u"--speed"_s, u"2.6"_s, u"--replace-backups"_s, dir.path()},
+            config.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines, QStringList{u"split: a.lrc (4 lines)"_s});
+        // 13 characters at 2.6 per second: 5 s; the pieces start after 0, 4 and 8 characters.
+        QCOMPARE(fileBytes(folder.filePath(u"a.lrc"_s)),
+                 QByteArray("[00:00.00]one\r\n[00:01.53]two\r\n[00:03.07]three\r\n[00:05.00]\r\n"));
+        QCOMPARE(fileBytes(folder.filePath(u"a.lrc.bak"_s)), input);
+    }
+
+    void emptyFolderPrintsNothing()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir config;
+        QVERIFY(dir.isValid() && config.isValid());
+        const Run run = morvane({dir.path()}, config.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.lines.isEmpty());
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void refusesWrongCommandLines_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("chars 0") << QStringList{u"--chars"_s, u"0"_s, u"FOLDER"_s};
+        QTest::newRow("speed not a number") << QStringList{u"--speed"_s, u"fast"_s, u"FOLDER"_s};
+        QTest::newRow("speed 0") << QStringList{u"--speed"_s, u"0"_s, u"FOLDER"_s};
+        QTest::newRow("no folder") << QStringList{u"--replace-backups"_s};
+        QTest::newRow("missing folder") << QStringList{u"FOLDER/none"_s};
+        QTest::newRow("unknown option") << QStringList{u"--fast"_s, u"FOLDER"_s};
+    }
+
+    void refusesWrongCommandLines()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        QTemporaryDir config;
+        QVERIFY(dir.isValid() && config.isValid());
+        writeBytes(QDir(dir.path()).filePath(u"a.lrc"_s), longLine);
+        arguments.replaceInStrings(u"FOLDER"_s, dir.path());
+
+        const Run run = morvane(arguments, config.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(!run.errors.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"a.lrc"_s});
+        QCOMPARE(fileBytes(QDir(dir.path()).filePath(u"a.lrc"_s)), longLine);
+    }
+};
+
+QTEST_GUILESS_MAIN(SplitterCommandLineTest)
+#include "test_splitter_cli.moc"
