@@ -63,8 +63,11 @@ SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::openUserStore()
 {
-    return std::make_unique<SettingsStore>(IniSettingsFile::openMainKey(),
-                                           IniSettingsFile::openMakerKey());
+    auto store = std::make_unique<SettingsStore>(IniSettingsFile::openMainKey(),
+                                                 IniSettingsFile::openMakerKey());
+    // The store password is needed before any of the usual reading moments.
+    store->readStored(Setting::StorePassword);
+    return store;
 }
 
 QString SettingsStore::storedName(Setting setting)

@@ -24,7 +24,8 @@ public:
                   std::unique_ptr<SettingsBackend> makerKey, QObject *parent = nullptr);
     ~SettingsStore() override;
 
-    // The store of the current user (IniSettingsFile). The main key exists after this call.
+    // The store of the current user (IniSettingsFile), with the store password read. The main
+    // key exists after this call.
     static std::unique_ptr<SettingsStore> openUserStore();
 
     static QString storedName(Setting setting);
