@@ -10,18 +10,18 @@ public:
     explicit WorkFolders(const QString &applicationFolder);
 
     const QString &app() const { return m_app; }
-    QString letter() const { return path(u"letter"); }
-    QString output() const { return path(u"output"); }
-    QString tmp() const { return path(u"tmp"); }
+    QString letter() const { return path(QStringLiteral("letter")); }
+    QString output() const { return path(QStringLiteral("output")); }
+    QString tmp() const { return path(QStringLiteral("tmp")); }
     QString inTmp(const QString &fileName) const { return tmp() + u'/' + fileName; }
     // The copy of one utterance of the word that word assembly repeats; deleted at exit.
     QString wordClipCopy() const { return inTmp(QStringLiteral("~word2.~tmp")); }
-    QString wordStore() const { return path(u"word.mdb"); }
-    QString sentenceLibrary() const { return path(u"sample.mdb"); }
-    QString memoryAidStore() const { return path(u"MemAid.mdb"); }
+    QString wordStore() const { return path(QStringLiteral("word.mdb")); }
+    QString sentenceLibrary() const { return path(QStringLiteral("sample.mdb")); }
+    QString memoryAidStore() const { return path(QStringLiteral("MemAid.mdb")); }
 
 private:
-    QString path(QStringView name) const { return m_app + u'/' + name; }
+    QString path(const QString &name) const { return m_app + u'/' + name; }
 
     QString m_app;
 };
