@@ -1,8 +1,10 @@
+#include "audio/LetterClips.h"
 #include "audio/SoundOutput.h"
 #include "audio/WavHeader.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/SpeechEngineMarkup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,6 +268,61 @@ private Q_SLOTS:
         QCOMPARE(output.calls, QStringList({ u"stop"_qs, play, u"stop"_qs, play, u"stop"_qs }));
         QVERIFY(output.lastSamples.size() > 2000);
         QCOMPARE(output.lastSamples.count('\0'), output.lastSamples.size());
+    }
+
+    void trimSilence_data()
+    {
+        QTest::addColumn<int>("leading");
+        QTest::addColumn<int>("sound");
+        QTest::addColumn<int>("trailing");
+        QTest::addColumn<int>("expected");
+        // 10 ms are kept before the sound and 40 ms after it, as far as the clip has them.
+        QTest::newRow("long silences") << 8000 << 1600 << 8000 << 160 + 1600 + 640;
+        QTest::newRow("short silences") << 50 << 1600 << 100 << 50 + 1600 + 100;
+        QTest::newRow("no silence") << 0 << 1600 << 0 << 1600;
+        QTest::newRow("only silence") << 4000 << 0 << 0 << 0;
+    }
+    void trimSilence()
+    {
+        QFETCH(int, leading);
+        QFETCH(int, sound);
+        QFETCH(int, trailing);
+        QFETCH(int, expected);
+        std::vector<qint16> samples(size_t(leading), qint16(20)); // noise below 1 %
+        for (int i = 0; i < sound; ++i)
+            samples.push_back(qint16(i % 2 ? 5000 : -5000));
+        samples.insert(samples.end(), size_t(trailing), qint16(-20));
+        const std::vector<qint16> trimmed = LetterClips::trimSilence(samples);
+        QCOMPARE(qsizetype(trimmed.size()), qsizetype(expected));
+        if (sound > 0)
+            QCOMPARE(trimmed.at(size_t(qMin(leading, 160))), qint16(-5000));
+    }
+
+    void letterClips()
+    {
+        const QString folder = m_dir.filePath(u"app/letter"_qs);
+        QString error;
+        QVERIFY2(LetterClips::make(engine(), folder, &error), qPrintable(error));
+        QDir dir(folder);
+        QCOMPARE(dir.entryList(QDir::Files).size(), 52);
+        for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
+            for (const bool last : { false, true }) {
+                const QString path = LetterClips::clipPath(folder, QChar(letter).toUpper(), last);
+                QVERIFY2(QFile::exists(path), qPrintable(path));
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QByteArray bytes = file.readAll();
+                QCOMPARE(WavHeader::fromBytes(bytes), WavHeader::clip(quint32(bytes.size() - 44)));
+                const QList<qint16> samples = clipSamples(path);
+                // A letter name takes well under a second once the silence is gone ("w" is the
+                // longest), and the sound starts within the first 10 ms.
+                QVERIFY2(samples.size() > 1600 && samples.size() < 16000,
+                         qPrintable(u"%1: %2"_qs.arg(path).arg(samples.size())));
+                QVERIFY(std::any_of(samples.cbegin(), samples.cbegin() + 200,
+                                    [](qint16 s) { return std::abs(s) > 328; }));
+            }
+        }
+        QCOMPARE(LetterClips::clipPath(folder, u'Q', true), folder + u"/q2.wav"_qs);
     }
 
     void unwritableFileIsAnError()
