@@ -1,0 +1,378 @@
+#include "shell/WordEditor.h"
+
+#include "platform/Prompt.h"
+#include "shell/MemoryAids.h"
+#include "shell/ProgramState.h"
+#include "shell/SentenceLookup.h"
+#include "shell/ShellHelpers.h"
+#include "shell/WordListView.h"
+#include "shell/WordListWindow.h"
+#include "shell/WordRecord.h"
+#include "store/RecordStore.h"
+#include "voice/SettingsStore.h"
+#include "voice/VoiceIndex.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString ConfirmTitle = QStringLiteral("确认");
+const QString WordById = QStringLiteral("Select * from word where id=?");
+constexpr qint16 ExactMatchClass = 1000;
+
+// Times as the start and end boxes show them: up to 15 significant digits, no needless
+// fraction ("12.5", "0").
+QString timeText(double seconds)
+{
+    return QString::number(seconds, 'g', 15);
+}
+
+} // namespace
+
+WordEditor::WordEditor(WordListContext &context, MemoryAids &memoryAids)
+    : m_context(context), m_memoryAids(memoryAids)
+{
+}
+
+void WordEditor::boxChanged(EditorBox box)
+{
+    if (countsAsEdit(box) && m_context.state.TrackEdits)
+        m_context.state.EditorDirty = true;
+}
+
+void WordEditor::ConfirmSaveEdits()
+{
+    ProgramState &state = m_context.state;
+    if (!state.EditorDirty)
+        return;
+    WordListView &list = m_context.list;
+    const int editorIndex = state.EditorIndex;
+    if (editorIndex < 0 || editorIndex >= list.count()) {
+        // The word is no longer in the list: there is nothing to save the changes into.
+        state.EditorDirty = false;
+        return;
+    }
+    const QString line = list.line(editorIndex);
+    const PromptAnswer answer =
+        m_context.prompt.ask(QStringLiteral("单词：") + line + QStringLiteral(" 已修改，是否保存修改？"),
+                             ConfirmTitle, PromptButtons::YesNo);
+    if (answer == PromptAnswer::Yes)
+        SaveEditorToWord(lineIdText(line).trimmed(), list.currentIndex());
+    else
+        state.EditorDirty = false;
+}
+
+void WordEditor::LoadWordIntoEditor()
+{
+    ProgramState &state = m_context.state;
+    WordListView &list = m_context.list;
+    if (state.ListEventsSuppressed || list.currentIndex() < 0)
+        return;
+
+    m_context.window.endHintAndKeyboardPopup();
+    ConfirmSaveEdits();
+    state.EditorDirty = false;
+    state.TrackEdits = false;
+
+    const int current = list.currentIndex();
+    if (current < 0) {
+        state.TrackEdits = true;
+        return;
+    }
+    WordRecord record;
+    {
+        std::unique_ptr<RecordSet> rows =
+            m_context.wordStore.openRecordSet(WordById, {lineId(list.line(current))});
+        if (!rows)
+            m_context.reportStoreError();
+        if (!rows || rows->Eof()) {
+            // The boxes keep the word shown before; edits to it still count.
+            state.TrackEdits = true;
+            return;
+        }
+        record = WordRecord::read(*rows);
+    }
+
+    EditorBoxes &editor = m_context.editor;
+    editor.setText(EditorBox::Word, record.word);
+    editor.setText(EditorBox::Meaning, record.mean);
+    m_memoryAids.ShowMemoryAids();
+    editor.setText(EditorBox::Sentence, record.sample);
+    editor.setText(EditorBox::WordVoice, record.wordsound);
+    editor.setText(EditorBox::MeaningVoice, record.meansound);
+    editor.setText(EditorBox::SentenceVoice, record.samplesound);
+    editor.setText(EditorBox::SentenceMeaningVoice, record.samplesoundcn);
+    editor.setText(EditorBox::MatchClass, QString::number(record.matchclass));
+    editor.setText(EditorBox::StartTime, timeText(record.starttime));
+    editor.setText(EditorBox::EndTime, timeText(record.endtime));
+
+    // Under the all-words filter the selection only follows the current line.
+    if (m_context.allWordsFilter()) {
+        state.ListEventsSuppressed = true;
+        const int previous = state.EditorIndex;
+        if (previous >= 0 && previous != current && previous < list.count())
+            list.setSelected(previous, false);
+        list.setSelected(current, true);
+        state.ListEventsSuppressed = false;
+    }
+
+    state.EditorIndex = qint16(current);
+    state.TrackEdits = true;
+    state.EditorDirty = false;
+}
+
+bool WordEditor::isVoiceFile(const QString &path) const
+{
+    return FileExists(path)
+        && (path.endsWith(QStringLiteral(".WAV"), Qt::CaseInsensitive)
+            || path.endsWith(QStringLiteral(".MP3"), Qt::CaseInsensitive));
+}
+
+QString WordEditor::displayTextOfBoxes() const
+{
+    WordRecord shown;
+    shown.word = m_context.editor.text(EditorBox::Word);
+    shown.mean = m_context.editor.text(EditorBox::Meaning);
+    return shown.displayText(displayModeFromNumber(m_context.settings.integer(Setting::DispMode)));
+}
+
+void WordEditor::SaveEditorToWord(const QString &idText, int next)
+{
+    ProgramState &state = m_context.state;
+    EditorBoxes &editor = m_context.editor;
+    WordListView &list = m_context.list;
+    state.EditorDirty = false;
+    state.TrackEdits = false;
+
+    const auto finish = [&state] {
+        state.TrackEdits = true;
+        state.EditorDirty = false;
+    };
+
+    if (editor.text(EditorBox::Word).trimmed().isEmpty())
+        return finish();
+    editor.setText(EditorBox::Word, CleanWordText(editor.text(EditorBox::Word)));
+    if (list.isEmpty())
+        return finish();
+
+    {
+        std::unique_ptr<RecordSet> rows =
+            m_context.wordStore.openRecordSet(WordById, {idText.toInt()});
+        if (!rows) {
+            m_context.reportStoreError();
+            return finish();
+        }
+        if (rows->Eof())
+            return finish();
+
+        for (const EditorBox box : {EditorBox::WordVoice, EditorBox::MeaningVoice,
+                                    EditorBox::SentenceVoice, EditorBox::SentenceMeaningVoice}) {
+            if (!isVoiceFile(editor.text(box)))
+                editor.setText(box, QString());
+        }
+
+        const QString sentence = editor.text(EditorBox::Sentence);
+        bool written = rows->setField(WordColumn::word, editor.text(EditorBox::Word))
+            && rows->setField(WordColumn::mean, editor.text(EditorBox::Meaning))
+            && rows->setField(WordColumn::sample, sentence)
+            && rows->setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
+            && rows->setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
+            && rows->setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
+            && rows->setField(WordColumn::samplesoundcn,
+                              editor.text(EditorBox::SentenceMeaningVoice))
+            && rows->setField(WordColumn::starttime,
+                              leadingNumber(editor.text(EditorBox::StartTime)))
+            && rows->setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)));
+        if (written && !sentence.isEmpty())
+            written = rows->setField(WordColumn::matchclass, ExactMatchClass);
+        if (written)
+            written = rows->Update();
+        if (!written) {
+            m_context.reportStoreError();
+            rows->CancelUpdate();
+            return finish();
+        }
+    }
+
+    const int editorIndex = state.EditorIndex;
+    if (editorIndex >= 0 && editorIndex < list.count()) {
+        const QString prefix = lineIdText(list.line(editorIndex)) + u' ';
+        list.removeLine(editorIndex);
+        list.insertLine(editorIndex, prefix + u' ' + displayTextOfBoxes());
+        list.setSelected(editorIndex, true);
+    }
+    list.setCurrentIndex(std::min(next, list.count() - 1));
+    LoadWordIntoEditor();
+    finish();
+}
+
+bool WordEditor::delrecord()
+{
+    ProgramState &state = m_context.state;
+    WordListView &list = m_context.list;
+    const int remembered = list.currentIndex();
+    if (remembered < 0)
+        return false;
+
+    state.ListEventsSuppressed = true;
+    {
+        std::unique_ptr<RecordSet> rows =
+            m_context.wordStore.openRecordSet(WordById, {lineId(list.line(remembered))});
+        const bool deleted = rows && (rows->Eof() || rows->Delete());
+        if (!deleted) {
+            m_context.reportStoreError();
+            state.ListEventsSuppressed = false;
+            return false;
+        }
+    }
+
+    list.removeLine(remembered);
+    list.setCurrentIndex(remembered < list.count() ? remembered : list.count() - 1);
+
+    // The editor's line moves up with the lines below the deleted one; when the editor showed
+    // the deleted word itself, its changes have nowhere to go.
+    if (remembered == state.EditorIndex)
+        state.EditorDirty = false;
+    else if (remembered < state.EditorIndex)
+        --state.EditorIndex;
+
+    if (!list.isEmpty()) {
+        qint32 largest = 0;
+        for (int i = 0; i < list.count(); ++i)
+            largest = std::max(largest, lineId(list.line(i)));
+        state.NextWordId = largest + 1;
+    }
+    state.ListEventsSuppressed = false;
+    return true;
+}
+
+void WordEditor::addNew()
+{
+    ProgramState &state = m_context.state;
+    EditorBoxes &editor = m_context.editor;
+    SettingsStore &settings = m_context.settings;
+    WordListView &list = m_context.list;
+
+    state.TrackEdits = false;
+    state.EditorDirty = false;
+    const auto finish = [&state] {
+        state.TrackEdits = true;
+        state.EditorDirty = false;
+    };
+
+    editor.setText(EditorBox::StartTime, QString());
+    editor.setText(EditorBox::EndTime, QString());
+    editor.setText(EditorBox::Word, editor.text(EditorBox::Word).trimmed());
+    if (editor.text(EditorBox::Word).isEmpty())
+        return finish();
+    editor.setText(EditorBox::Word, CleanWordText(editor.text(EditorBox::Word)));
+    const QString word = editor.text(EditorBox::Word);
+
+    // Sentence recording from the sentence index, only when that index file exists.
+    editor.setText(EditorBox::SentenceVoice, QString());
+    const QString sentenceIndex = settings.text(Setting::IDXSample);
+    if (FileExists(sentenceIndex)) {
+        const std::optional<QString> found =
+            VoiceIndex::lookup(sentenceIndex, QStringLiteral("sample"), word);
+        if (found && FileExists(*found))
+            editor.setText(EditorBox::SentenceVoice, *found);
+    }
+
+    // A typed sentence is taken as it stands; otherwise the library is asked, lessons first.
+    const bool typedSentence = !editor.text(EditorBox::Sentence).isEmpty();
+    if (!typedSentence && state.LibraryInUse) {
+        SentenceLookup &sentences = m_context.sentences;
+        if (settings.isOn(Setting::UseExtSample))
+            sentences.addludra(editor);
+        if (editor.text(EditorBox::Sentence).isEmpty()
+            && settings.isOn(Setting::UseLongmanSample)) {
+            if (const std::optional<DictionarySentence> found =
+                    sentences.dictionarySentence(word)) {
+                editor.setText(EditorBox::Sentence, found->sentence);
+                sentences.setCurrentMatchClass(ExactMatchClass);
+                const QString recording = state.MainVoiceFolder + found->soundfile;
+                if (!found->soundfile.isEmpty() && FileExists(recording))
+                    editor.setText(EditorBox::SentenceVoice, recording);
+            }
+        }
+    }
+    const QString sentence = editor.text(EditorBox::Sentence);
+
+    const auto lookupVoice = [&](EditorBox box, Setting index, const QString &section) {
+        editor.setText(box, QString());
+        const QString indexPath = settings.text(index);
+        if (indexPath.isEmpty())
+            return;
+        const std::optional<QString> found = VoiceIndex::lookup(indexPath, section, word);
+        if (found && FileExists(*found))
+            editor.setText(box, *found);
+    };
+    lookupVoice(EditorBox::WordVoice, Setting::IDX, QStringLiteral("word"));
+    lookupVoice(EditorBox::MeaningVoice, Setting::IDXCN, QStringLiteral("mean"));
+    if (!isVoiceFile(editor.text(EditorBox::SentenceMeaningVoice)))
+        editor.setText(EditorBox::SentenceMeaningVoice, QString());
+
+    // A sentence the user typed is exact; one found by a lookup has the class the lookup left;
+    // no sentence has none, whatever an earlier lookup left behind.
+    qint16 matchClass = 0;
+    if (typedSentence)
+        matchClass = ExactMatchClass;
+    else if (!sentence.isEmpty())
+        matchClass = m_context.sentences.currentMatchClass();
+
+    const qint32 id = state.NextWordId;
+    {
+        std::unique_ptr<RecordSet> rows =
+            m_context.wordStore.openRecordSet(QStringLiteral("Select * from word where id=?"),
+                                              {id});
+        bool written = rows && rows->AddNew()
+            && rows->setField(WordColumn::word, word)
+            && rows->setField(WordColumn::mean, editor.text(EditorBox::Meaning))
+            && rows->setField(WordColumn::sample, sentence)
+            && rows->setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
+            && rows->setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
+            && rows->setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
+            && rows->setField(WordColumn::samplesoundcn,
+                              editor.text(EditorBox::SentenceMeaningVoice))
+            && rows->setField(WordColumn::id, id)
+            && rows->setField(WordColumn::starttime,
+                              leadingNumber(editor.text(EditorBox::StartTime)))
+            && rows->setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)))
+            && rows->setField(WordColumn::matchclass, matchClass)
+            && rows->setField(WordColumn::selected, 1) && rows->Update();
+        if (!written) {
+            m_context.reportStoreError();
+            if (rows)
+                rows->CancelUpdate();
+            return finish();
+        }
+    }
+    ++state.NextWordId;
+
+    state.ListEventsSuppressed = true;
+    if (!list.isEmpty() && m_context.allWordsFilter() && list.currentIndex() >= 0)
+        list.setSelected(list.currentIndex(), false);
+    list.appendLine(wordListLine(id, displayTextOfBoxes()));
+    const int last = list.count() - 1;
+    list.setCurrentIndex(last);
+    list.setSelected(last, true);
+    state.EditorIndex = qint16(last);
+    state.ListEventsSuppressed = false;
+    finish();
+}
+
+void WordEditor::modify()
+{
+    WordListView &list = m_context.list;
+    const int current = list.currentIndex();
+    if (current >= 0)
+        SaveEditorToWord(lineIdText(list.line(current)).trimmed(), current);
+    m_context.state.TrackEdits = true;
+    m_context.state.EditorDirty = false;
+}
+
+QString WordEditor::chooseOutputFolder(const QString &current)
+{
+    const QString chosen = m_context.prompt.chooseFolder(QStringLiteral("输出路径"), current);
+    return chosen.isEmpty() ? current : chosen;
+}

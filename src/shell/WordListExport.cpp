@@ -1,0 +1,104 @@
+#include "shell/WordListExport.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Prompt.h"
+#include "shell/ProgramState.h"
+#include "shell/WordEditor.h"
+#include "shell/WordListView.h"
+#include "shell/WordListWindow.h"
+#include "shell/WordRecord.h"
+#include "store/RecordStore.h"
+
+#include <QFile>
+
+namespace {
+
+const QString SaveTitle = QStringLiteral("Save");
+
+// The encoding to append in: a file that starts with a UTF-8 byte-order mark stays UTF-8.
+AnsiText::Encoding encodingOf(QFile &file)
+{
+    if (file.size() >= 3) {
+        const qint64 end = file.pos();
+        file.seek(0);
+        const QByteArray start = file.read(3);
+        file.seek(end);
+        if (start == QByteArray("\xEF\xBB\xBF"))
+            return AnsiText::Encoding::Utf8WithBom;
+    }
+    return AnsiText::Encoding::Gb18030;
+}
+
+} // namespace
+
+WordListExport::WordListExport(WordListContext &context, WordEditor &editor)
+    : m_context(context), m_editor(editor)
+{
+}
+
+void WordListExport::save()
+{
+    if (m_context.list.isEmpty())
+        return;
+    m_editor.ConfirmSaveEdits();
+    const QString path = m_context.prompt.chooseSaveFile(SaveTitle, QString(),
+                                                         QStringLiteral("TXT Files (*.txt)"));
+    if (path.isEmpty())
+        return;
+    exportTo(path);
+}
+
+bool WordListExport::exportTo(const QString &path, int *written)
+{
+    if (written)
+        *written = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        m_context.prompt.ask(QStringLiteral("无法写入文件：") + path + u'\n' + file.errorString(),
+                             SaveTitle, PromptButtons::Ok, PromptIcon::Warning);
+        return false;
+    }
+    const AnsiText::Encoding encoding = encodingOf(file);
+
+    WordListWindow &window = m_context.window;
+    window.setExportControlsEnabled(false);
+    bool ok = true;
+    {
+        std::unique_ptr<RecordSet> rows =
+            m_context.wordStore.openRecordSet(m_context.state.ListQuery);
+        if (!rows) {
+            m_context.reportStoreError();
+            ok = false;
+        } else {
+            // The lines go out in blocks, so that a failed write keeps what came before it.
+            QString block;
+            int lines = 0;
+            const auto flush = [&] {
+                const QByteArray out = encoding == AnsiText::Encoding::Utf8WithBom
+                    ? block.toUtf8()
+                    : AnsiText::encode(block);
+                block.clear();
+                return file.write(out) == out.size();
+            };
+            for (; !rows->Eof() && ok; rows->MoveNext()) {
+                block += rows->text(WordColumn::word) + u'=' + rows->text(WordColumn::mean)
+                    + QStringLiteral("\r\n");
+                ++lines;
+                if (block.size() >= 64 * 1024)
+                    ok = flush();
+            }
+            if (ok)
+                ok = flush() && file.flush();
+            if (!ok) {
+                m_context.prompt.ask(QStringLiteral("无法写入文件：") + path + u'\n'
+                                         + file.errorString(),
+                                     SaveTitle, PromptButtons::Ok, PromptIcon::Warning);
+            } else if (written) {
+                *written = lines;
+            }
+        }
+    }
+    file.close();
+    window.setExportControlsEnabled(true);
+    return ok;
+}

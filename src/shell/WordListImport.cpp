@@ -1,0 +1,325 @@
+#include "shell/WordListImport.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Prompt.h"
+#include "shell/EditorBoxes.h"
+#include "shell/ProgramState.h"
+#include "shell/SentenceLookup.h"
+#include "shell/ShellHelpers.h"
+#include "shell/StoreBatch.h"
+#include "shell/WordEditor.h"
+#include "shell/WordList.h"
+#include "shell/WordListView.h"
+#include "shell/WordListWindow.h"
+#include "shell/WordRecord.h"
+#include "store/RecordStore.h"
+#include "voice/SettingsStore.h"
+#include "voice/VoiceIndex.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+// Word-list files from the wild hold binary junk now and then. Control characters have no place
+// in a word (it becomes part of file names) nor in a meaning: tabs count as blanks, the others
+// are dropped.
+QString withoutControlCharacters(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\t')
+            kept.append(u' ');
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            kept.append(c);
+    }
+    return kept;
+}
+
+} // namespace
+
+std::optional<ImportEntry> TextEntryReader::take()
+{
+    if (m_pending.word.isEmpty())
+        return std::nullopt;
+    ImportEntry entry = m_pending;
+    m_pending = {};
+    return entry;
+}
+
+std::optional<ImportEntry> TextEntryReader::line(const QString &rawLine)
+{
+    const QString text = withoutControlCharacters(rawLine).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text.startsWith(u'&'))
+        return take();
+
+    const qsizetype equals = text.indexOf(u'=');
+    const qsizetype dashes = text.indexOf(QStringLiteral("--"));
+    if (equals >= 0 && dashes >= 0 && equals < dashes) {
+        m_pending.word = text.left(equals).trimmed();
+        m_pending.meaning = text.mid(equals + 1, dashes - equals - 1).trimmed();
+        m_pending.sentence = text.mid(dashes + 2).trimmed();
+        return take();
+    }
+    if (equals >= 0 && dashes >= 0) {
+        m_pending.word = text.left(dashes).trimmed();
+        m_pending.sentence = text.mid(dashes + 2, equals - dashes - 2).trimmed();
+        m_pending.meaning = text.mid(equals + 1).trimmed();
+        return take();
+    }
+    if (equals >= 0) {
+        m_pending.word = text.left(equals).trimmed();
+        m_pending.meaning = text.mid(equals + 1).trimmed();
+        return take();
+    }
+    if (dashes >= 0) {
+        m_pending.word = text.left(dashes).trimmed();
+        m_pending.sentence = text.mid(dashes + 2).trimmed();
+        return take();
+    }
+    if (m_pending.word.isEmpty()) {
+        m_pending.word = text;
+        return std::nullopt;
+    }
+    if (text.startsWith(u'\\')) {
+        m_pending.meaning += u',' + text.mid(1);
+        return std::nullopt;
+    }
+    m_pending.meaning = text;
+    return take();
+}
+
+namespace GdsFile {
+
+namespace {
+
+QString field(const QByteArray &file, qsizetype offset, qsizetype length)
+{
+    QByteArray bytes = file.mid(offset, length);
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    QStringDecoder decoder("GB18030");
+    return withoutControlCharacters(decoder.decode(bytes)).trimmed();
+}
+
+} // namespace
+
+int recordCount(const QByteArray &file)
+{
+    return file.size() <= HeaderSize ? 0 : int((file.size() - HeaderSize) / RecordSize);
+}
+
+ImportEntry record(const QByteArray &file, int index)
+{
+    const qsizetype start = HeaderSize + qsizetype(index) * RecordSize;
+    return {field(file, start, 30), field(file, start + 60, 40), QString()};
+}
+
+} // namespace GdsFile
+
+WordListImport::WordListImport(WordListContext &context, WordList &list, WordEditor &editor)
+    : m_context(context), m_list(list), m_editor(editor)
+{
+}
+
+void WordListImport::load()
+{
+    WordListWindow &window = m_context.window;
+    window.setListBusy(true);
+    window.setImportProgressVisible(false);
+    const QString path = m_context.prompt.chooseOpenFile(
+        QStringLiteral("Load"), QString(), QStringLiteral("TXT or GDS Files (*.txt *.gds)"));
+    if (path.isEmpty()) {
+        window.setListBusy(false);
+        return;
+    }
+    // The list is shown anew at the end: unsaved edits and marks would be lost otherwise.
+    m_editor.ConfirmSaveEdits();
+    m_list.savecheck();
+
+    window.showImportPanel();
+    window.hideListHint();
+    window.hideMeaningPopup();
+    m_context.sentences.setImportExactMatch(m_context.settings.isOn(Setting::LoadAccurate));
+    ImportWordList(path);
+    m_context.sentences.setImportExactMatch(false);
+    window.setListBusy(false);
+}
+
+void WordListImport::lookUpVoices(RecordSet &rows, const QString &word)
+{
+    struct Library
+    {
+        Setting index;
+        const char *section;
+        const QString &column;
+    };
+    const Library libraries[] = {
+        {Setting::IDXSample, "sample", WordColumn::samplesound},
+        {Setting::IDX, "word", WordColumn::wordsound},
+        {Setting::IDXCN, "mean", WordColumn::meansound},
+    };
+    const bool checkFile = m_context.settings.isOn(Setting::CheckFile);
+    for (const Library &library : libraries) {
+        const QString indexPath = m_context.settings.text(library.index);
+        if (indexPath.isEmpty())
+            continue;
+        const std::optional<QString> found =
+            VoiceIndex::lookup(indexPath, QLatin1String(library.section), word);
+        if (found && (!checkFile || FileExists(*found)))
+            rows.setField(library.column, *found);
+    }
+}
+
+WordListImport::WriteResult WordListImport::writeEntry(RecordSet &rows, ImportEntry entry)
+{
+    ProgramState &state = m_context.state;
+    QString word = CleanWordText(entry.word);
+    word.remove(u'+');
+    // A word made only of "+" signs would leave an empty word behind.
+    if (word.trimmed().isEmpty())
+        return WriteResult::Skipped;
+    if (state.NextWordId > MaxWordId) {
+        m_context.prompt.ask(QStringLiteral("导入的单词太多了！"), QStringLiteral("不能再多了"),
+                             PromptButtons::Ok, PromptIcon::Warning);
+        return WriteResult::LimitReached;
+    }
+    if (!rows.AddNew() || !rows.setField(WordColumn::word, word))
+        return WriteResult::StoreFailed;
+    m_context.window.setImportWord(word);
+    if (!rows.setField(WordColumn::mean, entry.meaning)
+        || !rows.setField(WordColumn::sample, entry.sentence)
+        || !rows.setField(WordColumn::samplesound, QString()))
+        return WriteResult::StoreFailed;
+    m_context.editor.setText(EditorBox::StartTime, QString());
+    m_context.editor.setText(EditorBox::EndTime, QString());
+    lookUpVoices(rows, word);
+    if (!rows.setField(WordColumn::id, state.NextWordId)
+        || !rows.setField(WordColumn::matchclass, 0))
+        return WriteResult::StoreFailed;
+    ++state.NextWordId;
+    return WriteResult::Written;
+}
+
+int WordListImport::ImportWordList(const QString &path)
+{
+    ProgramState &state = m_context.state;
+    WordListWindow &window = m_context.window;
+    state.TrackEdits = false;
+    state.EditorDirty = false;
+
+    QByteArray bytes;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            window.hideImportPanel();
+            m_context.prompt.ask(QStringLiteral("无法打开文件：") + path, QStringLiteral("Load"),
+                                 PromptButtons::Ok, PromptIcon::Warning);
+            state.TrackEdits = true;
+            return 0;
+        }
+        bytes = file.readAll();
+    }
+    const bool gds = path.endsWith(QStringLiteral(".GDS"), Qt::CaseInsensitive);
+
+    window.setImportControlsEnabled(false);
+    window.setImportCaption(QStringLiteral("正在导入单词，请稍候......"));
+
+    int before = 0;
+    int added = 0;
+    bool limitReached = false;
+    bool failed = false;
+    {
+        StoreBatch batch(m_context.wordStore);
+        std::unique_ptr<RecordSet> rows =
+            m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
+        failed = !rows;
+        const auto write = [&](const ImportEntry &entry) {
+            switch (writeEntry(*rows, entry)) {
+            case WriteResult::Written:
+                ++added;
+                break;
+            case WriteResult::Skipped:
+                break;
+            case WriteResult::LimitReached:
+                limitReached = true;
+                break;
+            case WriteResult::StoreFailed:
+                failed = true;
+                break;
+            }
+            window.processEvents();
+            return !limitReached && !failed && !window.stopRequested();
+        };
+
+        if (rows) {
+            before = rows->RecordCount();
+            if (gds) {
+                const int records = GdsFile::recordCount(bytes);
+                for (int i = 0; i < records; ++i) {
+                    const ImportEntry entry = GdsFile::record(bytes, i);
+                    m_context.editor.setText(EditorBox::Word, entry.word);
+                    m_context.editor.setText(EditorBox::Meaning, entry.meaning);
+                    if (entry.word.isEmpty() || entry.word == u"\r\n")
+                        continue;
+                    if (!write(entry))
+                        break;
+                }
+            } else {
+                const QStringList lines = AnsiText::splitLines(AnsiText::decode(bytes));
+                TextEntryReader reader;
+                for (const QString &line : lines) {
+                    const std::optional<ImportEntry> entry = reader.line(line);
+                    if (entry) {
+                        if (!write(*entry))
+                            break;
+                    } else {
+                        window.processEvents();
+                        if (window.stopRequested())
+                            break;
+                    }
+                }
+            }
+            if (!failed && added > 0 && !rows->Update())
+                failed = true;
+        }
+        if (failed) {
+            // The rows written so far stay; an unsaved last row does not.
+            m_context.reportStoreError();
+            if (rows)
+                rows->CancelUpdate();
+        }
+    }
+
+    if (window.stopRequested()) {
+        state.TrackEdits = true;
+        return added;
+    }
+
+    if (!limitReached && !failed && state.LibraryInUse) {
+        const bool lookUp = m_context.settings.isOn(Setting::AutoSearch)
+            || m_context.prompt.ask(
+                   QStringLiteral("即将自动查找例句，这可能需要较长的时间。是否自动查找例句？"),
+                   QStringLiteral("确定"), PromptButtons::YesNo)
+                == PromptAnswer::Yes;
+        window.setImportCaption(QStringLiteral("正在查找例句，请稍候......"));
+        if (lookUp)
+            m_context.sentences.searchsamplea(before);
+    }
+    window.hideImportPanel();
+
+    if (state.NextWordId != 1) {
+        const int current = std::max(m_context.list.currentIndex(), 0);
+        state.RunOrderMode = 1;
+        m_list.refill(QStringLiteral("SELECT * FROM word ORDER BY matchclass"), current);
+    }
+    state.TrackEdits = true;
+    window.setImportControlsEnabled(true);
+    return added;
+}

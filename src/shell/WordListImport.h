@@ -1,0 +1,69 @@
+#pragma once
+
+#include "shell/WordListContext.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class RecordSet;
+class WordEditor;
+class WordList;
+
+// One word of a word-list file.
+struct ImportEntry
+{
+    QString word;
+    QString meaning;
+    QString sentence;
+};
+
+// Reads the text format line by line: "=" separates word and meaning, "--" the sentence, a
+// lone line is a word and the next one its meaning, "\" lines continue a meaning, "&" writes
+// the word waiting from earlier lines.
+class TextEntryReader final
+{
+public:
+    // The entry this line completes, if any.
+    std::optional<ImportEntry> line(const QString &rawLine);
+
+private:
+    std::optional<ImportEntry> take();
+
+    ImportEntry m_pending;
+};
+
+// The binary ".GDS" format: a 290-byte header, then 128-byte records with the word at offset 0
+// (30 bytes) and the meaning at offset 60 (40 bytes). A partial record at the end is ignored.
+namespace GdsFile {
+constexpr int HeaderSize = 290;
+constexpr int RecordSize = 128;
+int recordCount(const QByteArray &file);
+ImportEntry record(const QByteArray &file, int index);
+} // namespace GdsFile
+
+// "Load": appends the words of a word-list file to the word store.
+class WordListImport final
+{
+public:
+    // Ids above this are refused.
+    static constexpr qint32 MaxWordId = 7999;
+
+    WordListImport(WordListContext &context, WordList &list, WordEditor &editor);
+
+    // The whole button: file chooser, panel, import.
+    void load();
+    // `ImportWordList`: reads the file and adds its words; then the sentence lookup for them and
+    // the list shown anew in match-class order. Returns the number of words added.
+    int ImportWordList(const QString &path);
+
+private:
+    enum class WriteResult { Written, Skipped, LimitReached, StoreFailed };
+    WriteResult writeEntry(RecordSet &rows, ImportEntry entry);
+    void lookUpVoices(RecordSet &rows, const QString &word);
+
+    WordListContext &m_context;
+    WordList &m_list;
+    WordEditor &m_editor;
+};
