@@ -191,7 +191,7 @@ private Q_SLOTS:
         const QByteArray before = fileHash(file);
 
         RecordStore store;
-        QVERIFY(!store.open(file, setup == u"wrong password" ? QStringLiteral("Rq7vLm2pXz9tBn4wKc6t")
+        QVERIFY(!store.open(file, setup == u"wrong password" ? QStringLiteral("not-the-password")
                                                               : password));
         QVERIFY(!store.isOpen());
         QCOMPARE(store.errorMessage(), message.arg(file));
@@ -227,6 +227,9 @@ private Q_SLOTS:
         QTest::newRow("order by ignores case")
             << "SELECT * FROM word ORDER BY word" << QVariantList{}
             << QStringList{"banana", "Cherry", "fig", "pear"};
+        QTest::newRow("ordering by a column alias")
+            << "select word, id as mean from word order by mean" << QVariantList{}
+            << QStringList{"banana", "fig", "Cherry", "pear"};
         QTest::newRow("order by desc")
             << "SELECT * FROM word ORDER BY word DESC" << QVariantList{}
             << QStringList{"pear", "fig", "Cherry", "banana"};

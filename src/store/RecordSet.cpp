@@ -55,7 +55,7 @@ bool RecordSet::load(const QString &sql, const QVariantList &values)
 {
     const SelectShape shape(sql);
     if (shape.isSingleTable()) {
-        switch (loadKeyed(shape.keyedQuery(), shape.rowQuery(), values)) {
+        switch (loadKeyed(shape, values)) {
         case KeyedLoad::Loaded:
             m_connection->clearError();
             return true;
@@ -84,9 +84,9 @@ bool RecordSet::load(const QString &sql, const QVariantList &values)
     return loaded;
 }
 
-RecordSet::KeyedLoad RecordSet::loadKeyed(const QString &keyedSql, const QString &rowSql,
-                                          const QVariantList &values)
+RecordSet::KeyedLoad RecordSet::loadKeyed(const SelectShape &shape, const QVariantList &values)
 {
+    const QString rowSql = shape.rowQuery();
     sqlite3 *db = m_connection->handle();
     sqlite3_stmt *rowStatement = nullptr;
     const QByteArray rowText = rowSql.toUtf8();
@@ -117,7 +117,25 @@ RecordSet::KeyedLoad RecordSet::loadKeyed(const QString &keyedSql, const QString
         return KeyedLoad::NotKeyable;
     }
 
-    sqlite3_stmt *keyStatement = m_connection->prepare(keyedSql, values);
+    // The keys alone are quicker to get than the rows, when the query allows it.
+    sqlite3_stmt *keyStatement = nullptr;
+    if (const QByteArray keyText = shape.keyOnlyQuery().toUtf8(); !keyText.isEmpty()) {
+        if (sqlite3_prepare_v2(db, keyText.constData(), int(keyText.size()), &keyStatement,
+                               nullptr)
+            != SQLITE_OK) {
+            sqlite3_finalize(keyStatement);
+            keyStatement = nullptr;
+        }
+    }
+    if (keyStatement != nullptr) {
+        if (!m_connection->bindAll(keyStatement, values)) {
+            sqlite3_finalize(keyStatement);
+            sqlite3_finalize(rowStatement);
+            return KeyedLoad::Failed;
+        }
+    } else {
+        keyStatement = m_connection->prepare(shape.keyedQuery(), values);
+    }
     if (keyStatement == nullptr) {
         // Let the query run unchanged, so its own error (if any) is the one reported.
         sqlite3_finalize(rowStatement);

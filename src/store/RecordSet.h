@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class SelectShape;
 class StoreConnection;
 struct sqlite3_stmt;
 
@@ -69,7 +70,7 @@ private:
     explicit RecordSet(std::shared_ptr<StoreConnection> connection);
     bool load(const QString &sql, const QVariantList &values);
     enum class KeyedLoad { Loaded, NotKeyable, Failed };
-    KeyedLoad loadKeyed(const QString &keyedSql, const QString &rowSql, const QVariantList &values);
+    KeyedLoad loadKeyed(const SelectShape &shape, const QVariantList &values);
     bool loadRows(sqlite3_stmt *statement, int columnCount);
 
     bool usable(bool forChange) const;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -23,6 +24,42 @@ int applyKey(sqlite3 *db, const QString &password)
     QByteArray key = password.toUtf8();
     const int rc = sqlite3_key(db, key.constData(), int(key.size()));
     key.fill('\0');
+    return rc;
+}
+
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// Opens without ever creating, keys the handle and reads the schema, which is what proves the
+// key: under a wrong one the file looks like noise. Leaves *db for the caller to close.
+int openKeyed(const QString &filePath, const QString &password, Access access, int busyTimeout,
+              sqlite3 **db, qint64 *schemaEntries)
+{
+    QByteArray name = QFile::encodeName(filePath);
+    int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    flags |= SQLITE_OPEN_NOMUTEX;
+    if (access == Access::Immutable) {
+        name = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toEncoded()
+            + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.constData(), db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(*db, 1);
+        sqlite3_busy_timeout(*db, busyTimeout);
+        rc = applyKey(*db, password);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        rc = sqlite3_prepare_v2(*db, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW) {
+                *schemaEntries = sqlite3_column_int64(statement, 0);
+                rc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(statement);
+    }
     return rc;
 }
 
@@ -55,26 +92,15 @@ bool RecordStore::open(const QString &filePath, const QString &password)
     const bool readOnly = !isWritableFile(info);
 
     sqlite3 *db = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db, flags, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, m_busyTimeout);
-        rc = applyKey(db, password);
-    }
-    // Reading the schema is what proves the key: a wrong one makes the file look like noise.
     qint64 schemaEntries = 0;
-    if (rc == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(statement);
-            if (rc == SQLITE_ROW) {
-                schemaEntries = sqlite3_column_int64(statement, 0);
-                rc = SQLITE_OK;
-            }
-        }
-        sqlite3_finalize(statement);
+    int rc = openKeyed(filePath, password, readOnly ? Access::ReadOnly : Access::ReadWrite,
+                       m_busyTimeout, &db, &schemaEntries);
+    if ((rc & 0xff) == SQLITE_CANTOPEN && readOnly) {
+        // A file left in WAL mode needs its shared-memory file beside it; in a folder we may
+        // not write to, it can only be read as unchanging.
+        sqlite3_close(db);
+        db = nullptr;
+        rc = openKeyed(filePath, password, Access::Immutable, m_busyTimeout, &db, &schemaEntries);
     }
     if (rc != SQLITE_OK) {
         m_connection->fail(rc, db);
@@ -87,6 +113,9 @@ bool RecordStore::open(const QString &filePath, const QString &password)
         sqlite3_close(db);
         return false;
     }
+    // Pages are decrypted as they enter the cache; 16 MiB keeps a walk over a large table
+    // from decrypting the same pages again and again.
+    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     if (!readOnly) {
         // WAL lets the other program read while this one writes. If the other program holds
         // the file in a way that blocks the switch, the file keeps its mode and still works.

@@ -183,6 +183,15 @@ QString SelectShape::keyedQuery() const
         + u' ' + m_sql.mid(m_tailEnd);
 }
 
+QString SelectShape::keyOnlyQuery() const
+{
+    if (!m_singleTable || m_hasOrder)
+        return {};
+    return QStringLiteral("SELECT ") + m_rowidName + QStringLiteral(" FROM ")
+        + m_sql.mid(m_sourceBegin, m_tailEnd - m_sourceBegin) + QStringLiteral(" ORDER BY ")
+        + m_rowidName + u' ' + m_sql.mid(m_tailEnd);
+}
+
 QString SelectShape::rowQuery() const
 {
     if (!m_singleTable)

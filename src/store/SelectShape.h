@@ -18,6 +18,10 @@ public:
     // whatever index its WHERE clause uses. Empty when not single-table.
     QString keyedQuery() const;
 
+    // Only the rowid column of keyedQuery(), so an index may answer alone. Empty when the
+    // query has its own ordering, which might name a column alias of the left-out list.
+    QString keyOnlyQuery() const;
+
     // The same columns for the one row whose rowid is bound to the single "?", rowid last.
     QString rowQuery() const;
 
