@@ -12,7 +12,6 @@
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QRandomGenerator>
 
@@ -211,7 +210,8 @@ void WordList::orderByImport(OrderKey key)
                 m_context.reportStoreError();
                 return;
             }
-            QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+            // Seeded anew for every shuffle, so that two shuffles within one clock tick differ.
+            QRandomGenerator random = QRandomGenerator::securelySeeded();
             const double lines = list.count();
             for (; !rows->Eof();) {
                 if (!rows->setField(WordColumn::sort, float(random.generateDouble() * lines))
