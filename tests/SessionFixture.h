@@ -4,6 +4,8 @@
 // temporary config folder, for tests of start-up and exit.
 
 #include "platform/IniSettingsFile.h"
+#include "platform/ScriptedPrompt.h"
+#include "shell/Session.h"
 #include "shell/WorkFolders.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
@@ -60,6 +62,19 @@ public:
         return IniSettingsFile::openMainKey()->read(SettingsStore::storedName(setting)).value_or(
             QString());
     }
+
+    // The user's settings, a scripted prompt and a session on the fixture's folder; made after
+    // storeSettings() so that the stored values are there to read.
+    struct Parts
+    {
+        explicit Parts(const WorkFolders &folders)
+            : settings(SettingsStore::openUserStore()), session(folders, *settings, prompt)
+        {
+        }
+        std::unique_ptr<SettingsStore> settings;
+        ScriptedPrompt prompt;
+        Session session;
+    };
 
 private:
     QTemporaryDir m_app;

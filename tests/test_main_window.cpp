@@ -31,9 +31,8 @@ private Q_SLOTS:
                                {u"ReadSampleCN"_qs, u"1"_qs},
                                {u"DispMode"_qs, u"2"_qs},
                                {u"MergeNum"_qs, u"abc"_qs}});
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         Form1 window(session);
         QVERIFY(window.start());
         window.show();
@@ -72,9 +71,8 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary
                                | SessionFixture::MemoryAids);
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         Form1 window(session);
         QVERIFY(window.start());
         for (const char *name : {"Command3", "Command10", "Command11"})
@@ -87,9 +85,8 @@ private Q_SLOTS:
     void ctrlSGoesToModify()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         Form1 window(session);
         QVERIFY(window.start());
         window.show();
@@ -106,9 +103,8 @@ private Q_SLOTS:
     void fadesInToFullOpacity()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         Form1 window(session);
         QVERIFY(window.start());
         QVERIFY(window.windowOpacity() < 0.6);

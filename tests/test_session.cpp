@@ -57,9 +57,8 @@ private Q_SLOTS:
     void missingLetterFolderEndsTheProgram()
     {
         SessionFixture fixture(SessionFixture::WordStore, /*letterFolder=*/false);
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         RecordingSteps steps;
         QVERIFY(!session.start(steps));
         QCOMPARE(prompt.records().size(), 1);
@@ -73,9 +72,8 @@ private Q_SLOTS:
     void startsWithWordStoreOnly()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         RecordingSteps steps;
         QVERIFY(session.start(steps));
         QVERIFY(prompt.records().isEmpty());
@@ -108,9 +106,8 @@ private Q_SLOTS:
                                  SettingsStore::defaultText(Setting::StorePassword)));
             QVERIFY(library.execute(u"Update maindir set maindir=?"_qs, {u"/data/voice"_qs}));
         }
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         RecordingSteps steps;
         QVERIFY(session.start(steps));
         QVERIFY(prompt.records().isEmpty());
@@ -127,9 +124,8 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         fixture.storeSettings({{u"UseSampleDB"_qs, u"1"_qs}});
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         RecordingSteps steps;
         QVERIFY(session.start(steps));
         QVERIFY(session.state().LibraryInUse);
@@ -150,9 +146,8 @@ private Q_SLOTS:
         SessionFixture fixture(createStore ? SessionFixture::WordStore : 0);
         if (createStore)
             fixture.storeSettings({{u"StorePassword"_qs, u"not the password"_qs}});
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         RecordingSteps steps;
         QVERIFY(!session.start(steps));
         QCOMPARE(prompt.records().size(), 1);
@@ -169,9 +164,8 @@ private Q_SLOTS:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("this is not a store");
         junk.close();
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         RecordingSteps steps;
         QVERIFY(session.start(steps));
         QCOMPARE(prompt.records().size(), 1);
@@ -182,9 +176,8 @@ private Q_SLOTS:
     void exitWritesSettingsAndRemovesTemporaryFilesOnce()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &[settings, prompt, session] = parts;
         RecordingSteps steps;
         QVERIFY(session.start(steps));
 
