@@ -11,8 +11,7 @@
 bool ClipWriter::open()
 {
     m_bytes = 0;
-    return m_file.open(QIODevice::WriteOnly)
-        && m_file.write(WavHeader::clip(0).toBytes()) == WavHeader::Size;
+    return m_file.open() && m_file.device().write(WavHeader::clip(0).toBytes()) == WavHeader::Size;
 }
 
 bool ClipWriter::write(const float *samples, qsizetype count)
@@ -32,7 +31,7 @@ bool ClipWriter::write(const qint16 *samples, qsizetype count)
         return true;
     QByteArray bytes(count * 2, Qt::Uninitialized);
     qToLittleEndian<qint16>(samples, count, bytes.data());
-    if (m_file.write(bytes) != bytes.size())
+    if (m_file.device().write(bytes) != bytes.size())
         return false;
     m_bytes += bytes.size();
     return true;
@@ -42,7 +41,8 @@ bool ClipWriter::commit()
 {
     if (m_bytes + 36 > 0xFFFFFFFFLL)
         return false;
-    return m_file.seek(0)
-        && m_file.write(WavHeader::clip(quint32(m_bytes)).toBytes()) == WavHeader::Size
+    QFile &file = m_file.device();
+    return file.seek(0)
+        && file.write(WavHeader::clip(quint32(m_bytes)).toBytes()) == WavHeader::Size
         && m_file.commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSaveFile>
+#include "audio/ReplacingFile.h"
+
 #include <QString>
 
 // Writes a clip (16 kHz, 16-bit mono PCM, plain 44-byte header) sample block by sample block.
@@ -20,6 +21,6 @@ public:
     QString errorString() const { return m_file.errorString(); }
 
 private:
-    QSaveFile m_file;
+    ReplacingFile m_file;
     qint64 m_bytes = 0;
 };

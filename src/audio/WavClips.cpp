@@ -1,10 +1,11 @@
 #include "audio/WavClips.h"
 
+#include "audio/ReplacingFile.h"
+
 #include "platform/Prompt.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cmath>
@@ -182,9 +183,10 @@ bool WavClips::CutWavRange(const QString &source, const QString &target, double 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly) || !in.seek(layout->dataOffset + from))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    ReplacingFile replacing(target);
+    if (!replacing.open())
         return false;
+    QFile &out = replacing.device();
     header.setDataSize(quint32(length));
     if (out.write(header.toBytes()) != WavHeader::Size)
         return false;
@@ -195,5 +197,5 @@ bool WavClips::CutWavRange(const QString &source, const QString &target, double 
             return false;
         remaining -= n;
     }
-    return out.commit();
+    return replacing.commit();
 }

@@ -143,7 +143,6 @@ EspeakSpeechEngine::EspeakSpeechEngine()
                                        espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0)
         return;
-    espeak_SetSynthCallback(collectSamples);
     for (const espeak_VOICE **v = espeak_ListVoices(nullptr); v && *v; ++v) {
         // The languages are a list of (priority byte, name, NUL), ended by a zero byte; the
         // first one is the voice's own language.
@@ -233,6 +232,7 @@ std::vector<qint16> EspeakSpeechEngine::synthesizeLocked(const QString &markup)
     std::vector<qint16> samples;
     if (!isAvailable())
         return samples;
+    espeak_SetSynthCallback(collectSamples);
     for (const SpeechEngineMarkup::Run &run : SpeechEngineMarkup::parse(markup)) {
         if (run.text.trimmed().isEmpty())
             continue;

@@ -1,0 +1,43 @@
+#include "audio/ReplacingFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+ReplacingFile::ReplacingFile(const QString &target)
+    : m_target(target), m_part(target + u".~part"_qs)
+{
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (!m_committed) {
+        m_part.close();
+        m_part.remove();
+    }
+}
+
+bool ReplacingFile::open()
+{
+    return m_part.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool ReplacingFile::commit()
+{
+    if (!m_part.flush()) {
+        m_part.close();
+        return false;
+    }
+    m_part.close();
+    if (m_part.error() != QFileDevice::NoError)
+        return false;
+    // rename() replaces an existing target in one step.
+    if (std::rename(QFile::encodeName(m_part.fileName()).constData(),
+                    QFile::encodeName(m_target).constData())
+        != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_committed = true;
+    return true;
+}
