@@ -174,6 +174,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("markup");
         QTest::newRow("English") << u"<voice required=\"name=English (America)\">Good morning, teacher."_qs;
         QTest::newRow("Chinese") << u"<voice required=\"name=Chinese (Mandarin, latin as Pinyin)\">老师，早上好。"_qs;
+        QTest::newRow("odd characters and broken markup")
+            << u"hello 😀™ <<< >>> &#xFFFFFF; &bogus; </voice> world <rate absspeed=\"x"_qs;
         QTest::newRow("mixed, unknown voices")
             << u"<voice required=\"name=VW Kate\">apple <voice required=\"name=VW Wang\">苹果"_qs;
     }
