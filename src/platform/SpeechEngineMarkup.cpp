@@ -88,10 +88,10 @@ struct VoiceChoice
 };
 
 // "name=VW Kate;language=409": keys without regard to case, values trimmed.
-VoiceChoice voiceChoiceOf(const QString &spec, VoiceChoice current)
+VoiceChoice voiceChoiceOf(const QString &attribute, VoiceChoice current)
 {
     VoiceChoice choice;
-    for (const QString &item : spec.split(u';')) {
+    for (const QString &item : attribute.split(u';')) {
         const qsizetype equals = item.indexOf(u'=');
         if (equals < 0)
             continue;
