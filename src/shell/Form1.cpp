@@ -1,18 +1,26 @@
 #include "shell/Form1.h"
 
+#include "shell/ListWidgetView.h"
+#include "shell/MeaningPopup.h"
+#include "shell/MeaningPopupPanel.h"
+#include "shell/ProgramState.h"
+#include "shell/WordWorkspace.h"
 #include "voice/SettingsStore.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +29,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -33,6 +43,8 @@ QLineEdit *lineEdit(const char *name, QWidget *parent, const QString &toolTip = 
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
+    // The program sets no limit on the texts it keeps.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     if (!toolTip.isEmpty())
         edit->setToolTip(toolTip);
     return edit;
@@ -48,6 +60,15 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent,
     return push;
 }
 
+bool isWithin(const QWidget *widget, const QWidget *ancestor)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == ancestor)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Form1::Form1(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
@@ -57,7 +78,16 @@ Form1::Form1(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
+
+    m_listView = std::make_unique<ListWidgetView>(m_list);
+    m_words = std::make_unique<WordWorkspace>(WordListContext{
+        session.state(), session.settings(), session.prompt(), session.wordStore(),
+        session.memoryAidStore(), *m_listView, m_editorBoxes, m_sentenceLookup, *this});
+    m_popupPanel = new MeaningPopupPanel(this, m_list);
+    m_popup = new MeaningPopup(m_words->context(), m_words->editor, *m_popupPanel, this);
+
     bindOptions();
+    bindWordList();
     setFixedSize(sizeHint());
 
     // Ctrl+S anywhere in the window does what "Modify" does.
@@ -81,6 +111,7 @@ void Form1::buildControls()
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     QFont listFont(QStringLiteral("Times New Roman"));
+    listFont.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Noto Sans CJK SC")});
     listFont.setPointSizeF(10.5);
     listFont.setBold(true);
     m_list->setFont(listFont);
@@ -92,22 +123,26 @@ void Form1::buildControls()
 
     auto *orderRow = new QHBoxLayout;
     left->addLayout(orderRow);
-    orderRow->addWidget(button("Command14", QStringLiteral("↓"), this,
-                               QStringLiteral("升序：按字母排序；Ctrl:按例句匹配度排序；Shift:按语音排序")));
-    orderRow->addWidget(button("Command15", QStringLiteral("↑"), this,
-                               QStringLiteral("降序：按字母排序；Ctrl:按例句匹配度排序；Shift:按语音排序")));
-    orderRow->addWidget(button("Command16", QStringLiteral("→"), this,
-                               QStringLiteral("按导入顺序排序；Ctrl:乱序排序；Shift:生成乱序")));
-    orderRow->addWidget(button("Command9", QStringLiteral("Del All"), this));
+    m_orderAscending = button("Command14", QStringLiteral("↓"), this,
+                              QStringLiteral("升序：按字母排序；Ctrl:按例句匹配度排序；Shift:按语音排序"));
+    m_orderDescending = button("Command15", QStringLiteral("↑"), this,
+                               QStringLiteral("降序：按字母排序；Ctrl:按例句匹配度排序；Shift:按语音排序"));
+    m_orderByImport = button("Command16", QStringLiteral("→"), this,
+                             QStringLiteral("按导入顺序排序；Ctrl:乱序排序；Shift:生成乱序"));
+    m_deleteAll = button("Command9", QStringLiteral("Del All"), this);
+    orderRow->addWidget(m_orderAscending);
+    orderRow->addWidget(m_orderDescending);
+    orderRow->addWidget(m_orderByImport);
+    orderRow->addWidget(m_deleteAll);
 
-    auto *display = new QGroupBox(QStringLiteral("显示方式"), this);
-    display->setObjectName(QStringLiteral("DisplayFrame"));
-    auto *displayLayout = new QGridLayout(display);
+    m_displayFrame = new QGroupBox(QStringLiteral("显示方式"), this);
+    m_displayFrame->setObjectName(QStringLiteral("DisplayFrame"));
+    auto *displayLayout = new QGridLayout(m_displayFrame);
     m_displayMode = new QButtonGroup(this);
     const QStringList modes = {QStringLiteral("单词"), QStringLiteral("词意"),
                                QStringLiteral("单词+词意")};
     for (int i = 0; i < modes.size(); ++i) {
-        auto *option = new QRadioButton(modes[i], display);
+        auto *option = new QRadioButton(modes[i], m_displayFrame);
         option->setObjectName(QStringLiteral("DisplayMode%1").arg(i + 1));
         m_displayMode->addButton(option, i + 1);
         displayLayout->addWidget(option, 0, i);
@@ -115,24 +150,7 @@ void Form1::buildControls()
     m_displayMode->button(3)->hide();
     displayLayout->addWidget(addOption(QStringLiteral("显示词意"), Setting::DispMouse), 1, 0);
     displayLayout->addWidget(addOption(QStringLiteral("词意缓出"), Setting::DispMouseDelay), 1, 1);
-    left->addWidget(display);
-
-    // The import panel covers the list while an import runs; hidden otherwise.
-    m_importPanel = new QFrame(this);
-    m_importPanel->setObjectName(QStringLiteral("ImportPanel"));
-    m_importPanel->setFrameShape(QFrame::Box);
-    auto *importLayout = new QVBoxLayout(m_importPanel);
-    importLayout->addWidget(new QLabel(QStringLiteral("单词导入"), m_importPanel));
-    auto *importCaption = new QLabel(m_importPanel);
-    importCaption->setObjectName(QStringLiteral("ImportCaption"));
-    importLayout->addWidget(importCaption);
-    auto *importWord = new QLabel(m_importPanel);
-    importWord->setObjectName(QStringLiteral("ImportWord"));
-    importLayout->addWidget(importWord);
-    auto *importProgress = new QProgressBar(m_importPanel);
-    importProgress->setObjectName(QStringLiteral("ImportProgress"));
-    importLayout->addWidget(importProgress);
-    m_importPanel->hide();
+    left->addWidget(m_displayFrame);
 
     // Right: the word editor.
     auto *right = new QVBoxLayout;
@@ -150,8 +168,10 @@ void Form1::buildControls()
     const QString chooseVoice = QStringLiteral("双击选择语音文件");
     m_word = lineEdit("Text1", this);
     m_meaning = lineEdit("Text2", this);
-    m_memoryAids = lineEdit("Text13", this);
+    m_memoryAids = new QPlainTextEdit(this);
+    m_memoryAids->setObjectName(QStringLiteral("Text13"));
     m_memoryAids->setReadOnly(true);
+    m_memoryAids->setFixedHeight(QFontMetrics(font()).height() * 2 + 12);
     m_sentence = lineEdit("Text3", this, QStringLiteral("双击选择朗文例句"));
     m_wordVoice = lineEdit("Text4", this, chooseVoice);
     m_meaningVoice = lineEdit("Text5", this, chooseVoice);
@@ -182,10 +202,13 @@ void Form1::buildControls()
 
     auto *editButtons = new QHBoxLayout;
     right->addLayout(editButtons);
-    editButtons->addWidget(button("Command6", QStringLiteral("Load"), this));
-    editButtons->addWidget(button("Command12", QStringLiteral("Save"), this));
-    editButtons->addWidget(button("Command7", QStringLiteral("Add New"), this));
+    m_load = button("Command6", QStringLiteral("Load"), this);
+    m_save = button("Command12", QStringLiteral("Save"), this);
+    m_addNew = button("Command7", QStringLiteral("Add New"), this);
     m_modify = button("Command8", QStringLiteral("Modify"), this, QStringLiteral("Ctrl+S"));
+    editButtons->addWidget(m_load);
+    editButtons->addWidget(m_save);
+    editButtons->addWidget(m_addNew);
     editButtons->addWidget(m_modify);
     m_sentenceManager = button("Command3", QStringLiteral("M"), this, QStringLiteral("例句管理"));
     m_searchSentences = button("Command11", QStringLiteral("S"), this,
@@ -219,9 +242,10 @@ void Form1::buildControls()
     m_mergeCount = lineEdit("Text8", run);
     m_mergeCount->setMaxLength(3);
     m_mergeCount->setFixedWidth(50);
+    m_chooseOutputFolder = button("Command5", QStringLiteral("..."), run);
     runLayout->addWidget(new QLabel(QStringLiteral("输出路径"), run), 0, 0);
     runLayout->addWidget(m_outputFolder, 0, 1, 1, 3);
-    runLayout->addWidget(button("Command5", QStringLiteral("..."), run), 0, 4);
+    runLayout->addWidget(m_chooseOutputFolder, 0, 4);
     runLayout->addWidget(new QLabel(QStringLiteral("合并单词数"), run), 1, 0);
     runLayout->addWidget(m_mergeCount, 1, 1);
     auto *count = new QLabel(QStringLiteral("0/0"), run);
@@ -236,15 +260,45 @@ void Form1::buildControls()
     runProgress->setObjectName(QStringLiteral("RunProgress"));
     runLayout->addWidget(wordProgress, 2, 0, 1, 4);
     runLayout->addWidget(runProgress, 3, 0, 1, 4);
-    runLayout->addWidget(button("Command1", QStringLiteral("Do!"), run), 2, 4, 2, 1);
+    m_run = button("Command1", QStringLiteral("Do!"), run);
+    runLayout->addWidget(m_run, 2, 4, 2, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(run, 1);
-    auto *settingsButton = button("Command2", QStringLiteral("设置"), this);
+    m_settingsButton = button("Command2", QStringLiteral("设置"), this);
     auto *exitButton = button("Command13", QString(), this, QStringLiteral("退出"));
     exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    bottom->addWidget(settingsButton);
+    bottom->addWidget(m_settingsButton);
     bottom->addWidget(exitButton);
     root->addLayout(bottom);
+
+    // The import panel covers the list and the editor while an import runs; hidden otherwise.
+    m_importPanel = new QFrame(this);
+    m_importPanel->setObjectName(QStringLiteral("ImportPanel"));
+    m_importPanel->setFrameShape(QFrame::Box);
+    m_importPanel->setAutoFillBackground(true);
+    auto *importLayout = new QVBoxLayout(m_importPanel);
+    auto *importTitle = new QLabel(QStringLiteral("单词导入"), m_importPanel);
+    QFont titleFont = importTitle->font();
+    titleFont.setBold(true);
+    importTitle->setFont(titleFont);
+    importLayout->addWidget(importTitle);
+    importLayout->addStretch();
+    m_importCaption = new QLabel(m_importPanel);
+    m_importCaption->setObjectName(QStringLiteral("ImportCaption"));
+    QFont captionFont = m_importCaption->font();
+    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.8);
+    m_importCaption->setFont(captionFont);
+    m_importCaption->setAlignment(Qt::AlignCenter);
+    importLayout->addWidget(m_importCaption);
+    m_importWord = new QLabel(m_importPanel);
+    m_importWord->setObjectName(QStringLiteral("ImportWord"));
+    m_importWord->setAlignment(Qt::AlignCenter);
+    importLayout->addWidget(m_importWord);
+    m_importProgress = new QProgressBar(m_importPanel);
+    m_importProgress->setObjectName(QStringLiteral("ImportProgress"));
+    importLayout->addWidget(m_importProgress);
+    importLayout->addStretch();
+    m_importPanel->hide();
 
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -277,9 +331,11 @@ void Form1::bindOptions()
                 [&settings, bound](bool on) { settings.setOn(bound, on); });
         showSetting(setting);
     }
-    connect(m_displayMode, &QButtonGroup::idToggled, this, [&settings](int id, bool on) {
-        if (on)
-            settings.setText(Setting::DispMode, QString::number(id));
+    connect(m_displayMode, &QButtonGroup::idToggled, this, [this, &settings](int id, bool on) {
+        if (!on)
+            return;
+        settings.setText(Setting::DispMode, QString::number(id));
+        m_words->list.displayOptionChanged();
     });
     connect(m_mergeCount, &QLineEdit::textChanged, this, [this, &settings](const QString &text) {
         settings.setText(Setting::MergeNum, text);
@@ -290,6 +346,15 @@ void Form1::bindOptions()
     connect(&settings, &SettingsStore::changed, this, &Form1::showSetting);
     showSetting(Setting::DispMode);
     showSetting(Setting::MergeNum);
+
+    for (const Setting aids : {Setting::MemAid, Setting::MemRoot}) {
+        connect(optionBox(aids), &QCheckBox::toggled, this,
+                [this] { m_words->memoryAids.ShowMemoryAids(); });
+    }
+    connect(optionBox(Setting::DispMouse), &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            m_popup->hide();
+    });
 }
 
 void Form1::showSetting(Setting setting)
@@ -298,6 +363,9 @@ void Form1::showSetting(Setting setting)
     if (QCheckBox *box = optionBox(setting)) {
         const QSignalBlocker blocker(box);
         box->setChecked(settings.isOn(setting));
+        // Fading the popup in means something only while the popup is shown at all.
+        if (setting == Setting::DispMouse)
+            optionBox(Setting::DispMouseDelay)->setEnabled(box->isChecked());
     } else if (setting == Setting::DispMode) {
         if (QAbstractButton *option = m_displayMode->button(settings.integer(Setting::DispMode))) {
             const QSignalBlocker blocker(m_displayMode);
@@ -307,6 +375,155 @@ void Form1::showSetting(Setting setting)
         if (m_mergeCount->text() != settings.text(Setting::MergeNum))
             m_mergeCount->setText(settings.text(Setting::MergeNum));
     }
+}
+
+template <typename Work> void Form1::runLong(Work work)
+{
+    ++m_longOperations;
+    work();
+    --m_longOperations;
+    if (m_longOperations == 0 && m_closeRequested)
+        close();
+}
+
+void Form1::bindWordList()
+{
+    const QList<QPair<EditorBox, QLineEdit *>> boxes = {
+        {EditorBox::Word, m_word},
+        {EditorBox::Meaning, m_meaning},
+        {EditorBox::Sentence, m_sentence},
+        {EditorBox::WordVoice, m_wordVoice},
+        {EditorBox::MeaningVoice, m_meaningVoice},
+        {EditorBox::SentenceVoice, m_sentenceVoice},
+        {EditorBox::SentenceMeaningVoice, m_translationVoice},
+        {EditorBox::StartTime, m_startTime},
+        {EditorBox::EndTime, m_endTime},
+    };
+    for (const auto &[box, edit] : boxes) {
+        m_editorBoxes.setLineEdit(box, edit);
+        const EditorBox changed = box;
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, changed] { m_words->editor.boxChanged(changed); });
+    }
+    m_editorBoxes.setMemoryAidBox(m_memoryAids);
+    m_editorBoxes.setMatchClassLabel(m_matchClass);
+
+    connect(m_list, &QListWidget::clicked, this, [this] { m_words->editor.LoadWordIntoEditor(); });
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    m_list->viewport()->setMouseTracking(true);
+    setMouseTracking(true);
+    m_displayFrame->setMouseTracking(true);
+    m_displayFrame->installEventFilter(this);
+    for (QWidget *hint : {static_cast<QWidget *>(m_popupPanel->hint()),
+                          static_cast<QWidget *>(m_popupPanel->hintDeleteLabel())}) {
+        hint->setMouseTracking(true);
+        hint->installEventFilter(this);
+    }
+    m_popupPanel->popup()->installEventFilter(this);
+    m_popupPanel->popupLabel()->installEventFilter(this);
+
+    connect(m_load, &QPushButton::clicked, this,
+            [this] { runLong([this] { m_words->import.load(); }); });
+    connect(m_save, &QPushButton::clicked, this, [this] { m_words->exporter.save(); });
+    connect(m_deleteAll, &QPushButton::clicked, this, [this] { m_words->list.deleteAll(); });
+    connect(m_addNew, &QPushButton::clicked, this, [this] { m_words->editor.addNew(); });
+    connect(m_modify, &QPushButton::clicked, this, [this] { m_words->editor.modify(); });
+    connect(m_chooseOutputFolder, &QPushButton::clicked, this, [this] {
+        m_outputFolder->setText(m_words->editor.chooseOutputFolder(m_outputFolder->text()));
+    });
+
+    const auto orderKey = [this] {
+        const Qt::KeyboardModifiers modifiers = m_releaseModifiersKnown
+            ? m_releaseModifiers
+            : QGuiApplication::queryKeyboardModifiers();
+        m_releaseModifiersKnown = false;
+        return orderKeyFor(modifiers.testFlag(Qt::ControlModifier),
+                           modifiers.testFlag(Qt::ShiftModifier));
+    };
+    for (QPushButton *order : {m_orderAscending, m_orderDescending, m_orderByImport})
+        order->installEventFilter(this);
+    connect(m_orderAscending, &QPushButton::clicked, this,
+            [this, orderKey] { m_words->list.orderAscending(orderKey()); });
+    connect(m_orderDescending, &QPushButton::clicked, this,
+            [this, orderKey] { m_words->list.orderDescending(orderKey()); });
+    connect(m_orderByImport, &QPushButton::clicked, this,
+            [this, orderKey] { m_words->list.orderByImport(orderKey()); });
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_list && type == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            listKeyReleased(key->key());
+    } else if (watched == m_list->viewport()) {
+        if (type == QEvent::MouseMove) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            m_popup->mouseMovedOverList(mouse->position().toPoint(),
+                                        mouse->buttons() != Qt::NoButton);
+        } else if (type == QEvent::MouseButtonDblClick) {
+            openExtendedSentenceChooser();
+        }
+    } else if (type == QEvent::MouseButtonRelease
+               && (watched == m_orderAscending || watched == m_orderDescending
+                   || watched == m_orderByImport)) {
+        m_releaseModifiers = static_cast<QMouseEvent *>(event)->modifiers();
+        m_releaseModifiersKnown = true;
+    } else if (watched == m_displayFrame && type == QEvent::MouseMove) {
+        m_popup->mouseMovedOverDisplayFrame();
+    } else if ((watched == m_popupPanel->hint() || watched == m_popupPanel->hintDeleteLabel())
+               && type == QEvent::MouseMove) {
+        m_popup->mouseMovedOverHint();
+    } else if ((watched == m_popupPanel->popup() || watched == m_popupPanel->popupLabel())
+               && type == QEvent::MouseButtonPress) {
+        m_popup->popupClicked();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    // Moves over the list, the display frame and the hint have their own handling and reach
+    // the window only because those widgets pass them on.
+    const QWidget *under = childAt(event->position().toPoint());
+    if (!isWithin(under, m_list) && !isWithin(under, m_displayFrame)
+        && !isWithin(under, m_popupPanel->hint()))
+        m_popup->mouseMovedOverWindow();
+    QWidget::mouseMoveEvent(event);
+}
+
+void Form1::listKeyReleased(int key)
+{
+    ListKey listKey = ListKey::Other;
+    switch (key) {
+    case Qt::Key_Delete:
+        listKey = ListKey::Delete;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        listKey = ListKey::Enter;
+        break;
+    case Qt::Key_Left:
+        listKey = ListKey::Left;
+        break;
+    case Qt::Key_Up:
+        listKey = ListKey::Up;
+        break;
+    case Qt::Key_Right:
+        listKey = ListKey::Right;
+        break;
+    case Qt::Key_Down:
+        listKey = ListKey::Down;
+        break;
+    default:
+        break;
+    }
+    m_words->list.keyReleased(listKey);
+    if (listKey == ListKey::Left || listKey == ListKey::Up || listKey == ListKey::Right
+        || listKey == ListKey::Down)
+        m_popup->arrowKeyReleased(listKey);
 }
 
 bool Form1::start()
@@ -365,13 +582,15 @@ void Form1::buildLessonFilter()
 
 void Form1::enableMemoryAidControls(bool enabled)
 {
+    // Called once the memory-aid store is open (or known to be absent).
+    m_words->context().memoryAidStore = m_session.memoryAidStore();
     optionBox(Setting::MemAid)->setEnabled(enabled);
     optionBox(Setting::MemRoot)->setEnabled(enabled);
 }
 
 void Form1::listword()
 {
-    // Filling the list from the word store arrives with the word list view.
+    m_words->list.listword();
 }
 
 void Form1::setOutputFolder(const QString &folder)
@@ -388,17 +607,115 @@ bool Form1::showFirstWord()
 {
     if (m_list->count() == 0)
         return false;
-    m_list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    m_listView->setCurrentIndex(0);
+    m_words->editor.LoadWordIntoEditor();
     return true;
 }
 
 void Form1::savecheck()
 {
-    // Selection marks are saved by the word list view once it exists.
+    m_words->list.savecheck();
+}
+
+void Form1::setControlsEnabled(const QList<QWidget *> &controls, bool enabled,
+                               QHash<QWidget *, bool> *before)
+{
+    // Controls come back as they were: "S" and the extended "..." stay off without a library.
+    for (QWidget *control : controls) {
+        if (!enabled) {
+            before->insert(control, control->isEnabled());
+            control->setEnabled(false);
+        } else {
+            control->setEnabled(before->value(control, true));
+        }
+    }
+    if (enabled)
+        before->clear();
+}
+
+void Form1::setImportControlsEnabled(bool enabled)
+{
+    setControlsEnabled({m_load, m_addNew, m_modify, m_deleteAll, m_extendedSentence,
+                        m_orderAscending, m_orderDescending, m_orderByImport, m_searchSentences,
+                        m_save, m_settingsButton, m_run, m_displayFrame, m_list},
+                       enabled, &m_enabledBeforeImport);
+}
+
+void Form1::setExportControlsEnabled(bool enabled)
+{
+    setControlsEnabled({m_load, m_addNew, m_modify, m_deleteAll, m_list}, enabled,
+                       &m_enabledBeforeExport);
+}
+
+void Form1::showImportPanel()
+{
+    const QRect list = m_list->geometry();
+    m_importPanel->setGeometry(0, 0, width(), list.bottom() + 1);
+    m_importCaption->clear();
+    m_importWord->clear();
+    m_importPanel->raise();
+    m_importPanel->show();
+}
+
+void Form1::hideImportPanel()
+{
+    m_importPanel->hide();
+}
+
+void Form1::setImportCaption(const QString &caption)
+{
+    m_importCaption->setText(caption);
+}
+
+void Form1::setImportWord(const QString &word)
+{
+    m_importWord->setText(word);
+}
+
+void Form1::setImportProgressVisible(bool visible)
+{
+    m_importProgress->setVisible(visible);
+}
+
+void Form1::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void Form1::hideMeaningPopup()
+{
+    m_popup->hide();
+}
+
+void Form1::endHintAndKeyboardPopup()
+{
+    m_popup->endHintAndKeyboardPopup();
+}
+
+void Form1::hideListHint()
+{
+    m_popup->hideHint();
+}
+
+void Form1::setListBusy(bool busy)
+{
+    m_popup->setBusy(busy);
+}
+
+void Form1::openExtendedSentenceChooser()
+{
+    Q_EMIT extendedSentenceChooserRequested();
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
+    // An import in progress ends at its next line and closes the window then: its rows are
+    // kept and the exit steps run once it has let go of the store.
+    if (m_longOperations > 0) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
     // Closing is never refused; the exit steps run once, whichever way the window closes.
     event->accept();
     if (m_session.hasExited())
