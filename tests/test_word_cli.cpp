@@ -1,0 +1,80 @@
+// brisvane-cli import, export and list, run on a laid-out application folder.
+
+#include "platform/AnsiText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class WordCliTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_app;
+    QString m_cli;
+
+    int run(const QStringList &args, QString *output = nullptr, QString *errors = nullptr,
+            const QString &program = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_CONFIG_HOME"_qs, m_config.path());
+        process.setProcessEnvironment(env);
+        process.start(program.isEmpty() ? m_cli : program, args);
+        if (!process.waitForFinished(60000))
+            return -1;
+        if (output)
+            *output = QString::fromUtf8(process.readAllStandardOutput());
+        if (errors)
+            *errors = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(run({m_app.path()}, nullptr, nullptr, QStringLiteral(SETUP_PROGRAM)), 0);
+        m_cli = m_app.filePath(u"brisvane-cli"_qs);
+        QVERIFY(QFile::copy(QStringLiteral(CLI_PROGRAM), m_cli));
+    }
+
+    void importListExport()
+    {
+        const QString list = m_app.filePath(u"in.txt"_qs);
+        QVERIFY(AnsiText::writeText(list, u"apple=苹果--I ate an apple.\r\npear\r\n梨\r\n"_qs));
+        QString output;
+        QCOMPARE(run({u"import"_qs, list}, &output), 0);
+        QVERIFY2(output.contains(u"imported 2 words"_qs), qPrintable(output));
+
+        QCOMPARE(run({u"list"_qs}, &output), 0);
+        QCOMPARE(output, u"1\tapple\t苹果\t0\t0\n2\tpear\t梨\t0\t0\n"_qs);
+
+        const QString exported = m_app.filePath(u"out.txt"_qs);
+        QCOMPARE(run({u"export"_qs, exported}), 0);
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), AnsiText::encode(u"apple=苹果\r\npear=梨\r\n"_qs));
+    }
+
+    void failuresAreReported()
+    {
+        QString errors;
+        QCOMPARE(run({u"import"_qs, m_app.filePath(u"missing.txt"_qs)}, nullptr, &errors), 1);
+        QVERIFY2(errors.contains(u"无法打开文件"_qs), qPrintable(errors));
+        QCOMPARE(run({u"export"_qs, m_app.filePath(u"no/folder/out.txt"_qs)}, nullptr, &errors),
+                 1);
+        QVERIFY(errors.contains(u"无法写入文件"_qs));
+        QCOMPARE(run({u"import"_qs}), 2);
+
+        QTemporaryDir empty;
+        const QString lonely = empty.filePath(u"brisvane-cli"_qs);
+        QVERIFY(QFile::copy(QStringLiteral(CLI_PROGRAM), lonely));
+        QCOMPARE(run({u"list"_qs}, nullptr, nullptr, lonely), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(WordCliTest)
+#include "test_word_cli.moc"
