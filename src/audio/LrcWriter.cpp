@@ -1,0 +1,99 @@
+#include "audio/LrcWriter.h"
+
+#include "audio/LrcTimeTag.h"
+#include "platform/AnsiText.h"
+
+namespace {
+
+const QString LineEnd = QStringLiteral("\r\n");
+const QString NoTag = QStringLiteral(" ");
+
+} // namespace
+
+QString LrcWriter::timeTag(qint64 bytes) const
+{
+    return LrcTimeTag::format(double(bytes) / double(m_bytesPerSecond));
+}
+
+QString LrcWriter::wordLines(const WordWork &entry, qint64 base, bool firstInFile) const
+{
+    const qint64 s2 = entry.secondOffset;
+    const qint64 s3 = entry.thirdOffset;
+    const qint64 total = entry.totalLength;
+
+    const QString t1 = firstInFile ? QStringLiteral("[00:00.00]") : timeTag(base);
+    QString t2 = s2 < s3 ? timeTag(base + s2) : NoTag;
+    QString t3 = s3 < total ? timeTag(base + s3) : NoTag;
+    if (t3 == t1 || t3 == t2)
+        t3 = NoTag;
+    if (t2 == t1)
+        t2 = NoTag;
+
+    QString line1, line2, line3;
+    switch (entry.sequence) {
+    case 1:
+    case 3:
+        line1 = entry.word;
+        line2 = entry.sample;
+        line3 = entry.mean;
+        break;
+    case 5:
+        line1 = entry.mean;
+        line2 = entry.word;
+        line3 = entry.sample;
+        break;
+    default:
+        line1 = entry.word;
+        line2 = entry.mean;
+        line3 = entry.sample;
+        break;
+    }
+    if (m_noSampleLrc) {
+        if (entry.sequence == 1 || entry.sequence == 3) {
+            t2.clear();
+            line2.clear();
+        } else {
+            t3.clear();
+            line3.clear();
+        }
+    }
+    return t1 + line1 + LineEnd + t2 + line2 + LineEnd + t3 + line3;
+}
+
+QString LrcWriter::makelrc(const QString &text, double translationOffset)
+{
+    const qsizetype marker = text.indexOf(WordWork::TranslationMarker);
+    if (marker < 0)
+        return text;
+    const qsizetype open = text.lastIndexOf(u'[', marker);
+    const qsizetype close = text.lastIndexOf(u']', marker);
+    double tagSeconds = 0;
+    if (open >= 0 && close > open) {
+        const QString tag = text.mid(open + 1, close - open - 1);
+        const qsizetype colon = tag.indexOf(u':');
+        tagSeconds = 60.0 * tag.left(colon).toDouble() + tag.mid(colon + 1).toDouble();
+    }
+    QString result = text;
+    return result.replace(WordWork::TranslationMarker,
+                          LineEnd + LrcTimeTag::format(translationOffset + tagSeconds));
+}
+
+QString LrcWriter::fileText(std::span<const WordWork> entries) const
+{
+    QString text;
+    qint64 base = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            text += LineEnd;
+        // The word's own first line always carries a tag, so the nearest tag before its marker
+        // lies within its own lines.
+        text += makelrc(wordLines(entries[i], base, i == 0), entries[i].translationOffset);
+        base += entries[i].totalLength;
+    }
+    return text + LineEnd + timeTag(base) + LineEnd;
+}
+
+bool LrcWriter::writeFile(const QString &path, const QString &text, QString *error)
+{
+    return AnsiText::writeText(path, text, AnsiText::Encoding::Gb18030, error);
+}

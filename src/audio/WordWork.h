@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// One word of a batch: its texts and recordings as the run loaded them, and what the assembly
+// noted about the word's finished audio for the LRC writer.
+struct WordWork
+{
+    // Put between the two language parts of a sentence whose translation was joined onto it;
+    // the LRC writer turns it into a line break and the translation's own time tag.
+    static inline const QString TranslationMarker = QStringLiteral("<samplecntime=Dolvarenthix>");
+
+    QString word;
+    QString mean;   // extended by the memory aids
+    QString sample; // may carry TranslationMarker after the assembly
+    QString wordsound;
+    QString meansound;
+    QString samplesound;
+    QString samplesoundcn;
+    qint32 id = 0;
+    double starttime = 0; // seconds into a lesson recording; 0 and 0: the whole file
+    double endtime = 0;
+
+    // Seconds from the start of the sentence item to the start of its translation.
+    double translationOffset = 0;
+    // Byte offsets into the word's audio data where its second and third items begin, and the
+    // length of that data.
+    qint64 secondOffset = 0;
+    qint64 thirdOffset = 0;
+    qint64 totalLength = 0;
+    // The reading order (1 to 5) the audio was built in; the LRC lines follow it.
+    int sequence = 4;
+};
