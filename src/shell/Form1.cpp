@@ -1,5 +1,8 @@
 #include "shell/Form1.h"
 
+#include "audio/QtSoundOutput.h"
+#include "platform/EspeakSpeechEngine.h"
+#include "platform/QtMediaPlayer.h"
 #include "shell/ListWidgetView.h"
 #include "shell/MeaningPopup.h"
 #include "shell/MeaningPopupPanel.h"
@@ -96,7 +99,11 @@ Form1::Form1(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     connect(save, &QShortcut::activated, m_modify, &QPushButton::click);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    if (m_soundOutput)
+        EspeakSpeechEngine::instance().setSoundOutput(nullptr);
+}
 
 void Form1::buildControls()
 {
@@ -551,9 +558,16 @@ void Form1::fadeStep()
     setWindowOpacity(m_opacity / 255.0);
 }
 
+MediaPlayer &Form1::previewPlayer()
+{
+    if (!m_player)
+        m_player = new QtMediaPlayer(this);
+    return *m_player;
+}
+
 void Form1::setPreviewVolume(int percent)
 {
-    Q_UNUSED(percent); // the preview player joins the window with the voice previews
+    previewPlayer().setVolume(percent);
 }
 
 void Form1::loadSettingsWindow()
@@ -600,7 +614,10 @@ void Form1::setOutputFolder(const QString &folder)
 
 void Form1::createSpeechVoice()
 {
-    // The speech engine is created with the audio production layer.
+    // Speaking aloud plays through this window's sound output.
+    if (!m_soundOutput)
+        m_soundOutput = new QtSoundOutput(this);
+    EspeakSpeechEngine::instance().setSoundOutput(m_soundOutput);
 }
 
 bool Form1::showFirstWord()

@@ -26,6 +26,9 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class QtMediaPlayer;
+class QtSoundOutput;
+class MediaPlayer;
 class WordWorkspace;
 
 // Brisvane's main window: the word list on the left, the word editor on the right, the batch
@@ -43,6 +46,8 @@ public:
     bool start();
 
     Session &session() { return m_session; }
+    // The player of the voice previews and sentence choosers.
+    MediaPlayer &previewPlayer();
     QCheckBox *optionBox(Setting setting) const;
     WordWorkspace &words() { return *m_words; }
     MeaningPopup &meaningPopup() { return *m_popup; }
@@ -102,6 +107,8 @@ private:
                             QHash<QWidget *, bool> *before);
 
     Session &m_session;
+    QtMediaPlayer *m_player = nullptr;
+    QtSoundOutput *m_soundOutput = nullptr;
     QTimer *m_fadeTimer = nullptr;
     int m_opacity = 150;
 

@@ -1,5 +1,6 @@
 #include "shell/Session.h"
 
+#include "audio/Mp3Encoder.h"
 #include "platform/Prompt.h"
 #include "shell/ShellHelpers.h"
 #include "store/RecordSet.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <lame.h>
 
 namespace {
 
@@ -17,14 +17,6 @@ const QString ErrorTitle = QStringLiteral("Error");
 
 } // namespace
 
-bool Session::encoderWorks()
-{
-    lame_global_flags *flags = lame_init();
-    if (!flags)
-        return false;
-    lame_close(flags);
-    return true;
-}
 
 Session::Session(const WorkFolders &folders, SettingsStore &settings, Prompt &prompt,
                  QObject *parent)
@@ -39,7 +31,7 @@ bool Session::start(SessionSteps &steps)
 {
     m_state = ProgramState{};
 
-    if (!encoderWorks() || !FolderExists(m_folders.letter())) {
+    if (!Mp3Encoder::works() || !FolderExists(m_folders.letter())) {
         m_prompt.ask(QStringLiteral("Can't find lame.exe or subdir \\letter in ") + m_folders.app(),
                      ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
         return false;

@@ -51,9 +51,6 @@ public:
     void exit(SessionSteps &steps);
     bool hasExited() const { return m_exited; }
 
-    // The MP3 encoder is a library linked into the program; this confirms it can be set up.
-    static bool encoderWorks();
-
     const WorkFolders &folders() const { return m_folders; }
     ProgramState &state() { return m_state; }
     const ProgramState &state() const { return m_state; }
