@@ -31,4 +31,9 @@ struct WordWork
     qint64 totalLength = 0;
     // The reading order (1 to 5) the audio was built in; the LRC lines follow it.
     int sequence = 4;
+
+    // `text` made fit for a file name on any file system the output may be copied to: the
+    // characters CleanWordText replaces and control characters become ",", and the result is
+    // cut to 100 bytes of UTF-8 so that a name of two words stays within 255 bytes.
+    static QString fileNamePart(const QString &text);
 };

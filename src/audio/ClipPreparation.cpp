@@ -1,0 +1,260 @@
+#include "audio/ClipPreparation.h"
+
+#include "audio/BatchRunDisplay.h"
+#include "audio/ClipNormalizer.h"
+#include "audio/GbkCharacterClass.h"
+#include "audio/SpeechMarkup.h"
+#include "audio/WavClips.h"
+#include "platform/Prompt.h"
+#include "platform/SpeechEngine.h"
+#include "shell/ProgramState.h"
+#include "shell/ShellHelpers.h"
+#include "shell/WorkFolders.h"
+#include "voice/SettingsStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString Program = QStringLiteral("Brisvane");
+
+bool endsWithMp3(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".mp3"), Qt::CaseInsensitive);
+}
+
+AudioDecoder::Kind kindByName(const QString &path)
+{
+    return endsWithMp3(path) ? AudioDecoder::Kind::Mp3 : AudioDecoder::Kind::Wav;
+}
+
+// Index of the first character the Chinese code page writes with two bytes; -1 when none.
+qsizetype firstTwoByteCharacter(const QList<uint> &characters)
+{
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        if (GbkCharacterClass::isTwoByte(GbkCharacterClass::code(char32_t(characters.at(i)))))
+            return i;
+    }
+    return -1;
+}
+
+QString fromUcs4(const QList<uint> &characters, qsizetype from, qsizetype count = -1)
+{
+    const QList<uint> part = characters.mid(from, count);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size());
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+} // namespace
+
+bool ClipPreparation::isUsable(const QString &path)
+{
+    return !path.isEmpty() && !path.endsWith(u'\\') && !path.endsWith(u'/') && FileExists(path);
+}
+
+bool ClipPreparation::isClip(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const auto layout = WavDataLayout::scan(file);
+    return layout && layout->isPlain() && layout->header.isClipFormat();
+}
+
+QString ClipPreparation::tmpClip(const QString &name) const
+{
+    return m_context.folders.inTmp(name + QStringLiteral(".wav"));
+}
+
+QString ClipPreparation::wordClipPath(const WordWork &entry) const
+{
+    return tmpClip(WordWork::fileNamePart(entry.word) + u'_' + QString::number(entry.id));
+}
+
+void ClipPreparation::SpeakToWav(const QString &name, const QString &markup)
+{
+    if (markup.isEmpty())
+        return;
+    QString error;
+    if (!m_context.speech.speakToFile(markup, tmpClip(name), &error))
+        throw AudioStepError{error, QStringLiteral("SpeechEngine")};
+}
+
+void ClipPreparation::bringToClipFormat(const QString &source, const QString &target,
+                                        AudioDecoder::Kind kind)
+{
+    if (kind == AudioDecoder::Kind::Wav && isClip(source)) {
+        if (sameFile(source, target))
+            return;
+        QFile::remove(target);
+        QFile in(source);
+        if (!in.copy(target))
+            throw AudioStepError{QStringLiteral("无法复制文件 %1 到 %2（%3）")
+                                     .arg(source, target, in.errorString()),
+                                 Program};
+        return;
+    }
+    QString error;
+    if (!ClipNormalizer::normalize(source, target, kind, &error))
+        throw AudioStepError{error, QStringLiteral("ClipNormalizer")};
+}
+
+AudioDecoder::Kind ClipPreparation::wordRecordingKind(const QString &path)
+{
+    if (endsWithMp3(path))
+        return AudioDecoder::Kind::Mp3;
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(WavHeader::Size)
+                                                           : QByteArray();
+    const WavHeader header = WavHeader::fromBytes(head);
+    if (QByteArray(header.formTag.data(), 4) == "WAVE")
+        return AudioDecoder::Kind::Wav;
+    if (m_rememberMp3Choice)
+        return AudioDecoder::Kind::Mp3;
+    const PromptAnswer asMp3 = m_context.prompt.ask(
+        path + QStringLiteral(" 文件格式不是标准Wav格式，请问是否强制按MP3文件格式进行处理？\n"),
+        QStringLiteral("语音文件格式错误"), PromptButtons::YesNo);
+    if (asMp3 != PromptAnswer::Yes)
+        return AudioDecoder::Kind::Wav;
+    if (m_context.prompt.ask(QStringLiteral("下次均采用相同处理方式？"), QString(),
+                             PromptButtons::YesNo)
+        == PromptAnswer::Yes)
+        m_rememberMp3Choice = true;
+    return AudioDecoder::Kind::Mp3;
+}
+
+QString ClipPreparation::lessonCopy(const QString &recording)
+{
+    ProgramState &state = m_context.state;
+    const qsizetype known = state.TempSourceList.indexOf(recording);
+    if (known >= 0 && known < state.TempFileList.size() && FileExists(state.TempFileList.at(known)))
+        return state.TempFileList.at(known);
+    m_context.display.setWordProgress(15);
+    // A copy that has gone is made again in its old place.
+    const bool again = known >= 0 && known < state.TempFileList.size();
+    const QString copy = again ? state.TempFileList.at(known)
+                               : m_context.folders.inTmp(QStringLiteral("~stmp")
+                                                         + QString::number(state.TempFileList.size()));
+    QFile::remove(copy);
+    bringToClipFormat(recording, copy, kindByName(recording));
+    if (!again) {
+        state.TempSourceList.append(recording);
+        state.TempFileList.append(copy);
+    }
+    return copy;
+}
+
+PreparedClips ClipPreparation::prepare(const WordWork &entry)
+{
+    const SettingsStore &settings = m_context.settings;
+    const SpeechMarkup markup(settings);
+    const bool mixedReading = settings.isOn(Setting::ECTTS);
+    PreparedClips clips;
+    clips.word = wordClipPath(entry);
+    const QString wordName = QFileInfo(clips.word).completeBaseName();
+
+    QString wordSource = entry.wordsound;
+    if (!entry.word.trimmed().isEmpty() && !isUsable(entry.wordsound)) {
+        const QString text = markup.ApplyReplacements(entry.word, false);
+        SpeakToWav(wordName, mixedReading ? markup.maketxt(text) : markup.englishMarkup(text));
+        wordSource = clips.word;
+    }
+    m_context.display.setWordProgress(5);
+
+    QString meaningSource;
+    if (isUsable(entry.meansound)) {
+        meaningSource = entry.meansound;
+    } else {
+        const QString text = markup.ApplyReplacements(entry.mean.trimmed(), true);
+        const QString chinese = SpeechMarkup::MeaningChineseText(text);
+        QString meaningMarkup;
+        if (!chinese.isEmpty() && markup.hasChineseVoice())
+            meaningMarkup = markup.chinesePrefix() + chinese;
+        if (settings.isOn(Setting::MeanAll) && !text.isEmpty())
+            meaningMarkup = markup.maketxt(text);
+        SpeakToWav(QStringLiteral("~meantmp"), meaningMarkup);
+        if (!meaningMarkup.isEmpty())
+            meaningSource = tmpClip(QStringLiteral("~meantmp"));
+    }
+    m_context.display.setWordProgress(10);
+
+    const QString sentenceClip = tmpClip(QStringLiteral("~sampletmp"));
+    const QString translationClip = tmpClip(QStringLiteral("~samplecn"));
+    QString sentenceSource;
+    bool translationHandled = false;
+    if (!isUsable(entry.samplesound) && !entry.sample.trimmed().isEmpty()) {
+        if (mixedReading) {
+            const QList<uint> characters = entry.sample.toUcs4();
+            const qsizetype chinese = firstTwoByteCharacter(characters);
+            if (chinese > 0) {
+                SpeakToWav(QStringLiteral("~sampletmp"),
+                           markup.maketxt(fromUcs4(characters, 0, chinese)));
+                SpeakToWav(QStringLiteral("~samplecn"),
+                           markup.maketxt(fromUcs4(characters, chinese)));
+                bringToClipFormat(translationClip, translationClip, AudioDecoder::Kind::Wav);
+                clips.translation = translationClip;
+            } else {
+                SpeakToWav(QStringLiteral("~sampletmp"), markup.maketxt(entry.sample));
+            }
+            translationHandled = true;
+        } else {
+            SpeakToWav(QStringLiteral("~sampletmp"), markup.englishMarkup(entry.sample));
+        }
+        sentenceSource = sentenceClip;
+        m_context.display.setWordProgress(12);
+    } else if (isUsable(entry.samplesound) && (entry.starttime != 0 || entry.endtime != 0)) {
+        const QString copy = lessonCopy(entry.samplesound);
+        if (m_context.wavClips.CutWavRange(copy, sentenceClip, entry.starttime, entry.endtime))
+            sentenceSource = sentenceClip;
+        else
+            m_context.prompt.ask(entry.word + QStringLiteral("的时间选区不正确"), QString(),
+                                 PromptButtons::Ok, PromptIcon::Warning);
+    } else if (isUsable(entry.samplesound)) {
+        sentenceSource = entry.samplesound;
+    }
+    m_context.display.setWordProgress(15);
+
+    if (settings.isOn(Setting::ReadSampleCN) && !translationHandled) {
+        if (isUsable(entry.samplesoundcn)) {
+            bringToClipFormat(entry.samplesoundcn, translationClip, kindByName(entry.samplesoundcn));
+            m_context.display.setWordProgress(20);
+            clips.translation = translationClip;
+        } else if (markup.hasChineseVoice()) {
+            const QString text = SpeechMarkup::TranslationText(entry.sample);
+            if (!text.isEmpty()) {
+                SpeakToWav(QStringLiteral("~samplecn"), markup.chinesePrefix() + text);
+                bringToClipFormat(translationClip, translationClip, AudioDecoder::Kind::Wav);
+                clips.translation = translationClip;
+            }
+        }
+    }
+
+    m_stepLabel = QStringLiteral("wordsound to wav");
+    if (!FileExists(wordSource))
+        throw AudioStepError{wordSource.isEmpty()
+                                 ? QStringLiteral("单词为空，也没有单词的语音文件")
+                                 : QStringLiteral("找不到单词的语音文件：") + wordSource,
+                             Program};
+    bringToClipFormat(wordSource, clips.word, wordRecordingKind(wordSource));
+    m_context.display.setWordProgress(30);
+
+    if (!meaningSource.isEmpty()) {
+        m_stepLabel = QStringLiteral("meansound to wav");
+        clips.meaning = tmpClip(QStringLiteral("~meantmp"));
+        bringToClipFormat(meaningSource, clips.meaning, kindByName(meaningSource));
+        m_context.display.setWordProgress(40);
+    }
+
+    if (!sentenceSource.isEmpty()) {
+        m_stepLabel = QStringLiteral("samplesound to wav");
+        clips.sentence = sentenceClip;
+        bringToClipFormat(sentenceSource, clips.sentence, kindByName(sentenceSource));
+        m_context.display.setWordProgress(50);
+    }
+    return clips;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "audio/AudioDecoder.h"
+#include "audio/AudioWorkContext.h"
+#include "audio/WordWork.h"
+
+#include <QString>
+
+// The clips of one word, each a 16 kHz 16-bit mono clip with the plain 44-byte header. An empty
+// path means the word has no such clip.
+struct PreparedClips
+{
+    QString word; // always tmp/{word}_{id}.wav
+    QString meaning;
+    QString sentence;
+    QString translation;
+};
+
+// Makes up to four clips for a word: the word, its meaning, its sentence and the sentence's
+// translation, each from the recording named in the word's row or, without a usable one, spoken
+// from the word's texts. Lesson recordings are decoded once per program run and cut by time.
+// Every clip leaves here in the one clip format, so the assembly can join them byte by byte.
+class ClipPreparation final
+{
+public:
+    // `stepLabel` is the assembly's label of the current step, set here for the conversions.
+    ClipPreparation(const AudioWorkContext &context, QString &stepLabel)
+        : m_context(context), m_stepLabel(stepLabel)
+    {
+    }
+
+    // Throws AudioStepError when a clip cannot be spoken or read.
+    PreparedClips prepare(const WordWork &entry);
+
+    QString wordClipPath(const WordWork &entry) const;
+
+    // Set when the user answered that every word recording that is not a WAV file is to be
+    // read as MP3 without asking again; holds until the program ends.
+    bool RememberMp3Choice() const { return m_rememberMp3Choice; }
+
+    // Not empty, not ending with a path separator, and an existing file.
+    static bool isUsable(const QString &path);
+    // True for a plain 16 kHz 16-bit mono clip whose data follow its 44-byte header.
+    static bool isClip(const QString &path);
+
+private:
+    QString tmpClip(const QString &name) const;
+    // Speaks markup into tmp/{name}.wav; nothing for empty markup.
+    void SpeakToWav(const QString &name, const QString &markup);
+    // What passing a file through the encoder and back did: the clip format. A file that is
+    // already a clip is kept (or copied) as it is.
+    void bringToClipFormat(const QString &source, const QString &target, AudioDecoder::Kind kind);
+    AudioDecoder::Kind wordRecordingKind(const QString &path);
+    // The lesson recording's decoded copy, made on first use.
+    QString lessonCopy(const QString &recording);
+
+    const AudioWorkContext &m_context;
+    QString &m_stepLabel;
+    bool m_rememberMp3Choice = false;
+};
