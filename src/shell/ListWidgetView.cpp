@@ -66,6 +66,20 @@ void ListWidgetView::setSelected(int index, bool selected)
         item->setSelected(selected);
 }
 
+// Asking each line is slow when many lines are marked: the selection is a list of ranges.
+QList<bool> ListWidgetView::selectionMarks() const
+{
+    QList<bool> marks(count(), false);
+    const QItemSelection selection = m_list->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (row >= 0 && row < marks.size())
+                marks[row] = true;
+        }
+    }
+    return marks;
+}
+
 int ListWidgetView::currentIndex() const
 {
     return m_list->currentRow();

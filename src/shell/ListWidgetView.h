@@ -19,6 +19,7 @@ public:
     void clear() override;
     bool isSelected(int index) const override;
     void setSelected(int index, bool selected) override;
+    QList<bool> selectionMarks() const override;
     int currentIndex() const override;
     void setCurrentIndex(int index) override;
     int topIndex() const override;

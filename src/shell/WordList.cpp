@@ -13,7 +13,6 @@
 #include "voice/SettingsStore.h"
 
 #include <QHash>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -47,10 +46,14 @@ QString WordList::lineFor(qint32 id, const QString &word, const QString &mean) c
 
 int WordList::listword(qint32 followId)
 {
+    return fillNumbered(QStringLiteral("Select * from word"), QStringLiteral("ORDER BY rowid"),
+                        followId);
+}
+
+int WordList::fillNumbered(const QString &query, const QString &keyOrder, qint32 followId)
+{
     ProgramState &state = m_context.state;
-    StoreBatch batch(m_context.wordStore);
-    std::unique_ptr<RecordSet> rows =
-        m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
+    std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(query);
     if (!rows) {
         m_context.reportStoreError();
         return -1;
@@ -62,30 +65,41 @@ int WordList::listword(qint32 followId)
     lines.reserve(rows->RecordCount());
     marks.reserve(rows->RecordCount());
     int followIndex = -1;
-    bool failed = false;
-    while (!rows->Eof()) {
+    bool renumber = false;
+    for (; !rows->Eof(); rows->MoveNext()) {
         const qint32 storedId = qint32(numberField(*rows, WordColumn::id));
         if (followId != 0 && storedId == followId && followIndex < 0)
             followIndex = int(lines.size());
-        if (storedId != state.NextWordId && !rows->setField(WordColumn::id, state.NextWordId)) {
-            failed = true;
-            break;
-        }
+        renumber = renumber || storedId != state.NextWordId;
         lines << lineFor(state.NextWordId, rows->text(WordColumn::word),
                          rows->text(WordColumn::mean));
         marks << (showMarks && numberField(*rows, WordColumn::selected) == 1);
         ++state.NextWordId;
-        if (!rows->MoveNext()) {
-            failed = true;
-            break;
-        }
     }
-    if (failed)
-        m_context.reportStoreError();
     rows.reset();
-    batch.commit();
+    if (renumber && !renumberStore(keyOrder))
+        m_context.reportStoreError();
     m_context.list.appendLines(lines, marks);
     return followIndex;
+}
+
+// Gives the rows the ids 1..N in `keyOrder` (an ordering of rowids, the order in which the
+// lines were read) in a few statements: one row at a time takes far too long for 8000 words.
+bool WordList::renumberStore(const QString &keyOrder)
+{
+    RecordStore &store = m_context.wordStore;
+    StoreBatch batch(store);
+    const bool done = store.execute(QStringLiteral("DROP TABLE IF EXISTS temp.word_order"))
+        && store.execute(
+            QStringLiteral("CREATE TEMP TABLE word_order (n INTEGER PRIMARY KEY, k INTEGER)"))
+        && store.execute(QStringLiteral("INSERT INTO word_order (k) SELECT rowid FROM word ")
+                         + keyOrder)
+        && store.execute(QStringLiteral("CREATE INDEX temp.word_order_k ON word_order (k)"))
+        && store.execute(
+            QStringLiteral("UPDATE word SET id = (SELECT n FROM word_order WHERE k = word.rowid)"));
+    if (done)
+        store.execute(QStringLiteral("DROP TABLE temp.word_order"));
+    return done;
 }
 
 void WordList::refill(const QString &query, int current)
@@ -121,10 +135,11 @@ void WordList::savecheck(bool regardless)
     WordListView &list = m_context.list;
     if (list.isEmpty() || (m_context.allWordsFilter() && !regardless))
         return;
+    const QList<bool> selected = list.selectionMarks();
     QHash<qint32, qint16> marks;
     marks.reserve(list.count());
     for (int i = 0; i < list.count(); ++i)
-        marks.insert(lineId(list.line(i)), list.isSelected(i) ? 1 : 0);
+        marks.insert(lineId(list.line(i)), selected.value(i) ? 1 : 0);
 
     StoreBatch batch(m_context.wordStore);
     std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(StoreOrder);
@@ -202,23 +217,13 @@ void WordList::orderByImport(OrderKey key)
         savecheck();
         state.RunOrderMode = 0;
         QString query = StoreOrder;
-        StoreBatch batch(m_context.wordStore);
-
         if (key == OrderKey::Shift) {
-            std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(query);
-            if (!rows) {
+            // Keys of at least 0 and below the line count, 24 random bits each (a float's worth).
+            if (!m_context.wordStore.execute(
+                    QStringLiteral("UPDATE word SET sort = ? * ((random() & 16777215) / 16777216.0)"),
+                    {list.count()})) {
                 m_context.reportStoreError();
                 return;
-            }
-            // Seeded anew for every shuffle, so that two shuffles within one clock tick differ.
-            QRandomGenerator random = QRandomGenerator::securelySeeded();
-            const double lines = list.count();
-            for (; !rows->Eof();) {
-                if (!rows->setField(WordColumn::sort, float(random.generateDouble() * lines))
-                    || !rows->MoveNext()) {
-                    m_context.reportStoreError();
-                    return;
-                }
             }
         }
         if (key != OrderKey::Plain) {
@@ -226,38 +231,11 @@ void WordList::orderByImport(OrderKey key)
             state.RunOrderMode = 3;
         }
         state.ListQuery = query;
-
-        std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(query);
-        if (!rows) {
-            m_context.reportStoreError();
-            return;
-        }
-        state.NextWordId = 1;
         list.clear();
-        const bool showMarks = !m_context.allWordsFilter();
-        QStringList lines;
-        QList<bool> marks;
-        lines.reserve(rows->RecordCount());
-        marks.reserve(rows->RecordCount());
-        bool failed = false;
-        while (!rows->Eof()) {
-            if (numberField(*rows, WordColumn::id) != state.NextWordId
-                && !rows->setField(WordColumn::id, state.NextWordId)) {
-                failed = true;
-                break;
-            }
-            lines << lineFor(state.NextWordId, rows->text(WordColumn::word),
-                             rows->text(WordColumn::mean));
-            marks << (showMarks && numberField(*rows, WordColumn::selected) == 1);
-            ++state.NextWordId;
-            if (!rows->MoveNext()) {
-                failed = true;
-                break;
-            }
-        }
-        if (failed)
-            m_context.reportStoreError();
-        list.appendLines(lines, marks);
+        fillNumbered(query,
+                     key == OrderKey::Plain ? QStringLiteral("ORDER BY rowid")
+                                            : QStringLiteral("ORDER BY sort, rowid"),
+                     0);
     }
     list.setCurrentIndex(current);
     m_editor.LoadWordIntoEditor();

@@ -49,6 +49,9 @@ public:
 
 private:
     void order(const QString &query, qint16 runOrderMode);
+    // Fills the list from `query`, numbering the lines 1..N and the rows to match.
+    int fillNumbered(const QString &query, const QString &keyOrder, qint32 followId);
+    bool renumberStore(const QString &keyOrder);
     // Refills in store order after a display or filter change; the editor's word stays the
     // current line.
     void relist();

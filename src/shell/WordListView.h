@@ -23,6 +23,15 @@ public:
     virtual void clear() = 0;
     virtual bool isSelected(int index) const = 0;
     virtual void setSelected(int index, bool selected) = 0;
+    // The mark of every line at once.
+    virtual QList<bool> selectionMarks() const
+    {
+        QList<bool> marks;
+        marks.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            marks.append(isSelected(i));
+        return marks;
+    }
     // -1 when there is no current line.
     virtual int currentIndex() const = 0;
     virtual void setCurrentIndex(int index) = 0;
@@ -48,6 +57,7 @@ public:
     void removeLine(int index) override;
     void clear() override;
     bool isSelected(int index) const override { return m_selected.value(index); }
+    QList<bool> selectionMarks() const override { return m_selected; }
     void setSelected(int index, bool selected) override;
     int currentIndex() const override { return m_current; }
     void setCurrentIndex(int index) override;
