@@ -3,6 +3,8 @@
 //   bench_word_list [rounds]
 
 #include "platform/ScriptedPrompt.h"
+#include "shell/Form1.h"
+#include "shell/Session.h"
 #include "shell/EditorBoxes.h"
 #include "shell/ListWidgetView.h"
 #include "shell/ProgramState.h"
@@ -14,6 +16,7 @@
 #include "voice/SettingsStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -152,6 +155,44 @@ void run(const QString &label, std::unique_ptr<WordListView> view, int rounds)
     out().flush();
 }
 
+// The import as the main window runs it: panel, word label and event handling on every line.
+void runWindowImport()
+{
+    QTemporaryDir config;
+    QTemporaryDir app;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const WorkFolders folders(app.path());
+    QDir().mkpath(folders.letter());
+    auto settings = SettingsStore::openUserStore();
+    QString error;
+    if (!RecordStore::create(folders.wordStore(), settings->text(Setting::StorePassword),
+                             StoreKind::Word, &error))
+        qFatal("cannot make the store: %s", qPrintable(error));
+    ScriptedPrompt prompt;
+    Session session(folders, *settings, prompt);
+    Form1 window(session);
+    if (!window.start())
+        qFatal("the main window did not start");
+    window.show();
+    const QString listFile = app.filePath(QStringLiteral("list.txt"));
+    QFile file(listFile);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the word list");
+    for (int i = 1; i <= Words; ++i)
+        file.write("word" + QByteArray::number(i) + "=\xD2\xE2\xCB\xBC--A sentence.\r\n");
+    file.close();
+    QElapsedTimer timer;
+    timer.start();
+    window.words().import.ImportWordList(listFile);
+    out() << "main window (offscreen)\n  import of " << Words
+          << " TXT lines:   " << timer.nsecsElapsed() / 1e6 << " ms\n";
+    timer.restart();
+    window.words().list.orderByImport(OrderKey::Shift);
+    out() << "  ordering Shift →          " << timer.nsecsElapsed() / 1e6 << " ms\n";
+    out().flush();
+    window.close();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -167,5 +208,6 @@ int main(int argc, char *argv[])
     widget.show();
     run(QStringLiteral("list box of the main window"), std::make_unique<ListWidgetView>(&widget),
         rounds);
+    runWindowImport();
     return 0;
 }
