@@ -1,0 +1,324 @@
+#include "audio/BatchRun.h"
+
+#include "audio/BatchRunDisplay.h"
+#include "audio/LrcWriter.h"
+#include "audio/Mp3Encoder.h"
+#include "audio/WavClips.h"
+#include "platform/Prompt.h"
+#include "shell/ProgramState.h"
+#include "shell/ShellHelpers.h"
+#include "shell/WordRecord.h"
+#include "shell/WorkFolders.h"
+#include "store/RecordSet.h"
+#include "store/RecordStore.h"
+#include "voice/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <future>
+
+namespace {
+
+const QString Program = QStringLiteral("Brisvane");
+constexpr int MaxMergeCount = 999;
+
+QString roundBrackets(QString text)
+{
+    return text.replace(u'[', u'(').replace(u']', u')');
+}
+
+} // namespace
+
+BatchRun::BatchRun(const AudioWorkContext &context, RecordStore &wordStore,
+                   RecordStore *memoryAidStore)
+    : m_context(context), m_wordStore(wordStore), m_memoryAidStore(memoryAidStore),
+      m_assembly(context)
+{
+}
+
+QString BatchRun::wordQuery(int wordSelect, int runOrderMode)
+{
+    QString query = QStringLiteral("Select * from word");
+    if (wordSelect == 2)
+        query += QStringLiteral(" where selected=1 ");
+    else if (wordSelect == 3)
+        query += QStringLiteral(" where selected=0 ");
+    // The orderings of the list that RunOrderMode stands for.
+    switch (runOrderMode) {
+    case 1:
+        query += QStringLiteral(" ORDER BY matchclass");
+        break;
+    case 2:
+        query += QStringLiteral(" ORDER BY matchclass DESC");
+        break;
+    case 3:
+        query += QStringLiteral(" ORDER BY sort");
+        break;
+    default:
+        break;
+    }
+    return query;
+}
+
+int BatchRun::kilobitsPerSecond(int rateIndex)
+{
+    static constexpr int Rates[] = {16, 24, 32, 40, 48, 56, 64, 96, 128};
+    return Rates[qBound(0, rateIndex, int(std::size(Rates)) - 1)];
+}
+
+QString BatchRun::meaningWithMemoryAids(const QString &word, const QString &mean) const
+{
+    const bool hint = m_context.settings.isOn(Setting::MemAid);
+    const bool root = m_context.settings.isOn(Setting::MemRoot);
+    if ((!hint && !root) || !m_context.state.MemAidAvailable || m_memoryAidStore == nullptr)
+        return mean;
+    RecordStore &store = *m_memoryAidStore;
+    QString text = mean;
+    QVariant rootNumber;
+    {
+        std::unique_ptr<RecordSet> words = store.openRecordSet(
+            QStringLiteral("Select * from MemWord where word=?"), {word.trimmed()});
+        if (!words)
+            throw AudioStepError{store.errorMessage(), QStringLiteral("RecordStore")};
+        if (words->Eof())
+            return mean;
+        text += QStringLiteral("。");
+        if (hint)
+            text += QStringLiteral("助记：") + words->text(QStringLiteral("Memorization"))
+                + QStringLiteral("。");
+        rootNumber = words->Fields(QStringLiteral("RootNo"));
+    }
+    // A hint without a root number has no root.
+    if (root && !rootNumber.isNull() && !rootNumber.toString().trimmed().isEmpty()) {
+        std::unique_ptr<RecordSet> roots = store.openRecordSet(
+            QStringLiteral("Select * from MemRoot where Rootno=?"), {rootNumber.toLongLong()});
+        if (!roots)
+            throw AudioStepError{store.errorMessage(), QStringLiteral("RecordStore")};
+        if (!roots->Eof())
+            text += QStringLiteral("词根：") + roots->text(QStringLiteral("Root"))
+                + QStringLiteral("，") + roots->text(QStringLiteral("RootChinese"));
+    }
+    return text;
+}
+
+WordWork BatchRun::loadEntry(const RecordSet &row) const
+{
+    const WordRecord record = WordRecord::read(row);
+    WordWork entry;
+    entry.word = roundBrackets(record.word);
+    entry.mean = roundBrackets(meaningWithMemoryAids(record.word, record.mean));
+    entry.sample = roundBrackets(record.sample);
+    entry.wordsound = record.wordsound;
+    entry.meansound = record.meansound;
+    entry.samplesound = record.samplesound;
+    entry.samplesoundcn = record.samplesoundcn;
+    entry.id = record.id;
+    entry.starttime = record.starttime;
+    entry.endtime = record.endtime;
+    return entry;
+}
+
+bool BatchRun::stopping() const
+{
+    return m_context.display.stopRequested();
+}
+
+void BatchRun::encode(const QString &wav, const QString &mp3)
+{
+    // The encoder works beside the window's event loop, so the window stays responsive; the
+    // MP3 gets its name only when it is complete.
+    QString error;
+    std::future<bool> done = std::async(std::launch::async, [&] {
+        return Mp3Encoder::encode(wav, mp3, m_kilobitsPerSecond, AudioDecoder::Kind::Wav, &error);
+    });
+    while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+        m_context.display.processEvents();
+    if (!done.get())
+        throw AudioStepError{error, QStringLiteral("Mp3Encoder")};
+}
+
+void BatchRun::writeLrc(const QString &path, std::span<const WordWork> entries)
+{
+    const LrcWriter writer(m_context.wavClips.BytesPerSecond(),
+                           m_context.settings.isOn(Setting::NoSampleLRC));
+    QString error;
+    if (!LrcWriter::writeFile(path, writer.fileText(entries), &error))
+        throw AudioStepError{QStringLiteral("无法写入文件 %1（%2）").arg(path, error), Program};
+}
+
+void BatchRun::writeOneWordFile(WordWork &entry, bool lastBatch)
+{
+    const QString wav = m_assembly.wordClipPath(entry);
+    const QString name = m_outputFolder + u'/' + WordWork::fileNamePart(entry.word);
+    // A word whose audio could not be built (its message was shown) gets no files.
+    if (entry.totalLength > 0) {
+        if (!lastBatch)
+            m_context.display.setWordProgress(90);
+        encode(wav, name + QStringLiteral(".mp3"));
+        QFile::remove(wav);
+        m_context.display.setWordProgress(100);
+        writeLrc(name + QStringLiteral(".lrc"), std::span(&entry, 1));
+        m_files.append({name + QStringLiteral(".mp3"), name + QStringLiteral(".lrc"), 1, lastBatch});
+    }
+    QFile::remove(wav);
+}
+
+void BatchRun::writeBatchFile(int count, bool lastBatch)
+{
+    m_context.display.setStatusText(QStringLiteral("(Merge Word)"));
+    const QString name = m_outputFolder + u'/' + WordWork::fileNamePart(m_entries.front().word)
+        + u'_' + WordWork::fileNamePart(m_entries[size_t(count - 1)].word);
+    const QString batch = m_context.folders.inTmp(QStringLiteral("~batch.wav"));
+    QFile::remove(batch);
+
+    qint64 total = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString wav = m_assembly.wordClipPath(m_entries[size_t(i)]);
+        total += m_entries[size_t(i)].totalLength;
+        // A word whose assembly failed may have no file; it adds nothing.
+        if (!FileExists(wav))
+            continue;
+        if (!FileExists(batch)) {
+            // The first word's file becomes the batch file: moved, not copied.
+            QFile file(wav);
+            if (!file.rename(batch))
+                throw AudioStepError{QStringLiteral("无法移动文件 %1 到 %2（%3）")
+                                         .arg(wav, batch, file.errorString()),
+                                     Program};
+            continue;
+        }
+        m_context.wavClips.LinkWav(batch, wav);
+        QFile::remove(wav);
+    }
+    if (stopping())
+        return;
+    if (total > 0 && FileExists(batch)) {
+        encode(batch, name + QStringLiteral(".mp3"));
+        QFile::remove(batch);
+        m_context.display.setWordProgress(100);
+        writeLrc(name + QStringLiteral(".lrc"), std::span(m_entries.data(), size_t(count)));
+        m_files.append({name + QStringLiteral(".mp3"), name + QStringLiteral(".lrc"), count, lastBatch});
+    }
+    QFile::remove(batch);
+}
+
+void BatchRun::removeTemporaryFiles(int pendingWords)
+{
+    for (int i = 0; i < pendingWords && i < int(m_entries.size()); ++i)
+        QFile::remove(m_assembly.wordClipPath(m_entries[size_t(i)]));
+    for (const QString &name : {QStringLiteral("~meantmp.wav"), QStringLiteral("~sampletmp.wav"),
+                                QStringLiteral("~samplecn.wav"), QStringLiteral("~tmp.mp3"),
+                                QStringLiteral("~chang~"), QStringLiteral("~batch.wav")})
+        QFile::remove(m_context.folders.inTmp(name));
+}
+
+bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
+{
+    const SettingsStore &settings = m_context.settings;
+    BatchRunDisplay &display = m_context.display;
+
+    m_outputFolder = QDir::cleanPath(options.outputFolder);
+    if (!FolderExists(m_outputFolder) && !QDir().mkpath(m_outputFolder))
+        throw AudioStepError{QStringLiteral("无法创建输出文件夹：") + m_outputFolder, Program};
+    if (!QFileInfo(m_outputFolder).isWritable())
+        throw AudioStepError{QStringLiteral("输出文件夹不能写入：") + m_outputFolder, Program};
+
+    const int wordSelect = options.wordSelect.value_or(settings.integer(Setting::WordSelect));
+    std::unique_ptr<RecordSet> rows
+        = m_wordStore.openRecordSet(wordQuery(wordSelect, m_context.state.RunOrderMode));
+    if (!rows)
+        throw AudioStepError{m_wordStore.errorMessage(), QStringLiteral("RecordStore")};
+    if (m_recordSetObserver)
+        m_recordSetObserver(rows.get());
+    struct Release
+    {
+        BatchRun &run;
+        ~Release()
+        {
+            if (run.m_recordSetObserver && !run.stopping())
+                run.m_recordSetObserver(nullptr);
+        }
+    } release{*this};
+    const int total = rows->RecordCount();
+
+    stepLabel = QStringLiteral("Doing");
+    const int mergeCount
+        = qBound(1, options.mergeCount.value_or(settings.integer(Setting::MergeNum)), MaxMergeCount);
+    m_kilobitsPerSecond = options.kilobitsPerSecond.value_or(
+        kilobitsPerSecond(settings.integer(Setting::Mp3Rate)));
+    m_entries.assign(size_t(mergeCount), WordWork());
+    display.setOverallProgress(0);
+    int count = 0;
+    int processed = 0;
+    try {
+        for (; !rows->Eof(); rows->MoveNext()) {
+            display.setWordProgress(0);
+            WordWork &entry = m_entries[size_t(count)];
+            entry = loadEntry(*rows);
+            display.setCountText(QStringLiteral("%1/%2").arg(processed + 1).arg(total));
+            display.setStatusText(entry.word);
+            m_assembly.assemble(entry);
+            if (stopping())
+                return false;
+            if (mergeCount == 1) {
+                writeOneWordFile(entry, false);
+            } else if (count == mergeCount - 1) {
+                writeBatchFile(count + 1, false);
+                count = 0;
+            } else {
+                ++count;
+            }
+            if (stopping())
+                return false;
+            ++processed;
+            display.setOverallProgress(total > 0 ? processed * 100 / total : 100);
+        }
+        if (count > 0) {
+            display.setStatusText(QStringLiteral("(Merge Word)"));
+            if (count == 1)
+                writeOneWordFile(m_entries.front(), true);
+            else
+                writeBatchFile(count, true);
+            count = 0;
+        }
+    } catch (...) {
+        removeTemporaryFiles(count + 1);
+        throw;
+    }
+    return !stopping();
+}
+
+bool BatchRun::run(const BatchRunOptions &options)
+{
+    ProgramState &state = m_context.state;
+    BatchRunDisplay &display = m_context.display;
+    m_files.clear();
+    state.TrackEdits = false;
+    state.EditorDirty = false;
+    display.setRunning(true);
+    m_running = true;
+
+    QString stepLabel;
+    bool completed = false;
+    try {
+        completed = runWords(options, stepLabel);
+    } catch (const AudioStepError &error) {
+        m_context.prompt.ask(error.message(), QStringLiteral("Error in ") + stepLabel,
+                             PromptButtons::Ok, PromptIcon::Critical);
+    }
+    m_running = false;
+    if (stopping())
+        return false;
+    removeTemporaryFiles(0);
+    state.TrackEdits = true;
+    state.EditorDirty = false;
+    display.setRunning(false);
+    if (completed) {
+        display.setStatusText(QStringLiteral("(Finished)"));
+        display.setOverallProgress(100);
+    }
+    return completed;
+}

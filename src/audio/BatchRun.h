@@ -1,0 +1,91 @@
+#pragma once
+
+#include "audio/AudioWorkContext.h"
+#include "audio/WordAssembly.h"
+#include "audio/WordWork.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+class RecordSet;
+class RecordStore;
+
+// What one run is asked to do. Unset values come from the live settings.
+struct BatchRunOptions
+{
+    QString outputFolder;
+    std::optional<int> mergeCount;        // words per file, 1 to 999
+    std::optional<int> wordSelect;        // 1 all words, 2 marked, 3 unmarked
+    std::optional<int> kilobitsPerSecond; // MP3 bit rate
+};
+
+// One MP3 file and its LRC file, as the run wrote them.
+struct BatchFile
+{
+    QString mp3;
+    QString lrc;
+    int words = 0;
+    // The words that were left over after the last full batch.
+    bool lastBatch = false;
+};
+
+// The run behind "Do!": walks the chosen words of the word store in the list's order, builds each
+// word's audio, joins the words of each batch of MergeNum words into one file, encodes it as MP3
+// into the output folder and writes the LRC file beside it. The caller confirms unsaved edits
+// before and keeps one instance for the program's life (the MP3 choice is remembered in it).
+class BatchRun final
+{
+public:
+    BatchRun(const AudioWorkContext &context, RecordStore &wordStore,
+             RecordStore *memoryAidStore);
+
+    // True when every chosen word was done; false after an error (reported, titled "Error in "
+    // and the step label) or when the program is ending. The display's controls are back as
+    // before the run in every case but the last.
+    bool run(const BatchRunOptions &options);
+
+    bool RunInProgress() const { return m_running; }
+    // The files of the last run, in order.
+    const QList<BatchFile> &files() const { return m_files; }
+    // Called with the word record set when the run opens it and with nullptr when it lets it
+    // go, so that the program's exit can release it during a run.
+    void setRecordSetObserver(std::function<void(RecordSet *)> observer)
+    {
+        m_recordSetObserver = std::move(observer);
+    }
+
+    // "Select * from word" with the filter's condition and the ordering of RunOrderMode.
+    static QString wordQuery(int wordSelect, int runOrderMode);
+    // The bit rate of an entry of the bit-rate list (Mp3Rate).
+    static int kilobitsPerSecond(int rateIndex);
+    // The meaning with the word's memory aids, as the run reads it.
+    QString meaningWithMemoryAids(const QString &word, const QString &mean) const;
+
+    const WordAssembly &assembly() const { return m_assembly; }
+
+private:
+    bool runWords(const BatchRunOptions &options, QString &stepLabel);
+    WordWork loadEntry(const RecordSet &row) const;
+    void writeOneWordFile(WordWork &entry, bool lastBatch);
+    void writeBatchFile(int count, bool lastBatch);
+    void encode(const QString &wav, const QString &mp3);
+    void writeLrc(const QString &path, std::span<const WordWork> entries);
+    void removeTemporaryFiles(int pendingWords);
+    bool stopping() const;
+
+    const AudioWorkContext &m_context;
+    RecordStore &m_wordStore;
+    RecordStore *m_memoryAidStore;
+    WordAssembly m_assembly;
+    std::function<void(RecordSet *)> m_recordSetObserver;
+    std::vector<WordWork> m_entries;
+    QString m_outputFolder;
+    int m_kilobitsPerSecond = 32;
+    bool m_running = false;
+    QList<BatchFile> m_files;
+};

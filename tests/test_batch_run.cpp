@@ -1,0 +1,378 @@
+#include "AudioFixture.h"
+
+#include "audio/BatchRun.h"
+#include "platform/AnsiText.h"
+#include "shell/WordRecord.h"
+#include "store/RecordStore.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A short tone: something the encoder has to work on.
+QByteArray tone(int sampleCount)
+{
+    QByteArray data(sampleCount * 2, '\0');
+    for (int i = 0; i < sampleCount; ++i)
+        qToLittleEndian<qint16>(qint16(8000 * std::sin(i * 2 * M_PI * 440 / 16000)),
+                                data.data() + 2 * i);
+    return data;
+}
+
+QString numbered(int i)
+{
+    return u"w%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// Seconds of an LRC time tag "[mm:ss.xx]".
+double tagSeconds(const QString &tag)
+{
+    const QString inner = tag.mid(1, tag.size() - 2);
+    return inner.section(u':', 0, 0).toDouble() * 60 + inner.section(u':', 1).toDouble();
+}
+
+QStringList lrcLines(const QString &path)
+{
+    QStringList lines;
+    AnsiText::readLines(path, &lines);
+    return lines;
+}
+
+} // namespace
+
+class BatchFixture : public AudioFixture
+{
+public:
+    BatchFixture()
+    {
+        const QString password = settings->text(Setting::StorePassword);
+        QString error;
+        QVERIFY2(RecordStore::create(folders.wordStore(), password, StoreKind::Word, &error),
+                 qPrintable(error));
+        QVERIFY(wordStore.open(folders.wordStore(), password));
+        QVERIFY2(RecordStore::create(folders.memoryAidStore(), password, StoreKind::MemAid, &error),
+                 qPrintable(error));
+        QVERIFY(memoryAidStore.open(folders.memoryAidStore(), password));
+        state.MemAidAvailable = true;
+        // Every markup starts with a rate tag: one clip of a quarter second for all of them.
+        FakeSpeechEngine::Clip clip{u"<rate"_s, u"x"_s, tone(4000)};
+        speech.clips.append(clip);
+        run = std::make_unique<BatchRun>(*context, wordStore, &memoryAidStore);
+    }
+
+    void addWord(const QString &word, int selected = 1, int matchclass = 0, double sort = 0,
+                 const QString &mean = u"n. 意思"_s)
+    {
+        QVERIFY2(wordStore.execute(u"INSERT INTO word (word, mean, sample, selected, matchclass, "
+                                   u"sort) VALUES (?,?,?,?,?,?)"_s,
+                                   {word, mean, QString(), selected, matchclass, sort}),
+                 qPrintable(wordStore.errorMessage()));
+    }
+    void addWords(int count, int selected = 1)
+    {
+        for (int i = 1; i <= count; ++i)
+            addWord(numbered(i), selected);
+    }
+
+    BatchRunOptions options(int mergeCount) const
+    {
+        BatchRunOptions result;
+        result.outputFolder = folders.output();
+        result.mergeCount = mergeCount;
+        return result;
+    }
+
+    QStringList outputNames() const
+    {
+        return QDir(folders.output()).entryList(QDir::Files, QDir::Name);
+    }
+    QStringList tmpNames() const
+    {
+        return QDir(folders.tmp()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QStringList fileNames() const
+    {
+        QStringList names;
+        for (const BatchFile &file : run->files())
+            names << QFileInfo(file.mp3).completeBaseName();
+        return names;
+    }
+
+    RecordStore wordStore;
+    RecordStore memoryAidStore;
+    std::unique_ptr<BatchRun> run;
+};
+
+class BatchRunTest : public QObject
+{
+    Q_OBJECT
+
+    // Every MP3 decodes to the length the end tag of its LRC gives, and ffmpeg's LRC reader takes
+    // every LRC file. At 16 kHz mono the encoder writes no gapless tag, so the decoded sound is
+    // longer by the encoder delay (576 samples) and the padding of the last frames (at most two
+    // frames of 576); the end tag may be short by its cut hundredth.
+    static void checkWithFfmpeg(const QList<BatchFile> &files)
+    {
+        const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
+        if (ffmpeg.isEmpty())
+            QSKIP("ffmpeg is not installed");
+        for (const BatchFile &file : files) {
+            QProcess decode;
+            decode.start(ffmpeg, {u"-v"_s, u"error"_s, u"-i"_s, file.mp3, u"-f"_s, u"s16le"_s,
+                                  u"-ac"_s, u"1"_s, u"-ar"_s, u"16000"_s, u"-"_s});
+            QVERIFY(decode.waitForFinished(60000));
+            QCOMPARE(decode.exitCode(), 0);
+            const double decoded = decode.readAllStandardOutput().size() / 32000.0;
+            const double tagged = tagSeconds(lrcLines(file.lrc).last());
+            const double allowance = (576.0 + 2 * 576.0) / 16000 + 0.01;
+            QVERIFY2(decoded >= tagged && decoded - tagged <= allowance,
+                     qPrintable(u"%1: %2 s decoded, %3 s tagged"_s.arg(file.mp3).arg(decoded).arg(tagged)));
+
+            QProcess lrc;
+            lrc.start(ffmpeg, {u"-v"_s, u"error"_s, u"-sub_charenc"_s, u"GB18030"_s, u"-i"_s,
+                               file.lrc, u"-f"_s, u"srt"_s, u"-"_s});
+            QVERIFY(lrc.waitForFinished(60000));
+            QCOMPARE(lrc.exitCode(), 0);
+            const QString subtitles = QString::fromUtf8(lrc.readAllStandardOutput());
+            QVERIFY2(subtitles.contains(u"意思"_s), qPrintable(subtitles.left(300)));
+        }
+    }
+
+private Q_SLOTS:
+    void sixtyWordsAtMergeTwentyFive()
+    {
+        BatchFixture f;
+        f.addWords(60);
+        f.addWord(u"unmarked"_s, 0);
+        f.set(u"WordSelect=2"_s);
+        QVERIFY(f.run->run(f.options(25)));
+
+        QCOMPARE(f.fileNames(), (QStringList{u"w01_w25"_s, u"w26_w50"_s, u"w51_w60"_s}));
+        QCOMPARE(f.outputNames(), (QStringList{u"w01_w25.lrc"_s, u"w01_w25.mp3"_s, u"w26_w50.lrc"_s,
+                                               u"w26_w50.mp3"_s, u"w51_w60.lrc"_s, u"w51_w60.mp3"_s}));
+        const QList<BatchFile> &files = f.run->files();
+        QCOMPARE(files.at(0).words, 25);
+        QCOMPARE(files.at(2).words, 10);
+        // The first two are full batches, the last holds what was left over.
+        QCOMPARE(files.at(0).lastBatch, false);
+        QCOMPARE(files.at(1).lastBatch, false);
+        QCOMPARE(files.at(2).lastBatch, true);
+
+        const QStringList lines = lrcLines(files.at(1).lrc);
+        QCOMPARE(lines.size(), 25 * 3 + 1);
+        QCOMPARE(lines.first(), u"[00:00.00]w26"_s);
+        QVERIFY(lines.at(3).endsWith(u"]w27"_s));
+
+        QCOMPARE(f.display.running, (QList<bool>{true, false}));
+        QCOMPARE(f.display.counts.first(), u"1/60"_s);
+        QCOMPARE(f.display.counts.last(), u"60/60"_s);
+        QCOMPARE(f.display.statuses.last(), u"(Finished)"_s);
+        QVERIFY(f.display.statuses.contains(u"(Merge Word)"_s));
+        QCOMPARE(f.display.overallProgress.last(), 100);
+        QCOMPARE(f.prompt.records().size(), 0);
+        QCOMPARE(f.tmpNames(), QStringList{u"~word2.~tmp"_s});
+        QVERIFY(!f.run->RunInProgress());
+        QVERIFY(f.state.TrackEdits);
+        checkWithFfmpeg(files);
+    }
+
+    void leftoverWordsAndMergeOne_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<int>("merge");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<bool>>("lastBatch");
+        QTest::newRow("26 words at 25: the last file is named after its one word")
+            << 26 << 25 << QStringList{u"w01_w25"_s, u"w26"_s} << QList<bool>{false, true};
+        QTest::newRow("merge 1: a file per word")
+            << 3 << 1 << QStringList{u"w01"_s, u"w02"_s, u"w03"_s} << QList<bool>{false, false, false};
+        QTest::newRow("merge 0 counts as 1") << 2 << 0 << QStringList{u"w01"_s, u"w02"_s}
+                                             << QList<bool>{false, false};
+    }
+
+    void leftoverWordsAndMergeOne()
+    {
+        QFETCH(int, words);
+        QFETCH(int, merge);
+        QFETCH(QStringList, names);
+        QFETCH(QList<bool>, lastBatch);
+        BatchFixture f;
+        f.addWords(words);
+        QVERIFY(f.run->run(f.options(merge)));
+        QCOMPARE(f.fileNames(), names);
+        QList<bool> last;
+        for (const BatchFile &file : f.run->files()) {
+            last << file.lastBatch;
+            QVERIFY(QFile::exists(file.mp3));
+            QCOMPARE(lrcLines(file.lrc).first(), u"[00:00.00]"_s + QFileInfo(file.mp3).completeBaseName().section(u'_', 0, 0));
+        }
+        QCOMPARE(last, lastBatch);
+        QCOMPARE(f.tmpNames(), QStringList{u"~word2.~tmp"_s});
+        checkWithFfmpeg(f.run->files());
+    }
+
+    void filterAndOrder_data()
+    {
+        QTest::addColumn<int>("wordSelect");
+        QTest::addColumn<int>("runOrderMode");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("all, store order") << 1 << 0 << u"alpha_delta"_s;
+        QTest::newRow("marked") << 2 << 0 << u"alpha_charlie"_s;
+        QTest::newRow("unmarked") << 3 << 0 << u"bravo_delta"_s;
+        QTest::newRow("match class ascending") << 1 << 1 << u"bravo_delta"_s;
+        QTest::newRow("match class descending") << 1 << 2 << u"delta_bravo"_s;
+        QTest::newRow("shuffled") << 1 << 3 << u"bravo_charlie"_s;
+        QTest::newRow("marked, match class descending") << 2 << 2 << u"alpha_charlie"_s;
+    }
+
+    void filterAndOrder()
+    {
+        QFETCH(int, wordSelect);
+        QFETCH(int, runOrderMode);
+        QFETCH(QString, name);
+        BatchFixture f;
+        f.addWord(u"alpha"_s, 1, 30, 0.5);
+        f.addWord(u"bravo"_s, 0, 10, 0.1);
+        f.addWord(u"charlie"_s, 1, 20, 0.9);
+        f.addWord(u"delta"_s, 0, 40, 0.3);
+        f.state.RunOrderMode = qint16(runOrderMode);
+        BatchRunOptions options = f.options(25);
+        options.wordSelect = wordSelect;
+        QVERIFY(f.run->run(options));
+        QCOMPARE(f.fileNames(), QStringList{name});
+    }
+
+    void unmarkedWordsWhenAllAreMarked()
+    {
+        BatchFixture f;
+        f.addWords(3);
+        f.set(u"WordSelect=3"_s);
+        QVERIFY(f.run->run(f.options(25)));
+        QVERIFY(f.outputNames().isEmpty());
+        QCOMPARE(f.display.statuses, QStringList{u"(Finished)"_s});
+        QCOMPARE(f.prompt.records().size(), 0);
+    }
+
+    // Brackets become parentheses in the lines and the names; what no file name can hold is
+    // replaced in the names only.
+    void wordsInFileNames()
+    {
+        BatchFixture f;
+        f.addWord(u"record[n]"_s, 1, 0, 0, u"n. [计] 记录"_s);
+        f.addWord(u"either/or"_s);
+        QVERIFY(f.run->run(f.options(1)));
+        QCOMPARE(f.outputNames(), (QStringList{u"either,or.lrc"_s, u"either,or.mp3"_s,
+                                               u"record(n).lrc"_s, u"record(n).mp3"_s}));
+        const QStringList lines = lrcLines(f.folders.output() + u"/record(n).lrc"_s);
+        QCOMPARE(lines.at(0), u"[00:00.00]record(n)"_s);
+        QVERIFY2(lines.at(1).endsWith(u"]n. (计) 记录"_s), qPrintable(lines.at(1)));
+        QCOMPARE(lrcLines(f.folders.output() + u"/either,or.lrc"_s).first(), u"[00:00.00]either/or"_s);
+    }
+
+    void outputFolderThatCannotBeCreated()
+    {
+        BatchFixture f;
+        f.addWords(2);
+        QFile blocker(f.path(u"blocker"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        BatchRunOptions options = f.options(25);
+        options.outputFolder = f.path(u"blocker/out"_s);
+        QVERIFY(!f.run->run(options));
+
+        QCOMPARE(f.prompt.records().size(), 1);
+        QCOMPARE(f.prompt.last()->title, u"Error in "_s);
+        QCOMPARE(f.prompt.last()->text, u"无法创建输出文件夹："_s + options.outputFolder + u" - Brisvane"_s);
+        QCOMPARE(f.display.running, (QList<bool>{true, false}));
+        QVERIFY(!f.display.statuses.contains(u"(Finished)"_s));
+        QVERIFY(f.tmpNames().isEmpty());
+        QVERIFY(!f.run->RunInProgress());
+    }
+
+    // An MP3 that cannot be written is an error of the run, titled with its step; no LRC is
+    // written for it, and the words waiting for their batch leave no files behind.
+    void mp3ThatCannotBeWritten()
+    {
+        BatchFixture f;
+        f.addWords(5);
+        QVERIFY(QDir().mkpath(f.folders.output() + u"/w03_w04.mp3"_s));
+        QVERIFY(!f.run->run(f.options(2)));
+        QCOMPARE(f.prompt.records().size(), 1);
+        QCOMPARE(f.prompt.last()->title, u"Error in Doing"_s);
+        QVERIFY(f.prompt.last()->text.endsWith(u" - Mp3Encoder"_s));
+        QCOMPARE(f.outputNames(), (QStringList{u"w01_w02.lrc"_s, u"w01_w02.mp3"_s}));
+        QCOMPARE(f.tmpNames(), QStringList{u"~word2.~tmp"_s});
+        QCOMPARE(f.display.running, (QList<bool>{true, false}));
+        QVERIFY(f.state.TrackEdits);
+    }
+
+    // A word whose audio could not be built adds nothing; the batch goes on with the others.
+    void wordWithoutAudioInABatch()
+    {
+        BatchFixture f;
+        f.addWord(QString());
+        f.addWord(u"w02"_s);
+        f.addWord(u"w03"_s);
+        QVERIFY(f.run->run(f.options(3)));
+        QCOMPARE(f.prompt.records().size(), 1);
+        QCOMPARE(f.prompt.last()->title, u"Error in wordsound to wav"_s);
+        QCOMPARE(f.fileNames(), QStringList{u"_w03"_s});
+        const QStringList lines = lrcLines(f.run->files().first().lrc);
+        QCOMPARE(lines.at(0), u"[00:00.00]"_s);
+        QCOMPARE(lines.at(3), u"[00:00.00]w02"_s);
+        checkWithFfmpeg(f.run->files());
+    }
+
+    void meaningWithMemoryAids_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("mean");
+        QTest::newRow("hint and root") << u"Biology"_s << u"MemAid=1;MemRoot=1"_s
+                                       << u"n. 生物学。助记：生物学。词根：bio，生命"_s;
+        QTest::newRow("hint only") << u"biology"_s << u"MemAid=1;MemRoot=0"_s
+                                   << u"n. 生物学。助记：生物学。"_s;
+        QTest::newRow("root only") << u"biology"_s << u"MemAid=0;MemRoot=1"_s
+                                   << u"n. 生物学。词根：bio，生命"_s;
+        QTest::newRow("neither") << u"biology"_s << u"MemAid=0;MemRoot=0"_s << u"n. 生物学"_s;
+        QTest::newRow("no aid for the word") << u"cell"_s << u"MemAid=1;MemRoot=1"_s << u"n. 生物学"_s;
+        QTest::newRow("a root number with no root")
+            << u"orphan"_s << u"MemAid=1;MemRoot=1"_s << u"n. 生物学。助记：孤。"_s;
+    }
+
+    void meaningWithMemoryAids()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, settings);
+        QFETCH(QString, mean);
+        BatchFixture f;
+        QVERIFY(f.memoryAidStore.execute(u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,?)"_s,
+                                         {u"biology"_s, u"生物学"_s, 3}));
+        QVERIFY(f.memoryAidStore.execute(u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,?)"_s,
+                                         {u"orphan"_s, u"孤"_s, 99}));
+        QVERIFY(f.memoryAidStore.execute(u"INSERT INTO MemRoot (Rootno, Root, RootChinese) VALUES (?,?,?)"_s,
+                                         {3, u"bio"_s, u"生命"_s}));
+        f.set(settings);
+        QCOMPARE(f.run->meaningWithMemoryAids(word, u"n. 生物学"_s), mean);
+    }
+
+    // Closing the window during a run: the run returns at once and touches nothing more.
+    void stopsWhenTheProgramEnds()
+    {
+        BatchFixture f;
+        f.addWords(4);
+        f.display.stopAfterStatuses = 2;
+        QVERIFY(!f.run->run(f.options(2)));
+        QVERIFY(f.outputNames().isEmpty());
+        QCOMPARE(f.display.running, QList<bool>{true});
+        QCOMPARE(f.display.statuses.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(BatchRunTest)
+#include "test_batch_run.moc"
