@@ -1,6 +1,11 @@
 // Brisvane's command-line front door, working on the application folder it lies in.
 
+#include "audio/BatchRun.h"
+#include "audio/BatchRunDisplay.h"
 #include "audio/Mp3Encoder.h"
+#include "audio/WavClips.h"
+#include "platform/EspeakSpeechEngine.h"
+#include "platform/Prompt.h"
 #include "platform/ScriptedPrompt.h"
 #include "shell/EditorBoxes.h"
 #include "shell/ProgramState.h"
@@ -17,6 +22,8 @@
 #include "voice/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 namespace {
@@ -172,6 +179,130 @@ int listWords(const WorkFolders &folders)
     return 0;
 }
 
+// Questions of a run without a window: each is printed, and answered Yes (the only questions a
+// run asks are whether a word recording that is not a WAV file is to be read as MP3, and whether
+// to do so from now on).
+class ConsolePrompt final : public Prompt
+{
+public:
+    PromptAnswer ask(const QString &text, const QString &title, PromptButtons buttons,
+                     PromptIcon) override
+    {
+        err() << title << ": " << text << "\n";
+        err().flush();
+        return buttons == PromptButtons::Ok || buttons == PromptButtons::OkCancel
+            ? PromptAnswer::Ok
+            : PromptAnswer::Yes;
+    }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    QStringList chooseOpenFiles(const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    QString askText(const QString &, const QString &, const QString &, bool *accepted) override
+    {
+        if (accepted)
+            *accepted = false;
+        return {};
+    }
+};
+
+// Progress of a run on stderr: one line per word and per file being merged.
+class ConsoleRunDisplay final : public BatchRunDisplay
+{
+public:
+    void setCountText(const QString &text) override { m_count = text; }
+    void setStatusText(const QString &text) override
+    {
+        err() << (text.startsWith(u'(') ? text : m_count + u' ' + text) << "\n";
+        err().flush();
+    }
+
+private:
+    QString m_count;
+};
+
+// `run [--output FOLDER] [--merge N] [--select all|marked|unmarked] [--rate KBPS]`: the batch
+// run of "Do!" on the application folder's word store with the user's settings; the options
+// hold for this run only.
+int runBatch(const WorkFolders &folders, const QStringList &args)
+{
+    BatchRunOptions options;
+    options.outputFolder = folders.output();
+    const QStringList selections = {u"all"_qs, u"marked"_qs, u"unmarked"_qs};
+    const QList<int> rates = {16, 24, 32, 40, 48, 56, 64, 96, 128};
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        const QString flag = args.at(i);
+        const QString value = args.value(i + 1);
+        bool number = false;
+        const int n = value.toInt(&number);
+        if (i + 1 >= args.size()) {
+            err() << "missing value after " << flag << "\n";
+            return 2;
+        }
+        if (flag == u"--output") {
+            options.outputFolder = QDir(value).absolutePath();
+        } else if (flag == u"--merge" && number && n >= 1 && n <= 999) {
+            options.mergeCount = n;
+        } else if (flag == u"--select" && selections.contains(value)) {
+            options.wordSelect = int(selections.indexOf(value)) + 1;
+        } else if (flag == u"--rate" && number && rates.contains(n)) {
+            options.kilobitsPerSecond = n;
+        } else {
+            err() << "bad option " << flag << " " << value << "\n";
+            return 2;
+        }
+    }
+
+    std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStore();
+    settings->readMainWindowSettings();
+    settings->readReplacementLists();
+    settings->readVoiceSettings();
+    const QString password = settings->text(Setting::StorePassword);
+    if (!FolderExists(folders.letter())) {
+        err() << "letter folder missing: " << folders.letter() << "\n";
+        return 1;
+    }
+    RecordStore wordStore;
+    if (!FileExists(folders.wordStore()) || !wordStore.open(folders.wordStore(), password)) {
+        err() << "cannot open the word store " << folders.wordStore() << " "
+              << wordStore.errorMessage() << "\n";
+        return 1;
+    }
+    std::unique_ptr<RecordStore> memoryAids;
+    if (FileExists(folders.memoryAidStore())) {
+        memoryAids = std::make_unique<RecordStore>();
+        if (!memoryAids->open(folders.memoryAidStore(), password))
+            memoryAids.reset();
+    }
+    EspeakSpeechEngine &speech = EspeakSpeechEngine::instance();
+    if (!speech.isAvailable()) {
+        err() << "the speech engine (espeak-ng) cannot be used\n";
+        return 1;
+    }
+    QDir().mkpath(folders.tmp());
+
+    ProgramState state;
+    state.MemAidAvailable = memoryAids != nullptr;
+    ConsolePrompt prompt;
+    ConsoleRunDisplay display;
+    WavClips wavClips(prompt);
+    const AudioWorkContext context{folders, *settings, state, prompt, speech, wavClips, display};
+    BatchRun run(context, wordStore, memoryAids.get());
+    const bool completed = run.run(options);
+    for (const QString &file : std::as_const(state.TempFileList))
+        QFile::remove(file);
+    QFile::remove(folders.wordClipCopy());
+
+    for (const BatchFile &file : run.files())
+        out() << file.mp3 << "\t" << file.lrc << "\t" << file.words << " words\n";
+    out() << (completed ? "finished: " : "FAILED after ") << run.files().size()
+          << " MP3 files written\n";
+    return completed ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -190,6 +321,10 @@ int main(int argc, char *argv[])
             return 1;
         return command == u"import" ? words.import(args.at(2)) : words.exportTo(args.at(2));
     }
-    err() << "usage: brisvane-cli self-check | list | import FILE | export FILE\n";
+    if (command == u"run")
+        return runBatch(folders, args.mid(2));
+    err() << "usage: brisvane-cli self-check | list | import FILE | export FILE\n"
+             "       brisvane-cli run [--output FOLDER] [--merge N] [--select all|marked|unmarked]"
+             " [--rate KBPS]\n";
     return 2;
 }

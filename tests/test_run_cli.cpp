@@ -1,0 +1,105 @@
+// brisvane-cli run, on a laid-out application folder holding the demo word list.
+
+#include "audio/WavHeader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+class RunCliTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_app;
+    QString m_cli;
+
+    int run(const QStringList &args, QString *output = nullptr, QString *errors = nullptr,
+            const QString &program = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
+        process.setProcessEnvironment(env);
+        process.start(program.isEmpty() ? m_cli : program, args);
+        if (!process.waitForFinished(120000))
+            return -1;
+        if (output)
+            *output = QString::fromUtf8(process.readAllStandardOutput());
+        if (errors)
+            *errors = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(run({m_app.path()}, nullptr, nullptr, QStringLiteral(SETUP_PROGRAM)), 0);
+        m_cli = m_app.filePath(u"brisvane-cli"_s);
+        QVERIFY(QFile::copy(QStringLiteral(CLI_PROGRAM), m_cli));
+        // Short tones stand in for the spoken letters.
+        QByteArray data(1600 * 2, '\0');
+        for (int i = 0; i < 1600; ++i)
+            qToLittleEndian<qint16>(qint16(5000 * std::sin(i * 0.2)), data.data() + 2 * i);
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            for (const char *suffix : {"1.wav", "2.wav"}) {
+                QFile clip(m_app.filePath(u"letter/"_s + QChar(letter) + QLatin1String(suffix)));
+                QVERIFY(clip.open(QIODevice::WriteOnly));
+                clip.write(WavHeader::clip(quint32(data.size())).toBytes() + data);
+            }
+        }
+        QString output;
+        QCOMPARE(run({u"import"_s, QStringLiteral(DEMO_WORDS)}, &output), 0);
+        QVERIFY2(output.contains(u"imported 30 words"_s), qPrintable(output));
+    }
+
+    void runsTheDemoList()
+    {
+        const QString folder = m_app.filePath(u"lessons"_s);
+        QString output, errors;
+        QCOMPARE(run({u"run"_s, u"--merge"_s, u"12"_s, u"--rate"_s, u"24"_s, u"--output"_s, folder},
+                     &output, &errors),
+                 0);
+        const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(0), folder + u"/apple_library.mp3\t"_s + folder + u"/apple_library.lrc\t12 words"_s);
+        QVERIFY(lines.at(1).startsWith(folder + u"/market_yellow.mp3\t"_s));
+        QVERIFY(lines.at(2).endsWith(u"/zoo_travel.lrc\t6 words"_s));
+        QCOMPARE(lines.at(3), u"finished: 3 MP3 files written"_s);
+        QVERIFY2(errors.startsWith(u"1/30 apple\n"_s), qPrintable(errors.left(200)));
+        QVERIFY(errors.contains(u"29/30 record(n)\n"_s));
+        QVERIFY(errors.endsWith(u"(Finished)\n"_s));
+        for (const QString &name : {u"apple_library"_s, u"market_yellow"_s, u"zoo_travel"_s}) {
+            QVERIFY(QFileInfo(folder + u'/' + name + u".mp3"_s).size() > 10000);
+            QVERIFY(QFile::exists(folder + u'/' + name + u".lrc"_s));
+        }
+        // The settings' own output folder is not touched.
+        QVERIFY(QDir(m_app.filePath(u"output"_s)).isEmpty());
+        QVERIFY(QDir(m_app.filePath(u"tmp"_s)).isEmpty(QDir::Files | QDir::Hidden));
+    }
+
+    void failuresEndWithAStatus()
+    {
+        QString output, errors;
+        QFile blocker(m_app.filePath(u"blocker"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(run({u"run"_s, u"--output"_s, m_app.filePath(u"blocker/out"_s)}, &output, &errors), 1);
+        QVERIFY2(errors.contains(u"Error in : 无法创建输出文件夹："_s), qPrintable(errors));
+        QCOMPARE(output, u"FAILED after 0 MP3 files written\n"_s);
+
+        QCOMPARE(run({u"run"_s, u"--merge"_s, u"0"_s}), 2);
+        QCOMPARE(run({u"run"_s, u"--rate"_s, u"33"_s}), 2);
+        QCOMPARE(run({u"run"_s, u"--select"_s}), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(RunCliTest)
+#include "test_run_cli.moc"
