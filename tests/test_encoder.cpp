@@ -2,6 +2,8 @@
 #include "audio/Mp3Encoder.h"
 #include "audio/WavHeader.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,19 +20,6 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // A WAV of `seconds` of a 440 Hz sine at `amplitude` in the first channel and silence in the
 // others, in the given sample format (format code 1 = integer PCM, 3 = float).
@@ -62,22 +51,6 @@ QByteArray sineWav(quint32 rate, quint16 channels, quint16 bits, quint16 formatC
     WavHeader header = WavHeader::pcm(rate, channels, bits, quint32(data.size()));
     header.formatCode = formatCode;
     return header.toBytes() + data;
-}
-
-QList<qint16> clipSamples(const QByteArray &clip)
-{
-    QList<qint16> samples;
-    for (qsizetype i = WavHeader::Size; i + 1 < clip.size(); i += 2)
-        samples << qFromLittleEndian<qint16>(clip.constData() + i);
-    return samples;
-}
-
-double rms(const QList<qint16> &samples)
-{
-    double sum = 0;
-    for (qint16 s : samples)
-        sum += double(s) * s;
-    return samples.isEmpty() ? 0 : std::sqrt(sum / samples.size()) / 32768.0;
 }
 
 // ffprobe's view of a file's first audio stream, or an empty object when ffprobe is absent.
@@ -152,7 +125,7 @@ private Q_SLOTS:
         QVERIFY2(ClipNormalizer::normalize(source, target, AudioDecoder::Kind::Wav, &error),
                  qPrintable(error));
 
-        const QByteArray clip = readAll(target);
+        const QByteArray clip = readFile(target);
         const QList<qint16> samples = clipSamples(clip);
         QCOMPARE(WavHeader::fromBytes(clip), WavHeader::clip(quint32(samples.size() * 2)));
         QVERIFY2(std::abs(samples.size() - 24000) <= 2, qPrintable(QString::number(samples.size())));
@@ -166,7 +139,7 @@ private Q_SLOTS:
         writeFile(source, original);
         // Normalized into itself, as the clip preparation does with spoken files.
         QVERIFY(ClipNormalizer::normalize(source, source, AudioDecoder::Kind::Wav));
-        QCOMPARE(readAll(source), original);
+        QCOMPARE(readFile(source), original);
     }
 
     void mp3BecomesClip()
@@ -185,7 +158,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(ClipNormalizer::normalize(mp3, target, AudioDecoder::Kind::Mp3, &error),
                  qPrintable(error));
-        const QByteArray clip = readAll(target);
+        const QByteArray clip = readFile(target);
         const QList<qint16> samples = clipSamples(clip);
         QCOMPARE(WavHeader::fromBytes(clip), WavHeader::clip(quint32(samples.size() * 2)));
         // The LAME tag lets the decoder drop the encoder delay: within a few ms of 2 s.
@@ -225,12 +198,12 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!ClipNormalizer::normalize(source, target, kind, &error));
         QVERIFY2(error.contains(source), qPrintable(error));
-        QCOMPARE(readAll(target), QByteArray("previous clip"));
+        QCOMPARE(readFile(target), QByteArray("previous clip"));
 
         error.clear();
         QVERIFY(!Mp3Encoder::encode(source, target, 32, kind, &error));
         QVERIFY2(error.contains(source), qPrintable(error));
-        QCOMPARE(readAll(target), QByteArray("previous clip"));
+        QCOMPARE(readFile(target), QByteArray("previous clip"));
     }
 
     void encodedMp3DecodesToTheClipLength_data()
@@ -268,7 +241,7 @@ private Q_SLOTS:
         const QString back = path(u"back.wav"_qs);
         QVERIFY2(ClipNormalizer::normalize(mp3, back, AudioDecoder::Kind::Mp3, &error),
                  qPrintable(error));
-        const QList<qint16> samples = clipSamples(readAll(back));
+        const QList<qint16> samples = clipSamples(readFile(back));
         QVERIFY2(decodesToLength(samples.size()), qPrintable(QString::number(samples.size())));
         // The sine's energy survives, spread over whatever lead-in the decoder shows.
         const double meanSquare = std::pow(rms(samples), 2) * double(samples.size()) / double(pcm);

@@ -4,6 +4,8 @@
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/SpeechEngineMarkup.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,26 +30,6 @@ struct RecordingOutput final : SoundOutput
     }
     void stop() override { calls << u"stop"_qs; }
 };
-
-QList<qint16> clipSamples(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    QList<qint16> samples;
-    for (qsizetype i = WavHeader::Size; i + 1 < bytes.size(); i += 2)
-        samples << qFromLittleEndian<qint16>(bytes.constData() + i);
-    return samples;
-}
-
-double rms(const QList<qint16> &samples)
-{
-    double sum = 0;
-    for (qint16 s : samples)
-        sum += double(s) * s;
-    return samples.isEmpty() ? 0 : std::sqrt(sum / samples.size()) / 32768.0;
-}
 
 Run run(const QString &text, int rate = 0, int volume = 100, const QString &voice = {},
         const QString &language = {})
@@ -82,7 +64,7 @@ class SpeechTest : public QObject
             qWarning() << "not a plain 16 kHz mono clip";
             return {};
         }
-        return clipSamples(path);
+        return clipSamples(readFile(path));
     }
 
 private Q_SLOTS:
@@ -315,7 +297,7 @@ private Q_SLOTS:
                 QVERIFY(file.open(QIODevice::ReadOnly));
                 const QByteArray bytes = file.readAll();
                 QCOMPARE(WavHeader::fromBytes(bytes), WavHeader::clip(quint32(bytes.size() - 44)));
-                const QList<qint16> samples = clipSamples(path);
+                const QList<qint16> samples = clipSamples(readFile(path));
                 // A letter name takes well under a second once the silence is gone ("w" is the
                 // longest), and the sound starts within the first 10 ms.
                 QVERIFY2(samples.size() > 1600 && samples.size() < 16000,

@@ -1,6 +1,8 @@
 #include "audio/WavClips.h"
 #include "platform/ScriptedPrompt.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,19 +25,6 @@ QByteArray chunk(const char *tag, const QByteArray &body)
     QByteArray size(4, '\0');
     qToLittleEndian<quint32>(quint32(body.size()), size.data());
     return out + size + body + (body.size() % 2 ? QByteArray(1, '\0') : QByteArray());
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 quint32 field32(const QByteArray &bytes, int offset)
@@ -74,11 +63,11 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         WavClips clips(prompt);
         const QString first = makeClip(u"gap.wav"_qs, 500);
-        const QByteArray before = readAll(first);
+        const QByteArray before = readFile(first);
         clips.setGapSeconds(2);
         clips.LinkWav(first, QString());
 
-        const QByteArray after = readAll(first);
+        const QByteArray after = readFile(first);
         QVERIFY2(prompt.records().isEmpty(), qPrintable(texts(prompt).join(u'\n')));
         QCOMPARE(clips.BytesPerSecond(), 32000u);
         QCOMPARE(after.size(), before.size() + 64000);
@@ -95,13 +84,13 @@ private Q_SLOTS:
         WavClips clips(prompt);
         const QString first = makeClip(u"a.wav"_qs, 300);
         const QString second = makeClip(u"b.wav"_qs, 200, 16000, 300);
-        const QByteArray secondBefore = readAll(second);
+        const QByteArray secondBefore = readFile(second);
         clips.LinkWav(first, second);
         clips.LinkWav(first, QString());
 
         QVERIFY(prompt.records().isEmpty());
-        QCOMPARE(readAll(second), secondBefore);
-        const QByteArray after = readAll(first);
+        QCOMPARE(readFile(second), secondBefore);
+        const QByteArray after = readFile(first);
         const QByteArray expected = countingSamples(500) + QByteArray(32000, '\0');
         QCOMPARE(after.mid(44), expected);
         QCOMPARE(WavHeader::fromBytes(after), WavHeader::clip(quint32(expected.size())));
@@ -120,11 +109,11 @@ private Q_SLOTS:
                  first + u" 和 "_qs + second + u"的文件格式不一样，生成后可能导致速度异常"_qs);
         QCOMPARE(prompt.last()->title, u"麻烦了，请反馈此信息"_qs);
         QCOMPARE(prompt.last()->buttons, PromptButtons::Ok);
-        QCOMPARE(readAll(first).size(), 44 + 400);
+        QCOMPARE(readFile(first).size(), 44 + 400);
         // The first join fixed the byte rate; later clips never change it.
         QCOMPARE(clips.BytesPerSecond(), 44100u);
         clips.LinkWav(second, QString());
-        QCOMPARE(readAll(second).size(), 44 + 200 + 44100);
+        QCOMPARE(readFile(second).size(), 44 + 200 + 44100);
     }
 
     void unusableSecondClipReportsAndLeavesFirstUnchanged_data()
@@ -152,7 +141,7 @@ private Q_SLOTS:
         QFile::remove(second);
         if (!secondBytes.isNull())
             writeFile(second, secondBytes);
-        const QByteArray before = readAll(first);
+        const QByteArray before = readFile(first);
         clips.LinkWav(first, second);
 
         QStringList expected;
@@ -160,7 +149,7 @@ private Q_SLOTS:
             expected << u"Read WAV head Error! "_qs + second + u" | "_qs;
         expected << u"合并WAV文件时出错 | "_qs;
         QCOMPARE(texts(prompt), expected);
-        QCOMPARE(readAll(first), before);
+        QCOMPARE(readFile(first), before);
     }
 
     void unreadableFirstClipIsNotWritten()
@@ -173,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(texts(prompt),
                  QStringList({ u"Read WAV head Error! "_qs + first + u" | "_qs,
                                u"合并WAV文件时出错 | "_qs }));
-        QCOMPARE(readAll(first), QByteArray(100, 'x'));
+        QCOMPARE(readFile(first), QByteArray(100, 'x'));
         QCOMPARE(clips.BytesPerSecond(), 0u);
         QVERIFY(!QFile::exists(path(u"nothing.wav"_qs)));
         clips.LinkWav(path(u"nothing.wav"_qs), QString());
@@ -204,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(clips.ReadWavHeader(first).dataSize, 20u);
         clips.LinkWav(first, second);
         QVERIFY(prompt.records().isEmpty());
-        const QByteArray after = readAll(first);
+        const QByteArray after = readFile(first);
         QCOMPARE(after.mid(44), countingSamples(10) + samples);
         QCOMPARE(WavHeader::fromBytes(after), WavHeader::clip(220));
 
@@ -214,7 +203,7 @@ private Q_SLOTS:
         writeFile(tail, tailBytes);
         clips.LinkWav(tail, QString());
         QCOMPARE(texts(prompt), QStringList(u"合并WAV文件时出错 | "_qs));
-        QCOMPARE(readAll(tail), tailBytes);
+        QCOMPARE(readFile(tail), tailBytes);
     }
 
     void cutRange_data()
@@ -252,10 +241,10 @@ private Q_SLOTS:
         QCOMPARE(ok, firstSample >= 0);
         QVERIFY(prompt.records().isEmpty());
         if (!ok) {
-            QCOMPARE(readAll(target), QByteArray("old target"));
+            QCOMPARE(readFile(target), QByteArray("old target"));
             return;
         }
-        const QByteArray out = readAll(target);
+        const QByteArray out = readFile(target);
         QCOMPARE(WavHeader::fromBytes(out), WavHeader::clip(quint32(sampleCount * 2)));
         QCOMPARE(out.mid(44), countingSamples(sampleCount, firstSample));
     }
