@@ -328,6 +328,19 @@ private Q_SLOTS:
         checkWithFfmpeg(f.run->files());
     }
 
+    // Rows that share an id (the store does not forbid it) and a word still keep their own audio.
+    void sameWordAndIdTwiceInABatch()
+    {
+        BatchFixture f;
+        f.addWord(u"twin"_s);
+        f.addWord(u"twin"_s);
+        QVERIFY(f.run->run(f.options(2)));
+        const QStringList lines = lrcLines(f.run->files().first().lrc);
+        QCOMPARE(lines.size(), 7);
+        QVERIFY(lines.at(3).startsWith(u"["_s) && lines.at(3) != u"[00:00.00]twin"_s);
+        checkWithFfmpeg(f.run->files());
+    }
+
     void meaningWithMemoryAids_data()
     {
         QTest::addColumn<QString>("word");

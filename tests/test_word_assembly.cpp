@@ -101,7 +101,7 @@ private Q_SLOTS:
 
         const AudioFixture::Layout expected = f.layout(layout);
         const QString w = assembly.wordClipPath(entry);
-        QCOMPARE(QFileInfo(w).fileName(), word + u"_7.wav"_s);
+        QCOMPARE(QFileInfo(w).fileName(), word + u"_7_0.wav"_s);
         const QByteArray bytes = fileBytes(w);
         QVERIFY2(bytes.mid(WavHeader::Size) == expected.data,
                  qPrintable(sampleRuns(bytes.mid(WavHeader::Size)) + u" / "_s

@@ -126,44 +126,70 @@ bool BatchRun::stopping() const
     return m_context.display.stopRequested();
 }
 
-void BatchRun::encode(const QString &wav, const QString &mp3)
+void BatchRun::startEncoding(const QString &wav, const QString &name, QString lrcText, int words,
+                             bool lastBatch)
 {
-    // The encoder works beside the window's event loop, so the window stays responsive; the
-    // MP3 gets its name only when it is complete.
-    QString error;
-    std::future<bool> done = std::async(std::launch::async, [&] {
-        return Mp3Encoder::encode(wav, mp3, m_kilobitsPerSecond, AudioDecoder::Kind::Wav, &error);
+    finishEncoding();
+    // The encoder works on its own thread while the next words are built; the MP3 gets its name
+    // only when it is complete, and its LRC file is written after it.
+    auto error = std::make_shared<QString>();
+    const QString mp3 = name + QStringLiteral(".mp3");
+    const int rate = m_kilobitsPerSecond;
+    m_encoding.done = std::async(std::launch::async, [wav, mp3, rate, error] {
+        return Mp3Encoder::encode(wav, mp3, rate, AudioDecoder::Kind::Wav, error.get());
     });
-    while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
-        m_context.display.processEvents();
-    if (!done.get())
-        throw AudioStepError{error, QStringLiteral("Mp3Encoder")};
+    m_encoding.error = error;
+    m_encoding.wav = wav;
+    m_encoding.file = {mp3, name + QStringLiteral(".lrc"), words, lastBatch};
+    m_encoding.lrcText = std::move(lrcText);
 }
 
-void BatchRun::writeLrc(const QString &path, std::span<const WordWork> entries)
+void BatchRun::finishEncoding()
+{
+    if (!m_encoding.done.valid())
+        return;
+    while (m_encoding.done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+        m_context.display.processEvents();
+    const bool encoded = m_encoding.done.get();
+    QFile::remove(m_encoding.wav);
+    if (!encoded)
+        throw AudioStepError{*m_encoding.error, QStringLiteral("Mp3Encoder")};
+    m_context.display.setWordProgress(100);
+    QString error;
+    if (!LrcWriter::writeFile(m_encoding.file.lrc, m_encoding.lrcText, &error))
+        throw AudioStepError{QStringLiteral("无法写入文件 %1（%2）").arg(m_encoding.file.lrc, error),
+                             Program};
+    m_files.append(m_encoding.file);
+}
+
+void BatchRun::abandonEncoding()
+{
+    if (!m_encoding.done.valid())
+        return;
+    m_encoding.done.wait();
+    m_encoding.done = {};
+    QFile::remove(m_encoding.wav);
+}
+
+QString BatchRun::lrcText(std::span<const WordWork> entries) const
 {
     const LrcWriter writer(m_context.wavClips.BytesPerSecond(),
                            m_context.settings.isOn(Setting::NoSampleLRC));
-    QString error;
-    if (!LrcWriter::writeFile(path, writer.fileText(entries), &error))
-        throw AudioStepError{QStringLiteral("无法写入文件 %1（%2）").arg(path, error), Program};
+    return writer.fileText(entries);
 }
 
 void BatchRun::writeOneWordFile(WordWork &entry, bool lastBatch)
 {
     const QString wav = m_assembly.wordClipPath(entry);
-    const QString name = m_outputFolder + u'/' + WordWork::fileNamePart(entry.word);
     // A word whose audio could not be built (its message was shown) gets no files.
-    if (entry.totalLength > 0) {
-        if (!lastBatch)
-            m_context.display.setWordProgress(90);
-        encode(wav, name + QStringLiteral(".mp3"));
+    if (entry.totalLength <= 0) {
         QFile::remove(wav);
-        m_context.display.setWordProgress(100);
-        writeLrc(name + QStringLiteral(".lrc"), std::span(&entry, 1));
-        m_files.append({name + QStringLiteral(".mp3"), name + QStringLiteral(".lrc"), 1, lastBatch});
+        return;
     }
-    QFile::remove(wav);
+    if (!lastBatch)
+        m_context.display.setWordProgress(90);
+    startEncoding(wav, m_outputFolder + u'/' + WordWork::fileNamePart(entry.word),
+                  lrcText(std::span(&entry, 1)), 1, lastBatch);
 }
 
 void BatchRun::writeBatchFile(int count, bool lastBatch)
@@ -171,7 +197,9 @@ void BatchRun::writeBatchFile(int count, bool lastBatch)
     m_context.display.setStatusText(QStringLiteral("(Merge Word)"));
     const QString name = m_outputFolder + u'/' + WordWork::fileNamePart(m_entries.front().word)
         + u'_' + WordWork::fileNamePart(m_entries[size_t(count - 1)].word);
-    const QString batch = m_context.folders.inTmp(QStringLiteral("~batch.wav"));
+    // Two names, as one batch file may still be with the encoder while the next is joined.
+    const QString batch
+        = m_context.folders.inTmp(QStringLiteral("~batch%1.wav").arg(m_batches++ % 2));
     QFile::remove(batch);
 
     qint64 total = 0;
@@ -193,25 +221,22 @@ void BatchRun::writeBatchFile(int count, bool lastBatch)
         m_context.wavClips.LinkWav(batch, wav);
         QFile::remove(wav);
     }
-    if (stopping())
-        return;
-    if (total > 0 && FileExists(batch)) {
-        encode(batch, name + QStringLiteral(".mp3"));
+    if (stopping() || total <= 0 || !FileExists(batch)) {
         QFile::remove(batch);
-        m_context.display.setWordProgress(100);
-        writeLrc(name + QStringLiteral(".lrc"), std::span(m_entries.data(), size_t(count)));
-        m_files.append({name + QStringLiteral(".mp3"), name + QStringLiteral(".lrc"), count, lastBatch});
+        return;
     }
-    QFile::remove(batch);
+    startEncoding(batch, name, lrcText(std::span(m_entries.data(), size_t(count))), count,
+                  lastBatch);
 }
 
-void BatchRun::removeTemporaryFiles(int pendingWords)
+void BatchRun::removeTemporaryFiles()
 {
-    for (int i = 0; i < pendingWords && i < int(m_entries.size()); ++i)
-        QFile::remove(m_assembly.wordClipPath(m_entries[size_t(i)]));
+    for (const WordWork &entry : m_entries)
+        QFile::remove(m_assembly.wordClipPath(entry));
     for (const QString &name : {QStringLiteral("~meantmp.wav"), QStringLiteral("~sampletmp.wav"),
                                 QStringLiteral("~samplecn.wav"), QStringLiteral("~tmp.mp3"),
-                                QStringLiteral("~chang~"), QStringLiteral("~batch.wav")})
+                                QStringLiteral("~chang~"), QStringLiteral("~batch0.wav"),
+                                QStringLiteral("~batch1.wav")})
         QFile::remove(m_context.folders.inTmp(name));
 }
 
@@ -250,6 +275,7 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
     m_kilobitsPerSecond = options.kilobitsPerSecond.value_or(
         kilobitsPerSecond(settings.integer(Setting::Mp3Rate)));
     m_entries.assign(size_t(mergeCount), WordWork());
+    m_batches = 0;
     display.setOverallProgress(0);
     int count = 0;
     int processed = 0;
@@ -258,11 +284,14 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
             display.setWordProgress(0);
             WordWork &entry = m_entries[size_t(count)];
             entry = loadEntry(*rows);
+            entry.slot = count;
             display.setCountText(QStringLiteral("%1/%2").arg(processed + 1).arg(total));
             display.setStatusText(entry.word);
             m_assembly.assemble(entry);
-            if (stopping())
+            if (stopping()) {
+                abandonEncoding();
                 return false;
+            }
             if (mergeCount == 1) {
                 writeOneWordFile(entry, false);
             } else if (count == mergeCount - 1) {
@@ -271,8 +300,10 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
             } else {
                 ++count;
             }
-            if (stopping())
+            if (stopping()) {
+                abandonEncoding();
                 return false;
+            }
             ++processed;
             display.setOverallProgress(total > 0 ? processed * 100 / total : 100);
         }
@@ -284,11 +315,17 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
                 writeBatchFile(count, true);
             count = 0;
         }
+        finishEncoding();
     } catch (...) {
-        removeTemporaryFiles(count + 1);
+        abandonEncoding();
+        removeTemporaryFiles();
         throw;
     }
-    return !stopping();
+    if (stopping()) {
+        abandonEncoding();
+        return false;
+    }
+    return true;
 }
 
 bool BatchRun::run(const BatchRunOptions &options)
@@ -312,7 +349,7 @@ bool BatchRun::run(const BatchRunOptions &options)
     m_running = false;
     if (stopping())
         return false;
-    removeTemporaryFiles(0);
+    removeTemporaryFiles();
     state.TrackEdits = true;
     state.EditorDirty = false;
     display.setRunning(false);

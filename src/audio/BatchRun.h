@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -73,9 +75,15 @@ private:
     WordWork loadEntry(const RecordSet &row) const;
     void writeOneWordFile(WordWork &entry, bool lastBatch);
     void writeBatchFile(int count, bool lastBatch);
-    void encode(const QString &wav, const QString &mp3);
-    void writeLrc(const QString &path, std::span<const WordWork> entries);
-    void removeTemporaryFiles(int pendingWords);
+    QString lrcText(std::span<const WordWork> entries) const;
+    // Hands a finished WAV to the encoder, after the file before it is complete.
+    void startEncoding(const QString &wav, const QString &name, QString lrcText, int words,
+                       bool lastBatch);
+    // Waits for the encoder, then writes the LRC file; throws when the MP3 could not be made.
+    void finishEncoding();
+    // Waits for the encoder and drops what it made of no use.
+    void abandonEncoding();
+    void removeTemporaryFiles();
     bool stopping() const;
 
     const AudioWorkContext &m_context;
@@ -88,4 +96,16 @@ private:
     int m_kilobitsPerSecond = 32;
     bool m_running = false;
     QList<BatchFile> m_files;
+    int m_batches = 0;
+
+    // The file with the encoder, whose LRC file is written once the MP3 is complete.
+    struct Encoding
+    {
+        std::future<bool> done;
+        std::shared_ptr<QString> error;
+        QString wav;
+        BatchFile file;
+        QString lrcText;
+    };
+    Encoding m_encoding;
 };

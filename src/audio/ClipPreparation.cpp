@@ -73,13 +73,17 @@ QString ClipPreparation::tmpClip(const QString &name) const
 
 QString ClipPreparation::wordClipPath(const WordWork &entry) const
 {
-    return tmpClip(WordWork::fileNamePart(entry.word) + u'_' + QString::number(entry.id));
+    return tmpClip(WordWork::fileNamePart(entry.word) + u'_' + QString::number(entry.id) + u'_'
+                   + QString::number(entry.slot));
 }
 
 void ClipPreparation::SpeakToWav(const QString &name, const QString &markup)
 {
     if (markup.isEmpty())
         return;
+    // Replacing a file by renaming over it costs a flush to disk on many file systems; the
+    // clips of the previous word are not needed any more.
+    QFile::remove(tmpClip(name));
     QString error;
     if (!m_context.speech.speakToFile(markup, tmpClip(name), &error))
         throw AudioStepError{error, QStringLiteral("SpeechEngine")};
@@ -99,6 +103,8 @@ void ClipPreparation::bringToClipFormat(const QString &source, const QString &ta
                                  Program};
         return;
     }
+    if (!sameFile(source, target))
+        QFile::remove(target);
     QString error;
     if (!ClipNormalizer::normalize(source, target, kind, &error))
         throw AudioStepError{error, QStringLiteral("ClipNormalizer")};
@@ -209,6 +215,7 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
         m_context.display.setWordProgress(12);
     } else if (isUsable(entry.samplesound) && (entry.starttime != 0 || entry.endtime != 0)) {
         const QString copy = lessonCopy(entry.samplesound);
+        QFile::remove(sentenceClip);
         if (m_context.wavClips.CutWavRange(copy, sentenceClip, entry.starttime, entry.endtime))
             sentenceSource = sentenceClip;
         else

@@ -10,7 +10,7 @@
 // path means the word has no such clip.
 struct PreparedClips
 {
-    QString word; // always tmp/{word}_{id}.wav
+    QString word; // always tmp/{word}_{id}_{slot}.wav
     QString meaning;
     QString sentence;
     QString translation;

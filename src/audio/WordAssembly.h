@@ -6,7 +6,7 @@
 
 #include <QString>
 
-// Builds the complete audio of one word in tmp/{word}_{id}.wav: its clips joined in the chosen
+// Builds the complete audio of one word in tmp/{word}_{id}_{slot}.wav: its clips joined in the chosen
 // reading order, each item repeated and followed by its pause, the word spelled from the letter
 // clips, the sentence followed by its translation. Notes where the second and third items begin
 // and how long the audio is, for the LRC lines.

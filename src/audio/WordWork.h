@@ -19,6 +19,9 @@ struct WordWork
     QString samplesound;
     QString samplesoundcn;
     qint32 id = 0;
+    // The entry's place in the batch. With the word and the id it names the word's clip, so
+    // that two words of one batch never share a clip, even when their rows share an id.
+    int slot = 0;
     double starttime = 0; // seconds into a lesson recording; 0 and 0: the whole file
     double endtime = 0;
 

@@ -1,0 +1,288 @@
+// Speed and memory of the batch run. Run by hand:
+//   bench_batch_run              100 words (order 4, every item on, counts 1, 32 kbit/s, merge 25)
+//                                through the run, then the floor (speaking the same markup and
+//                                one encode of the same length of audio), then the same words
+//                                through a pipeline of espeak-ng and lame processes per clip
+//   bench_batch_run 1000 run     1000 words through the run only; prints the peak memory
+//   bench_batch_run 1000 run 999 the same in files of 999 words (about 4 hours of audio each)
+
+#include "audio/BatchRun.h"
+#include "audio/BatchRunDisplay.h"
+#include "audio/LetterClips.h"
+#include "audio/Mp3Encoder.h"
+#include "audio/WavClips.h"
+#include "audio/WavHeader.h"
+#include "audio/WordAssembly.h"
+#include "platform/AnsiText.h"
+#include "platform/EspeakSpeechEngine.h"
+#include "platform/Mp3Length.h"
+#include "platform/ScriptedPrompt.h"
+#include "shell/ProgramState.h"
+#include "shell/WordRecord.h"
+#include "shell/WordListImport.h"
+#include "shell/WorkFolders.h"
+#include "store/RecordSet.h"
+#include "store/RecordStore.h"
+#include "voice/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// Notes every markup the run speaks, so that the floor speaks exactly the same.
+class RecordingSpeech final : public SpeechEngine
+{
+public:
+    explicit RecordingSpeech(SpeechEngine &engine) : m_engine(engine) {}
+    QList<SpeechVoice> voices() override { return m_engine.voices(); }
+    QString defaultEnglishVoice() override { return m_engine.defaultEnglishVoice(); }
+    QString defaultChineseVoice() override { return m_engine.defaultChineseVoice(); }
+    void speak(const QString &markup) override { m_engine.speak(markup); }
+    bool speakToFile(const QString &markup, const QString &path, QString *error) override
+    {
+        markups << markup;
+        return m_engine.speakToFile(markup, path, error);
+    }
+    QStringList markups;
+
+private:
+    SpeechEngine &m_engine;
+};
+
+QString peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return QString::fromLatin1(line.mid(6).trimmed());
+    }
+    return QStringLiteral("?");
+}
+
+double seconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+bool runProcess(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int wordCount = args.size() > 1 ? args.at(1).toInt() : 100;
+    const bool runOnly = args.size() > 2 && args.at(2) == u"run";
+    const QString mergeCount = args.size() > 3 ? args.at(3) : QStringLiteral("25");
+
+    QTemporaryDir config, folder;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const WorkFolders folders(folder.path());
+    for (const QString &path : {folders.letter(), folders.output(), folders.tmp()})
+        QDir().mkpath(path);
+    EspeakSpeechEngine &engine = EspeakSpeechEngine::instance();
+    if (!engine.isAvailable() || !LetterClips::make(engine, folders.letter())) {
+        std::fprintf(stderr, "speech engine or letter clips failed\n");
+        return 1;
+    }
+
+    std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStore();
+    for (const auto &[setting, value] : std::initializer_list<std::pair<Setting, const char *>>{
+             {Setting::Sequence, "4"}, {Setting::Spell, "1"}, {Setting::Sample, "1"},
+             {Setting::Mean, "1"}, {Setting::ReadSampleCN, "1"}, {Setting::WordTimes, "1"},
+             {Setting::LetterTimes, "1"}, {Setting::MeanTimes, "1"}, {Setting::SampleTimes, "1"},
+             {Setting::Mp3Rate, "2"}, {Setting::WordSelect, "1"}})
+        settings->setText(setting, QString::fromLatin1(value));
+    settings->setText(Setting::MergeNum, mergeCount);
+
+    const QString password = settings->text(Setting::StorePassword);
+    QString error;
+    RecordStore store;
+    if (!RecordStore::create(folders.wordStore(), password, StoreKind::Word, &error)
+        || !store.open(folders.wordStore(), password)) {
+        std::fprintf(stderr, "word store: %s\n", qPrintable(error));
+        return 1;
+    }
+    QStringList lines;
+    AnsiText::readLines(QStringLiteral(DEMO_WORDS), &lines);
+    QList<ImportEntry> demo;
+    TextEntryReader reader;
+    for (const QString &line : std::as_const(lines)) {
+        if (auto entry = reader.line(line))
+            demo << *entry;
+    }
+    for (int i = 0; i < wordCount; ++i) {
+        const ImportEntry &entry = demo.at(i % demo.size());
+        store.execute(QStringLiteral("INSERT INTO word (word, mean, sample) VALUES (?,?,?)"),
+                      {entry.word, entry.meaning, entry.sentence});
+    }
+
+    ProgramState state;
+    ScriptedPrompt prompt;
+    BatchRunDisplay display;
+    WavClips wavClips(prompt);
+    RecordingSpeech speech(engine);
+    const AudioWorkContext context{folders, *settings, state, prompt, speech, wavClips, display};
+    BatchRun run(context, store, nullptr);
+    BatchRunOptions options;
+    options.outputFolder = folders.output();
+
+    QElapsedTimer timer;
+    timer.start();
+    const bool completed = run.run(options);
+    const double runSeconds = seconds(timer);
+    double audioSeconds = 0;
+    for (const BatchFile &file : run.files()) {
+        QStringList lrc;
+        AnsiText::readLines(file.lrc, &lrc);
+        const QString end = lrc.value(lrc.size() - 1);
+        const QString tag = end.mid(1, end.size() - 2);
+        audioSeconds += tag.section(u':', 0, 0).toDouble() * 60 + tag.section(u':', 1).toDouble();
+    }
+    std::printf("run: %d words, %lld files, %.1f s of audio in %.2f s (%s), %d messages\n",
+                wordCount, qlonglong(run.files().size()), audioSeconds, runSeconds,
+                completed ? "completed" : "FAILED", int(prompt.records().size()));
+    if (runOnly) {
+        std::printf("peak memory (VmHWM): %s\n", qPrintable(peakMemory()));
+        double mp3Seconds = 0;
+        for (const BatchFile &file : run.files())
+            mp3Seconds += Mp3Length::seconds(file.mp3).value_or(0);
+        std::printf("MP3 files: %.1f s of audio\n", mp3Seconds);
+        return completed ? 0 : 1;
+    }
+
+    // The floor: the same markup spoken, and one encode of the same audio.
+    const QString spokenFolder = folders.inTmp(QStringLiteral("floor"));
+    QDir().mkpath(spokenFolder);
+    timer.restart();
+    for (qsizetype i = 0; i < speech.markups.size(); ++i)
+        engine.speakToFile(speech.markups.at(i), spokenFolder + QStringLiteral("/%1.wav").arg(i));
+    const double speakSeconds = seconds(timer);
+    // The run's audio, built again word by word (not timed) and joined into one file.
+    const QString whole = folders.inTmp(QStringLiteral("floor.wav"));
+    {
+        ScriptedPrompt quiet;
+        WavClips joins(quiet);
+        BatchRunDisplay nothing;
+        const AudioWorkContext again{folders, *settings, state, quiet, engine, joins, nothing};
+        WordAssembly assembly(again);
+        std::unique_ptr<RecordSet> rows = store.openRecordSet(QStringLiteral("Select * from word"));
+        for (; rows && !rows->Eof(); rows->MoveNext()) {
+            const WordRecord record = WordRecord::read(*rows);
+            WordWork entry;
+            entry.word = QString(record.word).replace(u'[', u'(').replace(u']', u')');
+            entry.mean = record.mean;
+            entry.sample = record.sample;
+            entry.id = record.id;
+            assembly.assemble(entry);
+            const QString wav = assembly.wordClipPath(entry);
+            if (!QFile::exists(whole))
+                QFile::rename(wav, whole);
+            else
+                joins.LinkWav(whole, wav);
+            QFile::remove(wav);
+        }
+    }
+    timer.restart();
+    Mp3Encoder::encode(whole, folders.inTmp(QStringLiteral("floor.mp3")), 32);
+    const double encodeSeconds = seconds(timer);
+    const double floorSeconds = speakSeconds + encodeSeconds;
+    std::printf("floor audio: %.1f s\n", (QFileInfo(whole).size() - WavHeader::Size) / 32000.0);
+    std::printf("floor: speaking %lld markups %.2f s + one encode %.2f s = %.2f s\n",
+                qlonglong(speech.markups.size()), speakSeconds, encodeSeconds, floorSeconds);
+    std::printf("run / floor = %.2f (target at most 1.2)\n", runSeconds / floorSeconds);
+
+    // The pipeline of the original design: a speech process, an encode and a decode process per
+    // clip, joins in place, one encoder process per batch.
+    const QString espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    const QString lame = QStandardPaths::findExecutable(QStringLiteral("lame"));
+    if (espeak.isEmpty() || lame.isEmpty()) {
+        std::printf("process pipeline: skipped (espeak-ng or lame not installed)\n");
+        return completed ? 0 : 1;
+    }
+    const QString naive = folders.inTmp(QStringLiteral("naive"));
+    QDir().mkpath(naive);
+    const auto clip = [&](const QString &voice, const QString &text, const QString &name) {
+        const QString raw = naive + u'/' + name + QStringLiteral("-raw.wav");
+        const QString mp3 = naive + QStringLiteral("/~tmp.mp3");
+        const QString wav = naive + u'/' + name + QStringLiteral(".wav");
+        runProcess(espeak, {QStringLiteral("-v"), voice, QStringLiteral("-w"), raw, text});
+        runProcess(lame, {QStringLiteral("--silent"), QStringLiteral("-a"), QStringLiteral("--cbr"),
+                          QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("--resample"),
+                          QStringLiteral("16"), raw, mp3});
+        runProcess(lame, {QStringLiteral("--silent"), QStringLiteral("--decode"), mp3, wav});
+        return wav;
+    };
+    ScriptedPrompt naivePrompt;
+    WavClips joins(naivePrompt);
+    timer.restart();
+    QStringList batch;
+    int batchNumber = 0;
+    const auto encodeBatch = [&] {
+        const QString file = naive + QStringLiteral("/batch.wav");
+        QFile::remove(file);
+        QFile::rename(batch.first(), file);
+        for (qsizetype i = 1; i < batch.size(); ++i)
+            joins.LinkWav(file, batch.at(i));
+        runProcess(lame, {QStringLiteral("--silent"), QStringLiteral("-a"), QStringLiteral("--cbr"),
+                          QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("--resample"),
+                          QStringLiteral("16"), file,
+                          naive + QStringLiteral("/batch%1.mp3").arg(++batchNumber)});
+        batch.clear();
+    };
+    for (int i = 0; i < wordCount; ++i) {
+        const ImportEntry &entry = demo.at(i % demo.size());
+        const qsizetype chinese = entry.sentence.indexOf(QRegularExpression(QStringLiteral("[\\x{3000}-\\x{9fff}]")));
+        const QString word = clip(QStringLiteral("en-us"), entry.word, QStringLiteral("w%1").arg(i));
+        const QString mean = clip(QStringLiteral("cmn-latn-pinyin"), entry.meaning, QStringLiteral("m"));
+        const QString sentence = clip(QStringLiteral("en-us"), entry.sentence.left(chinese), QStringLiteral("s"));
+        const QString translation = clip(QStringLiteral("cmn-latn-pinyin"), entry.sentence.mid(chinese), QStringLiteral("t"));
+        const QString copy = naive + QStringLiteral("/word2.wav");
+        joins.setGapSeconds(1);
+        joins.LinkWav(word, QString());
+        QFile::remove(copy);
+        QFile::copy(word, copy);
+        const QString trimmed = entry.word.trimmed();
+        for (qsizetype c = 0; c < trimmed.size(); ++c) {
+            if (trimmed.at(c).isLetter() && trimmed.at(c).unicode() < 128)
+                joins.LinkWav(word, LetterClips::clipPath(folders.letter(), trimmed.at(c), c + 1 == trimmed.size()));
+        }
+        joins.LinkWav(word, QString());
+        joins.LinkWav(word, copy);
+        joins.LinkWav(word, mean);
+        joins.LinkWav(word, QString());
+        joins.LinkWav(sentence, QString());
+        joins.LinkWav(sentence, translation);
+        joins.LinkWav(word, sentence);
+        joins.setGapSeconds(2);
+        joins.LinkWav(word, QString());
+        batch << word;
+        if (batch.size() == 25)
+            encodeBatch();
+    }
+    if (!batch.isEmpty())
+        encodeBatch();
+    const double naiveSeconds = seconds(timer);
+    std::printf("process pipeline: %.2f s; run is %.1f times faster (target at least 2.5)\n",
+                naiveSeconds, naiveSeconds / runSeconds);
+    return completed ? 0 : 1;
+}
