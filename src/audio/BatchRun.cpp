@@ -330,6 +330,9 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
 
 bool BatchRun::run(const BatchRunOptions &options)
 {
+    // The window keeps handling events during a run; a second start waits for the first.
+    if (m_running)
+        return false;
     ProgramState &state = m_context.state;
     BatchRunDisplay &display = m_context.display;
     m_files.clear();
