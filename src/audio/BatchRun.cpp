@@ -330,7 +330,7 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
 
 bool BatchRun::run(const BatchRunOptions &options)
 {
-    // The window keeps handling events during a run; a second start waits for the first.
+    // The window keeps handling events during a run; a second start meanwhile is refused.
     if (m_running)
         return false;
     ProgramState &state = m_context.state;
