@@ -1,16 +1,49 @@
 #include "SessionFixture.h"
 
+#include "audio/LetterClips.h"
+#include "platform/EspeakSpeechEngine.h"
 #include "platform/ScriptedPrompt.h"
+#include "store/RecordSet.h"
 #include "shell/Form1.h"
 #include "shell/Session.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+// A word store holding `words`, and letter clips to spell them with.
+void prepareRun(SessionFixture &fixture, const QStringList &words)
+{
+    QVERIFY(LetterClips::make(EspeakSpeechEngine::instance(), fixture.folders.letter()));
+    RecordStore store;
+    QVERIFY(store.open(fixture.folders.wordStore(),
+                       SettingsStore::defaultText(Setting::StorePassword)));
+    auto rows = store.openRecordSet(u"Select * from word"_qs);
+    QVERIFY(rows);
+    for (const QString &word : words) {
+        QVERIFY(rows->AddNew());
+        QVERIFY(rows->setField(u"word"_qs, word));
+        QVERIFY(rows->setField(u"mean"_qs, u"n.测试"_qs));
+    }
+    QVERIFY(rows->Update());
+}
+
+QStringList outputFiles(const SessionFixture &fixture)
+{
+    return QDir(fixture.folders.output()).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -98,6 +131,50 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(clicked.size(), 1);
         window.close();
+    }
+
+    void doRunsTheBatchAndGivesTheControlsBack()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        prepareRun(fixture, {u"cat"_qs, u"dog"_qs, u"it"_qs});
+        fixture.storeSettings({{u"MergeNum"_qs, u"2"_qs}});
+        SessionFixture::Parts parts(fixture.folders);
+        Form1 window(parts.session);
+        QVERIFY(window.start());
+        QCOMPARE(window.findChild<QListWidget *>(u"List1"_qs)->count(), 3);
+
+        auto *run = window.findChild<QPushButton *>(u"Command1"_qs);
+        run->click();
+        QVERIFY2(parts.prompt.records().isEmpty(),
+                 qPrintable(parts.prompt.records().value(0).text));
+        const QStringList expected = {u"cat_dog.lrc"_qs, u"cat_dog.mp3"_qs, u"it.lrc"_qs,
+                                      u"it.mp3"_qs};
+        QCOMPARE(outputFiles(fixture), expected);
+        QCOMPARE(window.findChild<QLabel *>(u"RunStatus"_qs)->text(), u"(Finished)"_qs);
+        QCOMPARE(run->text(), u"Do!"_qs);
+        QVERIFY(run->isEnabled());
+        QVERIFY(window.findChild<QListWidget *>(u"List1"_qs)->isEnabled());
+        QVERIFY(window.findChild<QPushButton *>(u"Command6"_qs)->isEnabled());
+        window.close();
+    }
+
+    void closingDuringARunEndsTheProgramThroughTheExitPath()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        prepareRun(fixture, {u"cat"_qs, u"dog"_qs, u"it"_qs});
+        SessionFixture::Parts parts(fixture.folders);
+        Form1 window(parts.session);
+        QVERIFY(window.start());
+        QSignalSpy exited(&window, &Form1::exited);
+        // The close arrives while the run handles events between its steps.
+        QTimer::singleShot(0, &window, &QWidget::close);
+        window.findChild<QPushButton *>(u"Command1"_qs)->click();
+        QCOMPARE(exited.size(), 1);
+        QVERIFY(parts.session.hasExited());
+        QCOMPARE(SessionFixture::storedText(Setting::MergeNum), u"25"_qs);
+        // The run stopped at its first step: the one batch file was never made.
+        QCOMPARE(outputFiles(fixture), QStringList());
+        QVERIFY(window.findChild<QLabel *>(u"RunStatus"_qs)->text() != u"(Finished)"_qs);
     }
 
     void fadesInToFullOpacity()

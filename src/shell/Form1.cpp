@@ -1,6 +1,8 @@
 #include "shell/Form1.h"
 
+#include "audio/BatchRun.h"
 #include "audio/QtSoundOutput.h"
+#include "audio/WavClips.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/QtMediaPlayer.h"
 #include "shell/ListWidgetView.h"
@@ -255,18 +257,18 @@ void Form1::buildControls()
     runLayout->addWidget(m_chooseOutputFolder, 0, 4);
     runLayout->addWidget(new QLabel(QStringLiteral("合并单词数"), run), 1, 0);
     runLayout->addWidget(m_mergeCount, 1, 1);
-    auto *count = new QLabel(QStringLiteral("0/0"), run);
-    count->setObjectName(QStringLiteral("RunCount"));
-    auto *status = new QLabel(QStringLiteral("(Waiting)"), run);
-    status->setObjectName(QStringLiteral("RunStatus"));
-    runLayout->addWidget(count, 1, 2);
-    runLayout->addWidget(status, 1, 3);
-    auto *wordProgress = new QProgressBar(run);
-    wordProgress->setObjectName(QStringLiteral("WordProgress"));
-    auto *runProgress = new QProgressBar(run);
-    runProgress->setObjectName(QStringLiteral("RunProgress"));
-    runLayout->addWidget(wordProgress, 2, 0, 1, 4);
-    runLayout->addWidget(runProgress, 3, 0, 1, 4);
+    m_runCount = new QLabel(QStringLiteral("0/0"), run);
+    m_runCount->setObjectName(QStringLiteral("RunCount"));
+    m_runStatus = new QLabel(QStringLiteral("(Waiting)"), run);
+    m_runStatus->setObjectName(QStringLiteral("RunStatus"));
+    runLayout->addWidget(m_runCount, 1, 2);
+    runLayout->addWidget(m_runStatus, 1, 3);
+    m_wordProgress = new QProgressBar(run);
+    m_wordProgress->setObjectName(QStringLiteral("WordProgress"));
+    m_runProgress = new QProgressBar(run);
+    m_runProgress->setObjectName(QStringLiteral("RunProgress"));
+    runLayout->addWidget(m_wordProgress, 2, 0, 1, 4);
+    runLayout->addWidget(m_runProgress, 3, 0, 1, 4);
     m_run = button("Command1", QStringLiteral("Do!"), run);
     runLayout->addWidget(m_run, 2, 4, 2, 1);
     auto *bottom = new QHBoxLayout;
@@ -436,6 +438,7 @@ void Form1::bindWordList()
     connect(m_deleteAll, &QPushButton::clicked, this, [this] { m_words->list.deleteAll(); });
     connect(m_addNew, &QPushButton::clicked, this, [this] { m_words->editor.addNew(); });
     connect(m_modify, &QPushButton::clicked, this, [this] { m_words->editor.modify(); });
+    connect(m_run, &QPushButton::clicked, this, [this] { runLong([this] { runBatch(); }); });
     connect(m_chooseOutputFolder, &QPushButton::clicked, this, [this] {
         m_outputFolder->setText(m_words->editor.chooseOutputFolder(m_outputFolder->text()));
     });
@@ -692,6 +695,58 @@ void Form1::setImportWord(const QString &word)
 void Form1::setImportProgressVisible(bool visible)
 {
     m_importProgress->setVisible(visible);
+}
+
+// "Do!": unsaved edits and the list's marks reach the store first, so the run reads what the
+// user sees.
+void Form1::runBatch()
+{
+    if (m_listView->isEmpty())
+        return;
+    m_words->editor.ConfirmSaveEdits();
+    m_words->list.savecheck();
+    if (!m_batchRun) {
+        m_wavClips = std::make_unique<WavClips>(m_session.prompt());
+        m_batchRun = std::make_unique<BatchRun>(
+            AudioWorkContext{m_session.folders(), m_session.settings(), m_session.state(),
+                             m_session.prompt(), EspeakSpeechEngine::instance(), *m_wavClips,
+                             *this},
+            m_session.wordStore(), m_session.memoryAidStore());
+        m_batchRun->setRecordSetObserver(
+            [this](RecordSet *records) { m_session.setRunRecordSet(records); });
+    }
+    BatchRunOptions options;
+    options.outputFolder = m_outputFolder->text();
+    m_batchRun->run(options);
+}
+
+void Form1::setRunning(bool running)
+{
+    m_run->setText(running ? QStringLiteral("Working") : QStringLiteral("Do!"));
+    setControlsEnabled({m_run, m_settingsButton, m_load, m_addNew, m_modify, m_deleteAll, m_save,
+                        m_orderAscending, m_orderDescending, m_orderByImport, m_searchSentences,
+                        m_mergeCount, m_list},
+                       !running, &m_enabledBeforeRun);
+}
+
+void Form1::setCountText(const QString &text)
+{
+    m_runCount->setText(text);
+}
+
+void Form1::setStatusText(const QString &text)
+{
+    m_runStatus->setText(text);
+}
+
+void Form1::setWordProgress(int percent)
+{
+    m_wordProgress->setValue(percent);
+}
+
+void Form1::setOverallProgress(int percent)
+{
+    m_runProgress->setValue(percent);
 }
 
 void Form1::processEvents()

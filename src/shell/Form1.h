@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/BatchRunDisplay.h"
 #include "shell/EditorWidgets.h"
 #include "shell/Session.h"
 #include "shell/SentenceLookup.h"
@@ -29,13 +30,18 @@ class QTimer;
 class QtMediaPlayer;
 class QtSoundOutput;
 class MediaPlayer;
+class BatchRun;
+class WavClips;
 class WordWorkspace;
 
 // Brisvane's main window: the word list on the left, the word editor on the right, the batch
 // controls at the bottom. It wires its widgets to the session, the live settings and the word
 // list logic; the work itself is done by the logic classes. Controls carry the names the rest
 // of the program knows them by (List1, Text1, Command6, ...) as object names.
-class Form1 final : public QWidget, public SessionSteps, public WordListWindow
+class Form1 final : public QWidget,
+                    public SessionSteps,
+                    public WordListWindow,
+                    public BatchRunDisplay
 {
     Q_OBJECT
 public:
@@ -73,6 +79,8 @@ public:
     void setImportCaption(const QString &caption) override;
     void setImportWord(const QString &word) override;
     void setImportProgressVisible(bool visible) override;
+    // Shared by the word list's long operations and the batch run: a close asked for meanwhile
+    // makes them stop at their next step.
     void processEvents() override;
     bool stopRequested() const override { return m_closeRequested; }
     void hideMeaningPopup() override;
@@ -80,6 +88,13 @@ public:
     void hideListHint() override;
     void setListBusy(bool busy) override;
     void openExtendedSentenceChooser() override;
+
+    // BatchRunDisplay
+    void setRunning(bool running) override;
+    void setCountText(const QString &text) override;
+    void setStatusText(const QString &text) override;
+    void setWordProgress(int percent) override;
+    void setOverallProgress(int percent) override;
 
 Q_SIGNALS:
     // The exit steps have run; the program ends now.
@@ -100,6 +115,7 @@ private:
     void showSetting(Setting setting);
     void fadeStep();
     void listKeyReleased(int key);
+    void runBatch();
     // Runs a long operation that handles events meanwhile; a close asked for during it takes
     // effect once it is over.
     template <typename Work> void runLong(Work work);
@@ -163,4 +179,12 @@ private:
     bool m_closeRequested = false;
     QHash<QWidget *, bool> m_enabledBeforeImport;
     QHash<QWidget *, bool> m_enabledBeforeExport;
+    QHash<QWidget *, bool> m_enabledBeforeRun;
+    QLabel *m_runCount = nullptr;
+    QLabel *m_runStatus = nullptr;
+    QProgressBar *m_wordProgress = nullptr;
+    QProgressBar *m_runProgress = nullptr;
+    // Made on the first "Do!" and kept: the run remembers the user's MP3 choice.
+    std::unique_ptr<WavClips> m_wavClips;
+    std::unique_ptr<BatchRun> m_batchRun;
 };
