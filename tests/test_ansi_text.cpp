@@ -1,5 +1,5 @@
 #include "platform/AnsiText.h"
-#include "test_splitter_faults.h"
+#include "FileFaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "audio/Mp3Encoder.h"
 #include "audio/WavHeader.h"
 
+#include "FileFaults.h"
 #include "TestFiles.h"
 
 #include <QFile>
@@ -256,6 +257,22 @@ private Q_SLOTS:
         QCOMPARE(stream.value(u"bit_rate"_qs).toString().toInt(), kilobits * 1000);
         const qint64 decoded = ffmpegSampleCount(mp3);
         QVERIFY2(decodesToLength(decoded), qPrintable(QString::number(decoded)));
+    }
+
+    // A full disk is a failed encode, and the MP3 that was there stays whole.
+    void shortWriteFailsAndKeepsTheTarget()
+    {
+        const QString clip = path(u"long.wav"_qs);
+        const QString mp3 = path(u"long.mp3"_qs);
+        writeFile(clip, sineWav(16000, 1, 16, 1, 30.0));
+        writeFile(mp3, "previous mp3");
+        QString error;
+        {
+            const FileSizeLimit limit(20000);
+            QVERIFY(!Mp3Encoder::encode(clip, mp3, 32, AudioDecoder::Kind::Wav, &error));
+        }
+        QVERIFY2(error.contains(mp3), qPrintable(error));
+        QCOMPARE(readFile(mp3), QByteArray("previous mp3"));
     }
 
     void encoderWorks() { QVERIFY(Mp3Encoder::works()); }

@@ -3,7 +3,7 @@
 #include "platform/Mp3Length.h"
 #include "platform/ScriptedPrompt.h"
 #include "splitter/LrcSplitter.h"
-#include "test_splitter_faults.h"
+#include "FileFaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -60,8 +60,9 @@ bool Mp3Encoder::encode(const QString &source, const QString &target, int kilobi
     if (!lame)
         return fail(error, u"MP3 编码器无法按 %1 kbps 编码 %2"_qs.arg(kilobitsPerSecond).arg(source));
 
+    // Unbuffered, as for text files, so that a short write (a full disk) is seen where it happens.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(error, u"无法写入文件 %1（%2）"_qs.arg(target, out.errorString()));
     const auto writeFailed = [&] {
         return fail(error, u"无法写入文件 %1（%2）"_qs.arg(target, out.errorString()));
