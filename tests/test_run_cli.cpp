@@ -2,6 +2,8 @@
 
 #include "audio/WavHeader.h"
 
+#include "ProgramFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,25 +19,14 @@ class RunCliTest : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_config;
-    QTemporaryDir m_app;
+    ProgramFixture m_folders;
+    QTemporaryDir &m_app = m_folders.app;
     QString m_cli;
 
     int run(const QStringList &args, QString *output = nullptr, QString *errors = nullptr,
             const QString &program = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
-        process.setProcessEnvironment(env);
-        process.start(program.isEmpty() ? m_cli : program, args);
-        if (!process.waitForFinished(120000))
-            return -1;
-        if (output)
-            *output = QString::fromUtf8(process.readAllStandardOutput());
-        if (errors)
-            *errors = QString::fromUtf8(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return m_folders.run(program.isEmpty() ? m_cli : program, args, output, errors);
     }
 
 private Q_SLOTS:

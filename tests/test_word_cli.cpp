@@ -2,6 +2,8 @@
 
 #include "platform/AnsiText.h"
 
+#include "ProgramFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,25 +14,14 @@ class WordCliTest : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_config;
-    QTemporaryDir m_app;
+    ProgramFixture m_folders;
+    QTemporaryDir &m_app = m_folders.app;
     QString m_cli;
 
     int run(const QStringList &args, QString *output = nullptr, QString *errors = nullptr,
             const QString &program = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_CONFIG_HOME"_qs, m_config.path());
-        process.setProcessEnvironment(env);
-        process.start(program.isEmpty() ? m_cli : program, args);
-        if (!process.waitForFinished(60000))
-            return -1;
-        if (output)
-            *output = QString::fromUtf8(process.readAllStandardOutput());
-        if (errors)
-            *errors = QString::fromUtf8(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return m_folders.run(program.isEmpty() ? m_cli : program, args, output, errors);
     }
 
 private Q_SLOTS:

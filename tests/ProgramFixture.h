@@ -1,0 +1,50 @@
+#pragma once
+
+// Black-box runs of the built programs: a temporary application folder and a temporary settings
+// folder, and a way to run a program with them.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+class ProgramFixture
+{
+public:
+    QTemporaryDir config;
+    QTemporaryDir app;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+    // The exit code, or -1 when the program crashed or did not end within two minutes.
+    int run(const QString &program, const QStringList &args, QString *output = nullptr,
+            QString *errors = nullptr) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(program, args);
+        if (!process.waitForFinished(120000))
+            return -1;
+        if (output)
+            *output = QString::fromUtf8(process.readAllStandardOutput());
+        if (errors)
+            *errors = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // Copies a built program into `folder` (the application folder by default), where it takes
+    // that folder as its own; returns the copy's path.
+    QString install(const QString &program, const QString &folder = {}) const
+    {
+        const QString target = (folder.isEmpty() ? app.path() : folder) + u'/'
+            + QFileInfo(program).fileName();
+        QFile::copy(program, target);
+        return target;
+    }
+};
