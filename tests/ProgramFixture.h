@@ -38,6 +38,15 @@ public:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
+    // Lays out the application folder with the setup program and installs `program` in it;
+    // returns the installed program's path, empty when the setup failed.
+    QString layOutWith(const QString &setupProgram, const QString &program) const
+    {
+        if (run(setupProgram, {app.path()}) != 0)
+            return {};
+        return install(program);
+    }
+
     // Copies a built program into `folder` (the application folder by default), where it takes
     // that folder as its own; returns the copy's path.
     QString install(const QString &program, const QString &folder = {}) const

@@ -27,9 +27,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QCOMPARE(run({m_app.path()}, nullptr, nullptr, QStringLiteral(SETUP_PROGRAM)), 0);
-        m_cli = m_app.filePath(u"brisvane-cli"_qs);
-        QVERIFY(QFile::copy(QStringLiteral(CLI_PROGRAM), m_cli));
+        m_cli = m_folders.layOutWith(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM));
+        QVERIFY(QFileInfo::exists(m_cli));
     }
 
     void importListExport()
