@@ -43,6 +43,7 @@ struct BatchFile
 class BatchRun final
 {
 public:
+    // The context, the stores and what they refer to must outlive the run object.
     BatchRun(const AudioWorkContext &context, RecordStore &wordStore,
              RecordStore *memoryAidStore);
 

@@ -707,11 +707,11 @@ void Form1::runBatch()
     m_words->list.savecheck();
     if (!m_batchRun) {
         m_wavClips = std::make_unique<WavClips>(m_session.prompt());
-        m_batchRun = std::make_unique<BatchRun>(
-            AudioWorkContext{m_session.folders(), m_session.settings(), m_session.state(),
-                             m_session.prompt(), EspeakSpeechEngine::instance(), *m_wavClips,
-                             *this},
-            m_session.wordStore(), m_session.memoryAidStore());
+        m_audioContext = std::make_unique<AudioWorkContext>(AudioWorkContext{
+            m_session.folders(), m_session.settings(), m_session.state(), m_session.prompt(),
+            EspeakSpeechEngine::instance(), *m_wavClips, *this});
+        m_batchRun = std::make_unique<BatchRun>(*m_audioContext, m_session.wordStore(),
+                                                m_session.memoryAidStore());
         m_batchRun->setRecordSetObserver(
             [this](RecordSet *records) { m_session.setRunRecordSet(records); });
     }

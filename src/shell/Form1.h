@@ -31,6 +31,7 @@ class QtMediaPlayer;
 class QtSoundOutput;
 class MediaPlayer;
 class BatchRun;
+struct AudioWorkContext;
 class WavClips;
 class WordWorkspace;
 
@@ -186,5 +187,6 @@ private:
     QProgressBar *m_runProgress = nullptr;
     // Made on the first "Do!" and kept: the run remembers the user's MP3 choice.
     std::unique_ptr<WavClips> m_wavClips;
+    std::unique_ptr<AudioWorkContext> m_audioContext; // the run keeps a reference to it
     std::unique_ptr<BatchRun> m_batchRun;
 };
