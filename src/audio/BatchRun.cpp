@@ -263,7 +263,8 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
         BatchRun &run;
         ~Release()
         {
-            if (run.m_recordSetObserver && !run.stopping())
+            // Also when stopping: the exit may run after the run has let go of its rows.
+            if (run.m_recordSetObserver)
                 run.m_recordSetObserver(nullptr);
         }
     } release{*this};
