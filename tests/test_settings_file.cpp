@@ -1,17 +1,13 @@
 #include "platform/IniSettingsFile.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void setFileContent(const QString &path, const QByteArray &content)
 {
@@ -93,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(key->write(u"MeancnSpacetime"_qs, u"1"_qs));
         QVERIFY(key->write(u"MEANCNSPACETIME"_qs, u"2.5"_qs));
         QCOMPARE(key->read(u"MeancnSpaceTime"_qs), std::optional<QString>(u"2.5"_qs));
-        QCOMPARE(fileContent(key->filePath()), QByteArray("MeancnSpacetime=2.5\n"));
+        QCOMPARE(readFile(key->filePath()), QByteArray("MeancnSpacetime=2.5\n"));
     }
 
     void garbageLinesAreSkippedAndKept()
@@ -114,7 +110,7 @@ private Q_SLOTS:
 
         QVERIFY(key->write(u"Mean"_qs, u"0"_qs));
         QVERIFY(key->write(u"spell"_qs, u"1"_qs));
-        const QByteArray rewritten = fileContent(path);
+        const QByteArray rewritten = readFile(path);
         QVERIFY(rewritten.contains("no equals sign\n"));
         QVERIFY(rewritten.contains("; Spell=0\n"));
         QVERIFY(rewritten.contains("\nSpell=1\nMean=0\n"));
@@ -148,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(!key->write(u""_qs, u"1"_qs));
         QVERIFY(!key->write(u"a=b"_qs, u"1"_qs));
         QVERIFY(!key->write(u"[x]"_qs, u"1"_qs));
-        QCOMPARE(fileContent(key->filePath()), QByteArray());
+        QCOMPARE(readFile(key->filePath()), QByteArray());
     }
 
 private:
