@@ -6,7 +6,7 @@
 #include "audio/Mp3Encoder.h"
 #include "audio/SpeechMarkup.h"
 #include "audio/WavClips.h"
-#include "audio/WavHeader.h"
+#include "base/WavHeader.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/SpeechEngineMarkup.h"

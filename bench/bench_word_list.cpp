@@ -7,7 +7,7 @@
 #include "shell/Session.h"
 #include "shell/EditorBoxes.h"
 #include "shell/ListWidgetView.h"
-#include "shell/ProgramState.h"
+#include "base/ProgramState.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"

@@ -6,7 +6,7 @@
 #include "platform/IniSettingsFile.h"
 #include "platform/ScriptedPrompt.h"
 #include "shell/Session.h"
-#include "shell/WorkFolders.h"
+#include "base/WorkFolders.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
 #include "voice/SettingsStore.h"

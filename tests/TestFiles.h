@@ -2,7 +2,7 @@
 
 // Small file and clip helpers shared by the tests.
 
-#include "audio/WavHeader.h"
+#include "base/WavHeader.h"
 
 #include <QFile>
 #include <QList>

@@ -5,11 +5,11 @@
 
 #include "platform/ScriptedPrompt.h"
 #include "shell/EditorBoxes.h"
-#include "shell/ProgramState.h"
+#include "base/ProgramState.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "shell/WordRecord.h"
+#include "base/WordRecord.h"
 #include "shell/WordWorkspace.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"

@@ -2,7 +2,7 @@
 
 #include "audio/BatchRun.h"
 #include "platform/AnsiText.h"
-#include "shell/WordRecord.h"
+#include "base/WordRecord.h"
 #include "store/RecordStore.h"
 
 #include <QProcess>

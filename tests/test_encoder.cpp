@@ -1,6 +1,6 @@
 #include "audio/ClipNormalizer.h"
 #include "audio/Mp3Encoder.h"
-#include "audio/WavHeader.h"
+#include "base/WavHeader.h"
 
 #include "FileFaults.h"
 #include "TestFiles.h"

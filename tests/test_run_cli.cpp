@@ -1,6 +1,6 @@
 // brisvane-cli run, on a laid-out application folder holding the demo word list.
 
-#include "audio/WavHeader.h"
+#include "base/WavHeader.h"
 
 #include "ProgramFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/ScriptedPrompt.h"
 #include "shell/Session.h"
-#include "shell/ShellHelpers.h"
+#include "base/Helpers.h"
 #include "store/RecordSet.h"
 
 #include <QTest>

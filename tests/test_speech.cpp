@@ -1,6 +1,6 @@
 #include "audio/LetterClips.h"
-#include "audio/SoundOutput.h"
-#include "audio/WavHeader.h"
+#include "platform/SoundOutput.h"
+#include "base/WavHeader.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/SpeechEngineMarkup.h"
 

@@ -1,4 +1,4 @@
-#include "audio/LrcTimeTag.h"
+#include "base/LrcTimeTag.h"
 #include "platform/AnsiText.h"
 #include "platform/Mp3Length.h"
 #include "platform/ScriptedPrompt.h"

@@ -1,6 +1,6 @@
 #include "WordFixture.h"
 
-#include "shell/WordRecord.h"
+#include "base/WordRecord.h"
 
 #include <QFile>
 

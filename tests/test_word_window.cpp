@@ -6,7 +6,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "shell/Form1.h"
 #include "shell/MeaningPopup.h"
-#include "shell/ProgramState.h"
+#include "base/ProgramState.h"
 #include "shell/Session.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Lays out an application folder: letter/, output/, tmp/ and the three empty stores. Existing
 // stores are never touched, so running it again on a folder in use is safe.
 
-#include "shell/WorkFolders.h"
+#include "base/WorkFolders.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
 #include "voice/SettingsStore.h"

@@ -1,7 +1,7 @@
 #include "audio/ClipNormalizer.h"
 
-#include "audio/ClipWriter.h"
-#include "audio/WavHeader.h"
+#include "base/ClipWriter.h"
+#include "base/WavHeader.h"
 
 #include <soxr.h>
 

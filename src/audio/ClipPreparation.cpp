@@ -7,9 +7,9 @@
 #include "audio/WavClips.h"
 #include "platform/Prompt.h"
 #include "platform/SpeechEngine.h"
-#include "shell/ProgramState.h"
-#include "shell/ShellHelpers.h"
-#include "shell/WorkFolders.h"
+#include "base/ProgramState.h"
+#include "base/Helpers.h"
+#include "base/WorkFolders.h"
 #include "voice/SettingsStore.h"
 
 #include <QFile>

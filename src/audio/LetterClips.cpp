@@ -1,7 +1,7 @@
 #include "audio/LetterClips.h"
 
-#include "audio/ClipWriter.h"
-#include "audio/WavHeader.h"
+#include "base/ClipWriter.h"
+#include "base/WavHeader.h"
 #include "platform/SpeechEngine.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "audio/LrcWriter.h"
 
-#include "audio/LrcTimeTag.h"
+#include "base/LrcTimeTag.h"
 #include "platform/AnsiText.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/WavHeader.h"
+#include "base/WavHeader.h"
 #include "audio/WordWork.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "audio/WavClips.h"
 
-#include "audio/ReplacingFile.h"
+#include "base/ReplacingFile.h"
 
 #include "platform/Prompt.h"
 

@@ -5,7 +5,7 @@
 #include "audio/LetterClips.h"
 #include "audio/WavClips.h"
 #include "platform/Prompt.h"
-#include "shell/WorkFolders.h"
+#include "base/WorkFolders.h"
 #include "voice/SettingsStore.h"
 
 #include <QFile>

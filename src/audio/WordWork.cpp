@@ -1,6 +1,6 @@
 #include "audio/WordWork.h"
 
-#include "shell/WordRecord.h"
+#include "base/WordRecord.h"
 
 QString WordWork::fileNamePart(const QString &text)
 {

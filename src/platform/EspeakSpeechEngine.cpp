@@ -1,7 +1,7 @@
 #include "platform/EspeakSpeechEngine.h"
 
-#include "audio/ClipWriter.h"
-#include "audio/SoundOutput.h"
+#include "base/ClipWriter.h"
+#include "platform/SoundOutput.h"
 #include "platform/SpeechEngineMarkup.h"
 
 #include <QHash>

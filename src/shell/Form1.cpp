@@ -1,14 +1,14 @@
 #include "shell/Form1.h"
 
 #include "audio/BatchRun.h"
-#include "audio/QtSoundOutput.h"
+#include "platform/QtSoundOutput.h"
 #include "audio/WavClips.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/QtMediaPlayer.h"
 #include "shell/ListWidgetView.h"
 #include "shell/MeaningPopup.h"
 #include "shell/MeaningPopupPanel.h"
-#include "shell/ProgramState.h"
+#include "base/ProgramState.h"
 #include "shell/WordWorkspace.h"
 #include "voice/SettingsStore.h"
 

@@ -1,9 +1,9 @@
 #include "shell/MeaningPopup.h"
 
-#include "shell/ProgramState.h"
+#include "base/ProgramState.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
-#include "shell/WordRecord.h"
+#include "base/WordRecord.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 

@@ -1,7 +1,7 @@
 #include "shell/MemoryAids.h"
 
 #include "shell/EditorBoxes.h"
-#include "shell/ProgramState.h"
+#include "base/ProgramState.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 

@@ -2,7 +2,7 @@
 
 #include "audio/Mp3Encoder.h"
 #include "platform/Prompt.h"
-#include "shell/ShellHelpers.h"
+#include "base/Helpers.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"

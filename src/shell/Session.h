@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ProgramState.h"
-#include "shell/WorkFolders.h"
+#include "base/ProgramState.h"
+#include "base/WorkFolders.h"
 
 #include <QObject>
 

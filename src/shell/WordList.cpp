@@ -2,13 +2,13 @@
 
 #include "platform/Prompt.h"
 #include "shell/EditorBoxes.h"
-#include "shell/ProgramState.h"
+#include "base/ProgramState.h"
 #include "shell/StoreBatch.h"
-#include "shell/SuppressListEvents.h"
+#include "base/SuppressListEvents.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "shell/WordRecord.h"
+#include "base/WordRecord.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 

@@ -2,11 +2,11 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Prompt.h"
-#include "shell/ProgramState.h"
+#include "base/ProgramState.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "shell/WordRecord.h"
+#include "base/WordRecord.h"
 #include "store/RecordStore.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "splitter/LrcSplitter.h"
 
-#include "audio/LrcTimeTag.h"
+#include "base/LrcTimeTag.h"
 #include "platform/Mp3Length.h"
 #include "platform/Prompt.h"
 

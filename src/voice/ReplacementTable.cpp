@@ -1,6 +1,6 @@
 #include "voice/ReplacementTable.h"
 
-#include "shell/ShellHelpers.h"
+#include "base/Helpers.h"
 
 namespace {
 

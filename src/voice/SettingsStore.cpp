@@ -1,7 +1,7 @@
 #include "voice/SettingsStore.h"
 
 #include "platform/IniSettingsFile.h"
-#include "shell/ShellHelpers.h"
+#include "base/Helpers.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/SoundOutput.h"
+#include "platform/SoundOutput.h"
 
 #include <QBuffer>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "audio/QtSoundOutput.h"
+#include "platform/QtSoundOutput.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ProgramState.h"
+#include "base/ProgramState.h"
 
 // Sets ListEventsSuppressed for a scope and restores it, whatever way the work ended.
 class SuppressListEvents final

@@ -1,4 +1,4 @@
-#include "shell/ShellHelpers.h"
+#include "base/Helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-class ShellHelpersTest : public QObject
+class HelpersTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -102,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ShellHelpersTest)
-#include "test_shell_helpers.moc"
+QTEST_GUILESS_MAIN(HelpersTest)
+#include "test_helpers.moc"

@@ -1,4 +1,4 @@
-#include "shell/WorkFolders.h"
+#include "base/WorkFolders.h"
 
 #include <QDir>
 

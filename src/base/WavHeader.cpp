@@ -1,4 +1,4 @@
-#include "audio/WavHeader.h"
+#include "base/WavHeader.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "audio/ReplacingFile.h"
+#include "base/ReplacingFile.h"
 
 #include <cerrno>
 #include <cstdio>

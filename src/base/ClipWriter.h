@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/ReplacingFile.h"
+#include "base/ReplacingFile.h"
 
 #include <QString>
 

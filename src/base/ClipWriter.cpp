@@ -1,6 +1,6 @@
-#include "audio/ClipWriter.h"
+#include "base/ClipWriter.h"
 
-#include "audio/WavHeader.h"
+#include "base/WavHeader.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "shell/WordRecord.h"
+#include "base/WordRecord.h"
 
 #include "store/RecordSet.h"
 

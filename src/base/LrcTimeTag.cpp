@@ -1,4 +1,4 @@
-#include "audio/LrcTimeTag.h"
+#include "base/LrcTimeTag.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shell/ShellHelpers.h"
+#include "base/Helpers.h"
 
 #include <QFileInfo>
 
