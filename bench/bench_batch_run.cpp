@@ -7,6 +7,7 @@
 //   bench_batch_run 1000 run 999 the same in files of 999 words (about 4 hours of audio each)
 
 #include "audio/BatchRun.h"
+#include "base/MemoryAidLookup.h"
 #include "audio/BatchRunDisplay.h"
 #include "audio/LetterClips.h"
 #include "audio/Mp3Encoder.h"
@@ -142,7 +143,9 @@ int main(int argc, char *argv[])
     WavClips wavClips(prompt);
     RecordingSpeech speech(engine);
     const AudioWorkContext context{folders, *settings, state, prompt, speech, wavClips, display};
-    BatchRun run(context, store, nullptr);
+    RecordStore noMemoryAids;
+    const MemoryAidLookup memoryAids(noMemoryAids);
+    BatchRun run(context, store, memoryAids);
     BatchRunOptions options;
     options.outputFolder = folders.output();
 

@@ -4,14 +4,17 @@
 
 #include "platform/ScriptedPrompt.h"
 #include "shell/Form1.h"
-#include "shell/Session.h"
+#include "platform/EspeakSpeechEngine.h"
+#include "shell/BrisvaneCore.h"
 #include "shell/EditorBoxes.h"
 #include "shell/ListWidgetView.h"
 #include "base/ProgramState.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
+#include "base/MemoryAidLookup.h"
 #include "shell/WordWorkspace.h"
+#include "voice/RealVoiceLibrary.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 
@@ -62,6 +65,9 @@ struct Bench
     NoSentenceLookup sentences;
     WordListWindow window;
     std::unique_ptr<WordListView> list;
+    RecordStore noMemoryAids;
+    MemoryAidLookup memoryAids{noMemoryAids};
+    std::unique_ptr<RealVoiceLibrary> voices;
     std::unique_ptr<WordWorkspace> words;
 
     Bench(std::unique_ptr<WordListView> view, const QString &name) : list(std::move(view))
@@ -75,8 +81,9 @@ struct Bench
                                  &error)
             || !store.open(path, settings->text(Setting::StorePassword)))
             qFatal("cannot make the store: %s", qPrintable(error));
+        voices = std::make_unique<RealVoiceLibrary>(*settings);
         words = std::make_unique<WordWorkspace>(WordListContext{
-            state, *settings, prompt, store, nullptr, *list, editor, sentences, window});
+            state, *settings, prompt, store, memoryAids, *voices, *list, editor, sentences, window});
         state.ListEventsSuppressed = false;
         state.TrackEdits = true;
     }
@@ -169,8 +176,8 @@ void runWindowImport()
                              StoreKind::Word, &error))
         qFatal("cannot make the store: %s", qPrintable(error));
     ScriptedPrompt prompt;
-    Session session(folders, *settings, prompt);
-    Form1 window(session);
+    BrisvaneCore core(folders, std::move(settings), prompt, EspeakSpeechEngine::instance());
+    Form1 window(core, nullptr, nullptr);
     if (!window.start())
         qFatal("the main window did not start");
     window.show();

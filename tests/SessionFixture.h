@@ -5,7 +5,12 @@
 
 #include "platform/IniSettingsFile.h"
 #include "platform/ScriptedPrompt.h"
-#include "shell/Session.h"
+#include "audio/BatchRunDisplay.h"
+#include "platform/EspeakSpeechEngine.h"
+#include "shell/BrisvaneCore.h"
+#include "shell/EditorBoxes.h"
+#include "shell/WordListView.h"
+#include "shell/WordListWindow.h"
 #include "base/WorkFolders.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
@@ -63,17 +68,26 @@ public:
             QString());
     }
 
-    // The user's settings, a scripted prompt and a session on the fixture's folder; made after
-    // storeSettings() so that the stored values are there to read.
+    // A scripted prompt and the core on the fixture's folder with the user's settings; made
+    // after storeSettings() so that the stored values are there to read. A window attaches
+    // itself; attachHeadless() gives the core the in-memory list and editor instead.
     struct Parts
     {
         explicit Parts(const WorkFolders &folders)
-            : settings(SettingsStore::openUserStore()), session(folders, *settings, prompt)
+            : core(folders, SettingsStore::openUserStore(), prompt,
+                   EspeakSpeechEngine::instance())
         {
         }
-        std::unique_ptr<SettingsStore> settings;
+        void attachHeadless(SessionSteps &steps, MediaPlayer *player = nullptr)
+        {
+            core.attach(BrisvaneFront{list, editor, window, display, steps, player});
+        }
         ScriptedPrompt prompt;
-        Session session;
+        PlainWordListView list;
+        PlainEditorBoxes editor;
+        WordListWindow window;
+        BatchRunDisplay display;
+        BrisvaneCore core;
     };
 
 private:

@@ -5,6 +5,7 @@
 
 #include "platform/ScriptedPrompt.h"
 #include "shell/EditorBoxes.h"
+#include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
@@ -12,6 +13,7 @@
 #include "base/WordRecord.h"
 #include "shell/WordWorkspace.h"
 #include "store/RecordStore.h"
+#include "voice/RealVoiceLibrary.h"
 #include "voice/SettingsStore.h"
 
 #include <QTemporaryDir>
@@ -100,6 +102,7 @@ public:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         settings = SettingsStore::openUserStore();
+        voices = std::make_unique<RealVoiceLibrary>(*settings);
         const QString password = settings->text(Setting::StorePassword);
         QString error;
         QVERIFY2(RecordStore::create(path(u"word.mdb"_qs), password, StoreKind::Word, &error),
@@ -113,9 +116,8 @@ public:
             state.MemAidAvailable = true;
         }
         workspace = std::make_unique<WordWorkspace>(
-            WordListContext{state, *settings, prompt, store,
-                            memoryAids ? &memoryAidStore : nullptr, list, editor, sentences,
-                            window});
+            WordListContext{state, *settings, prompt, store, memoryAidLookup, *voices, list,
+                            editor, sentences, window});
         editor.changed = [this](EditorBox box) { workspace->editor.boxChanged(box); };
         state.ListEventsSuppressed = false;
         state.TrackEdits = true;
@@ -205,6 +207,8 @@ public:
     std::unique_ptr<SettingsStore> settings;
     RecordStore store;
     RecordStore memoryAidStore;
+    MemoryAidLookup memoryAidLookup{memoryAidStore};
+    std::unique_ptr<RealVoiceLibrary> voices;
     ProgramState state;
     ScriptedPrompt prompt;
     PlainWordListView list;

@@ -1,6 +1,7 @@
 #include "AudioFixture.h"
 
 #include "audio/BatchRun.h"
+#include "base/MemoryAidLookup.h"
 #include "platform/AnsiText.h"
 #include "base/WordRecord.h"
 #include "store/RecordStore.h"
@@ -59,10 +60,12 @@ public:
                  qPrintable(error));
         QVERIFY(memoryAidStore.open(folders.memoryAidStore(), password));
         state.MemAidAvailable = true;
+        // As after start-up: the user's edits count.
+        state.TrackEdits = true;
         // Every markup starts with a rate tag: one clip of a quarter second for all of them.
         FakeSpeechEngine::Clip clip{u"<rate"_s, u"x"_s, tone(4000)};
         speech.clips.append(clip);
-        run = std::make_unique<BatchRun>(*context, wordStore, &memoryAidStore);
+        run = std::make_unique<BatchRun>(*context, wordStore, memoryAids);
     }
 
     void addWord(const QString &word, int selected = 1, int matchclass = 0, double sort = 0,
@@ -105,6 +108,7 @@ public:
 
     RecordStore wordStore;
     RecordStore memoryAidStore;
+    MemoryAidLookup memoryAids{memoryAidStore};
     std::unique_ptr<BatchRun> run;
 };
 

@@ -5,7 +5,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "store/RecordSet.h"
 #include "shell/Form1.h"
-#include "shell/Session.h"
+#include "shell/BrisvaneCore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,8 +65,9 @@ private Q_SLOTS:
                                {u"DispMode"_qs, u"2"_qs},
                                {u"MergeNum"_qs, u"abc"_qs}});
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
-        Form1 window(session);
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
+        Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
         window.show();
 
@@ -92,7 +93,7 @@ private Q_SLOTS:
         else
             window.findChild<QPushButton *>(u"Command13"_qs)->click();
         QCOMPARE(exited.size(), 1);
-        QVERIFY(session.hasExited());
+        QVERIFY(core.hasExited());
         QCOMPARE(SessionFixture::storedText(Setting::Spell), u"0"_qs);
         QCOMPARE(SessionFixture::storedText(Setting::Mean), u"0"_qs);
         QCOMPARE(SessionFixture::storedText(Setting::MergeNum), u"30"_qs);
@@ -105,8 +106,9 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary
                                | SessionFixture::MemoryAids);
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
-        Form1 window(session);
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
+        Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
         for (const char *name : {"Command3", "Command10", "Command11"})
             QVERIFY2(window.findChild<QPushButton *>(QLatin1String(name))->isEnabled(), name);
@@ -119,8 +121,9 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
-        Form1 window(session);
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
+        Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -139,7 +142,7 @@ private Q_SLOTS:
         prepareRun(fixture, {u"cat"_qs, u"dog"_qs, u"it"_qs});
         fixture.storeSettings({{u"MergeNum"_qs, u"2"_qs}});
         SessionFixture::Parts parts(fixture.folders);
-        Form1 window(parts.session);
+        Form1 window(parts.core, nullptr, nullptr);
         QVERIFY(window.start());
         QCOMPARE(window.findChild<QListWidget *>(u"List1"_qs)->count(), 3);
 
@@ -163,14 +166,14 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         prepareRun(fixture, {u"cat"_qs, u"dog"_qs, u"it"_qs});
         SessionFixture::Parts parts(fixture.folders);
-        Form1 window(parts.session);
+        Form1 window(parts.core, nullptr, nullptr);
         QVERIFY(window.start());
         QSignalSpy exited(&window, &Form1::exited);
         // The close arrives while the run handles events between its steps.
         QTimer::singleShot(0, &window, &QWidget::close);
         window.findChild<QPushButton *>(u"Command1"_qs)->click();
         QCOMPARE(exited.size(), 1);
-        QVERIFY(parts.session.hasExited());
+        QVERIFY(parts.core.hasExited());
         QCOMPARE(SessionFixture::storedText(Setting::MergeNum), u"25"_qs);
         // The run stopped at its first step: the one batch file was never made.
         QCOMPARE(outputFiles(fixture), QStringList());
@@ -181,8 +184,9 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
-        Form1 window(session);
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
+        Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
         QVERIFY(window.windowOpacity() < 0.6);
         QTRY_COMPARE_WITH_TIMEOUT(window.windowOpacity(), 1.0, 3000);

@@ -1,7 +1,8 @@
 #include "SessionFixture.h"
 
 #include "platform/ScriptedPrompt.h"
-#include "shell/Session.h"
+#include "platform/MediaPlayer.h"
+#include "shell/BrisvaneCore.h"
 #include "base/Helpers.h"
 #include "store/RecordSet.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-// Records the steps start-up and exit ask for, in order.
+// Records what start-up and exit ask of the window, in order.
 class RecordingSteps final : public SessionSteps
 {
 public:
@@ -19,7 +20,6 @@ public:
     QString outputFolder;
     QString mainVoiceFolder;
 
-    void setPreviewVolume(int percent) override { calls << u"volume %1"_qs.arg(percent); }
     void loadSettingsWindow() override { calls << u"settings window"_qs; }
     void enableLibraryControls(bool enabled) override
     {
@@ -27,25 +27,34 @@ public:
         calls << (enabled ? u"library on"_qs : u"library off"_qs);
     }
     void setMainVoiceFolderBox(const QString &folder) override { mainVoiceFolder = folder; }
-    void buildLessonFilter() override { calls << u"lesson filter"_qs; }
     void enableMemoryAidControls(bool enabled) override
     {
         memoryAidsEnabled = enabled;
         calls << (enabled ? u"memory aids on"_qs : u"memory aids off"_qs);
     }
-    void listword() override { calls << u"listword"_qs; }
     void setOutputFolder(const QString &folder) override
     {
         outputFolder = folder;
         calls << u"output folder"_qs;
     }
-    void createSpeechVoice() override { calls << u"speech voice"_qs; }
-    bool showFirstWord() override
-    {
-        calls << u"first word"_qs;
-        return false;
-    }
-    void savecheck() override { calls << u"savecheck"_qs; }
+};
+
+// A player that only keeps its volume.
+class VolumePlayer final : public MediaPlayer
+{
+public:
+    void play(const QString &) override {}
+    void stop() override {}
+    bool isPlaying() const override { return false; }
+    double position() const override { return 0; }
+    void setPosition(double) override {}
+    int volume() const override { return m_volume; }
+    void setVolume(int volume) override { m_volume = volume; }
+    double duration() const override { return 0; }
+    OpenState openState() const override { return OpenState::Closed; }
+
+private:
+    int m_volume = 0;
 };
 
 } // namespace
@@ -58,9 +67,11 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore, /*letterFolder=*/false);
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
         RecordingSteps steps;
-        QVERIFY(!session.start(steps));
+        parts.attachHeadless(steps);
+        QVERIFY(!core.start());
         QCOMPARE(prompt.records().size(), 1);
         QCOMPARE(prompt.last()->text,
                  u"Can't find lame.exe or subdir \\letter in "_qs + fixture.folders.app());
@@ -73,27 +84,42 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
+        {
+            RecordStore words;
+            QVERIFY(words.open(fixture.folders.wordStore(),
+                               SettingsStore::defaultText(Setting::StorePassword)));
+            QVERIFY(words.execute(u"INSERT INTO word (id, word, mean) VALUES (?,?,?)"_qs,
+                                  {7, u"apple"_qs, u"苹果"_qs}));
+        }
         RecordingSteps steps;
-        QVERIFY(session.start(steps));
+        VolumePlayer player;
+        parts.attachHeadless(steps, &player);
+        QVERIFY(core.start());
         QVERIFY(prompt.records().isEmpty());
-        const QStringList expected = {
-            u"volume 100"_qs, u"settings window"_qs, u"library off"_qs, u"memory aids off"_qs,
-            u"listword"_qs, u"output folder"_qs, u"speech voice"_qs, u"first word"_qs};
+        const QStringList expected = {u"settings window"_qs, u"library off"_qs,
+                                      u"memory aids off"_qs, u"output folder"_qs};
         QCOMPARE(steps.calls, expected);
+        QCOMPARE(player.volume(), 100);
+        // The list is filled and its first word shown.
+        QCOMPARE(parts.list.count(), 1);
+        QCOMPARE(parts.list.currentIndex(), 0);
+        QCOMPARE(parts.editor.text(EditorBox::Word), u"apple"_qs);
         QVERIFY(!steps.libraryEnabled);
-        QVERIFY(!session.state().LibraryInUse);
-        QVERIFY(!session.state().MemAidAvailable);
-        QVERIFY(!session.sentenceLibrary());
-        QVERIFY(session.wordStore().isOpen());
+        QVERIFY(!core.state().LibraryInUse);
+        QVERIFY(!core.state().MemAidAvailable);
+        QVERIFY(!core.sentenceLibrary());
+        QVERIFY(core.wordStore().isOpen());
         QCOMPARE(steps.outputFolder, fixture.folders.output());
         QVERIFY(FolderExists(fixture.folders.output()));
         QVERIFY(FolderExists(fixture.folders.tmp()));
-        QVERIFY(!session.state().ListEventsSuppressed);
-        QVERIFY(session.state().TrackEdits);
-        QVERIFY(!session.state().EditorDirty);
-        QCOMPARE(session.state().NextWordId, 1);
-        QCOMPARE(session.state().ListQuery, u"Select * from word"_qs);
+        QVERIFY(!core.state().ListEventsSuppressed);
+        QVERIFY(core.state().TrackEdits);
+        QVERIFY(!core.state().EditorDirty);
+        // The ids are renumbered from 1 as the list is filled.
+        QCOMPARE(core.state().NextWordId, 2);
+        QCOMPARE(core.state().ListQuery, u"Select * from word"_qs);
     }
 
     void startsWithAllThreeStores()
@@ -107,17 +133,18 @@ private Q_SLOTS:
             QVERIFY(library.execute(u"Update maindir set maindir=?"_qs, {u"/data/voice"_qs}));
         }
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
         RecordingSteps steps;
-        QVERIFY(session.start(steps));
+        parts.attachHeadless(steps);
+        QVERIFY(core.start());
         QVERIFY(prompt.records().isEmpty());
-        QVERIFY(steps.calls.contains(u"lesson filter"_qs));
         QVERIFY(steps.libraryEnabled);
         QVERIFY(steps.memoryAidsEnabled);
-        QVERIFY(session.state().LibraryInUse);
-        QVERIFY(session.state().MemAidAvailable);
+        QVERIFY(core.state().LibraryInUse);
+        QVERIFY(core.state().MemAidAvailable);
         QCOMPARE(steps.mainVoiceFolder, u"/data/voice"_qs);
-        QCOMPARE(session.state().MainVoiceFolder, u"/data/voice/"_qs);
+        QCOMPARE(core.state().MainVoiceFolder, u"/data/voice/"_qs);
     }
 
     void useSampleDbWithoutLibraryTurnsLibraryOnButLeavesButtonsOff()
@@ -125,12 +152,14 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         fixture.storeSettings({{u"UseSampleDB"_qs, u"1"_qs}});
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
         RecordingSteps steps;
-        QVERIFY(session.start(steps));
-        QVERIFY(session.state().LibraryInUse);
+        parts.attachHeadless(steps);
+        QVERIFY(core.start());
+        QVERIFY(core.state().LibraryInUse);
         QVERIFY(!steps.libraryEnabled);
-        QVERIFY(!session.sentenceLibrary());
+        QVERIFY(!core.sentenceLibrary());
     }
 
     void unopenableWordStoreEndsTheProgramWithTheStoreMessage_data()
@@ -147,9 +176,11 @@ private Q_SLOTS:
         if (createStore)
             fixture.storeSettings({{u"StorePassword"_qs, u"not the password"_qs}});
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
         RecordingSteps steps;
-        QVERIFY(!session.start(steps));
+        parts.attachHeadless(steps);
+        QVERIFY(!core.start());
         QCOMPARE(prompt.records().size(), 1);
         QVERIFY(!prompt.last()->text.isEmpty());
         QVERIFY(!prompt.last()->text.contains(SettingsStore::defaultText(Setting::StorePassword)));
@@ -165,11 +196,13 @@ private Q_SLOTS:
         junk.write("this is not a store");
         junk.close();
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
         RecordingSteps steps;
-        QVERIFY(session.start(steps));
+        parts.attachHeadless(steps);
+        QVERIFY(core.start());
         QCOMPARE(prompt.records().size(), 1);
-        QVERIFY(!session.state().MemAidAvailable);
+        QVERIFY(!core.state().MemAidAvailable);
         QVERIFY(!steps.memoryAidsEnabled);
     }
 
@@ -177,13 +210,15 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &[settings, prompt, session] = parts;
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
         RecordingSteps steps;
-        QVERIFY(session.start(steps));
+        parts.attachHeadless(steps);
+        QVERIFY(core.start());
 
-        settings->setOn(Setting::Spell, false);
-        settings->setText(Setting::MergeNum, u"40"_qs);
-        settings->setText(Setting::DispMode, u"2"_qs);
+        core.settings().setOn(Setting::Spell, false);
+        core.settings().setText(Setting::MergeNum, u"40"_qs);
+        core.settings().setText(Setting::DispMode, u"2"_qs);
         QCOMPARE(SessionFixture::storedText(Setting::Spell), QString()); // written only at exit
 
         const QString decoded = fixture.folders.inTmp(u"~stmp0"_qs);
@@ -191,20 +226,20 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        session.state().TempFileList << decoded;
+        core.state().TempFileList << decoded;
 
         steps.calls.clear();
-        session.exit(steps);
-        QCOMPARE(steps.calls, QStringList{u"savecheck"_qs});
+        core.exit();
+        QVERIFY(steps.calls.isEmpty());
         QCOMPARE(SessionFixture::storedText(Setting::Spell), u"0"_qs);
         QCOMPARE(SessionFixture::storedText(Setting::MergeNum), u"40"_qs);
         QCOMPARE(SessionFixture::storedText(Setting::DispMode), u"2"_qs);
         QVERIFY(!QFile::exists(decoded));
         QVERIFY(!QFile::exists(fixture.folders.wordClipCopy()));
-        QVERIFY(!session.wordStore().isOpen());
+        QVERIFY(!core.wordStore().isOpen());
 
-        session.exit(steps);
-        QCOMPARE(steps.calls.size(), 1);
+        core.exit();
+        QVERIFY(steps.calls.isEmpty());
     }
 };
 

@@ -381,6 +381,9 @@ private Q_SLOTS:
         QTest::newRow("root number without row") << u"pear"_qs << true << true
                                                  << u"【助记】梨\r\n"_qs;
         QTest::newRow("word without hint") << u"plum"_qs << true << true << QString();
+        // A blank root number is no number: root 0 is not looked up.
+        QTest::newRow("blank root number") << u"quince"_qs << true << true
+                                           << u"【助记】榅桲\r\n"_qs;
     }
     void memoryAids()
     {
@@ -393,7 +396,10 @@ private Q_SLOTS:
             u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,?), (?,?,NULL), (?,?,?)"_qs,
             {u"biology"_qs, u"生物学"_qs, 7, u"apple"_qs, u"红果"_qs, u"pear"_qs, u"梨"_qs, 99}));
         QVERIFY(f.memoryAidStore.execute(
-            u"INSERT INTO MemRoot (Rootno, Root, RootChinese) VALUES (?,?,?)"_qs,
+            u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,' ')"_qs,
+            {u"quince"_qs, u"榅桲"_qs}));
+        QVERIFY(f.memoryAidStore.execute(
+            u"INSERT INTO MemRoot (Rootno, Root, RootChinese) VALUES (?,?,?), (0,'zero','零')"_qs,
             {7, u"bio"_qs, u"生命"_qs}));
         f.addWords({word});
         f.settings->setOn(Setting::MemAid, hint);

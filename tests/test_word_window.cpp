@@ -7,7 +7,7 @@
 #include "shell/Form1.h"
 #include "shell/MeaningPopup.h"
 #include "base/ProgramState.h"
-#include "shell/Session.h"
+#include "shell/BrisvaneCore.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -39,10 +39,10 @@ private Q_SLOTS:
     void importOrderEditSaveDelete()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
-        Form1 window(session);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
+        Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -70,15 +70,15 @@ private Q_SLOTS:
         QVERIFY(push("Command6")->isEnabled());
         QVERIFY(list->isEnabled());
         QVERIFY(!push("Command11")->isEnabled()); // "S" stays off without a library
-        QCOMPARE(int(session.state().RunOrderMode), 1);
+        QCOMPARE(int(core.state().RunOrderMode), 1);
 
         // Order: "↓" alphabetically, then Ctrl+"↑" by match class.
         QTest::mouseClick(push("Command14"), Qt::LeftButton);
         QCOMPARE(lines(list), (QStringList{u"2  apple"_qs, u"1  pear"_qs, u"3  zebra"_qs}));
-        QCOMPARE(int(session.state().RunOrderMode), 0);
+        QCOMPARE(int(core.state().RunOrderMode), 0);
         QTest::mouseClick(push("Command15"), Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(int(session.state().RunOrderMode), 2);
-        QCOMPARE(session.state().ListQuery, u"SELECT * FROM word ORDER BY matchclass DESC"_qs);
+        QCOMPARE(int(core.state().RunOrderMode), 2);
+        QCOMPARE(core.state().ListQuery, u"SELECT * FROM word ORDER BY matchclass DESC"_qs);
         QTest::mouseClick(push("Command14"), Qt::LeftButton);
 
         // Edit the meaning of pear and save it with Ctrl+S.
@@ -87,13 +87,13 @@ private Q_SLOTS:
         QCOMPARE(word->text(), u"pear"_qs);
         meaning->selectAll();
         QTest::keyClicks(meaning, u"a fruit"_qs);
-        QVERIFY(session.state().EditorDirty);
+        QVERIFY(core.state().EditorDirty);
         QTest::keyClick(meaning, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!session.state().EditorDirty);
+        QVERIFY(!core.state().EditorDirty);
         QVERIFY(prompt.questions().isEmpty());
         QCOMPARE(list->item(1)->text(), u"1  pear"_qs);
         {
-            std::unique_ptr<RecordSet> rows = session.wordStore().openRecordSet(
+            std::unique_ptr<RecordSet> rows = core.wordStore().openRecordSet(
                 u"Select * from word where word=?"_qs, {u"PEAR"_qs});
             QVERIFY(rows && !rows->Eof());
             QCOMPARE(rows->text(u"mean"_qs), u"a fruit"_qs);
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(word->text(), u"apple"_qs);
         {
             std::unique_ptr<RecordSet> rows =
-                session.wordStore().openRecordSet(u"Select * from word"_qs);
+                core.wordStore().openRecordSet(u"Select * from word"_qs);
             QVERIFY(rows);
             QCOMPARE(rows->RecordCount(), 2);
         }
@@ -130,16 +130,16 @@ private Q_SLOTS:
         QCOMPARE(window.findChild<QLabel *>(u"MeaningPopupText"_qs)->text(), u"苹果"_qs);
 
         window.close();
-        QVERIFY(session.hasExited());
+        QVERIFY(core.hasExited());
     }
 
     void closingDuringAnImportKeepsItsRows()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        auto settings = SettingsStore::openUserStore();
-        ScriptedPrompt prompt;
-        Session session(fixture.folders, *settings, prompt);
-        Form1 window(session);
+        SessionFixture::Parts parts(fixture.folders);
+        auto &prompt = parts.prompt;
+        BrisvaneCore &core = parts.core;
+        Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
         window.show();
         QByteArray text;
@@ -154,7 +154,7 @@ private Q_SLOTS:
         // The close arrives while the import handles its events.
         QTimer::singleShot(0, &window, &QWidget::close);
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
-        QVERIFY(session.hasExited());
+        QVERIFY(core.hasExited());
         RecordStore store;
         QVERIFY(store.open(fixture.folders.wordStore(),
                            SettingsStore::defaultText(Setting::StorePassword)));

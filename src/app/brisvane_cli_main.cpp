@@ -3,20 +3,15 @@
 #include "audio/BatchRun.h"
 #include "audio/BatchRunDisplay.h"
 #include "audio/Mp3Encoder.h"
-#include "audio/WavClips.h"
+#include "base/Helpers.h"
+#include "base/WordRecord.h"
+#include "base/WorkFolders.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/Prompt.h"
-#include "platform/ScriptedPrompt.h"
+#include "shell/BrisvaneCore.h"
 #include "shell/EditorBoxes.h"
-#include "base/ProgramState.h"
-#include "shell/Session.h"
-#include "shell/SentenceLookup.h"
-#include "base/Helpers.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "base/WordRecord.h"
-#include "shell/WordWorkspace.h"
-#include "base/WorkFolders.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
@@ -83,92 +78,13 @@ int selfCheck(const WorkFolders &folders)
     return ok ? 0 : 1;
 }
 
-// The word list logic without a window: the list and the editor live in memory, questions are
-// answered No and every message is printed.
-class WordCommand
-{
-public:
-    explicit WordCommand(const WorkFolders &folders)
-        : m_settings(SettingsStore::openUserStore()), m_folders(folders)
-    {
-    }
-
-    // Opens the word store and fills the list as start-up does; false when it cannot.
-    bool open()
-    {
-        if (!FileExists(m_folders.wordStore())) {
-            err() << "word store missing: " << m_folders.wordStore() << "\n";
-            return false;
-        }
-        if (!m_store.open(m_folders.wordStore(), m_settings->text(Setting::StorePassword))) {
-            err() << m_store.errorMessage() << "\n";
-            return false;
-        }
-        m_prompt.setDefaultAnswer(PromptAnswer::No);
-        m_workspace = std::make_unique<WordWorkspace>(WordListContext{
-            m_state, *m_settings, m_prompt, m_store, nullptr, m_list, m_editor, m_sentences,
-            m_window});
-        m_workspace->list.listword();
-        m_state.ListEventsSuppressed = false;
-        m_state.TrackEdits = true;
-        return reportMessages();
-    }
-
-    int import(const QString &path)
-    {
-        const int added = m_workspace->import.ImportWordList(path);
-        out() << "imported " << added << " words, " << m_list.count() << " in the list\n";
-        return reportMessages() ? 0 : 1;
-    }
-
-    int exportTo(const QString &path)
-    {
-        int written = 0;
-        const bool ok = m_workspace->exporter.exportTo(path, &written);
-        reportMessages();
-        if (ok)
-            out() << "exported " << written << " words to " << path << "\n";
-        return ok ? 0 : 1;
-    }
-
-    // Prints what the program would have shown in message boxes; true when there was none.
-    bool reportMessages()
-    {
-        const QList<ScriptedPrompt::Record> records = m_prompt.records();
-        m_prompt.clear();
-        for (const ScriptedPrompt::Record &record : records)
-            err() << record.title << ": " << record.text << "\n";
-        err().flush();
-        return records.isEmpty();
-    }
-
-private:
-    std::unique_ptr<SettingsStore> m_settings;
-    WorkFolders m_folders;
-    RecordStore m_store;
-    ProgramState m_state;
-    ScriptedPrompt m_prompt;
-    PlainWordListView m_list;
-    PlainEditorBoxes m_editor;
-    NoSentenceLookup m_sentences;
-    WordListWindow m_window;
-    std::unique_ptr<WordWorkspace> m_workspace;
-};
-
 // Every word in store order: id, word, meaning, mark and match class, separated by tabs.
-int listWords(const WorkFolders &folders)
+int listWords(BrisvaneCore &core)
 {
-    std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStore();
-    RecordStore store;
-    if (!FileExists(folders.wordStore())
-        || !store.open(folders.wordStore(), settings->text(Setting::StorePassword))) {
-        err() << "cannot open the word store " << folders.wordStore() << " "
-              << store.errorMessage() << "\n";
-        return 1;
-    }
-    std::unique_ptr<RecordSet> rows = store.openRecordSet(QStringLiteral("Select * from word"));
+    std::unique_ptr<RecordSet> rows =
+        core.wordStore().openRecordSet(QStringLiteral("Select * from word"));
     if (!rows) {
-        err() << store.errorMessage() << "\n";
+        err() << core.wordStore().errorMessage() << "\n";
         return 1;
     }
     for (; !rows->Eof(); rows->MoveNext()) {
@@ -179,20 +95,26 @@ int listWords(const WorkFolders &folders)
     return 0;
 }
 
-// Questions of a run without a window: each is printed, and answered Yes (the only questions a
-// run asks are whether a word recording that is not a WAV file is to be read as MP3, and whether
-// to do so from now on).
+// Messages and questions without a window: each is printed on stderr. Questions get the answer
+// the command asks for: a run answers Yes (the only questions a run asks are whether a word
+// recording that is not a WAV file is to be read as MP3, and whether to do so from now on); the
+// word list commands answer No.
 class ConsolePrompt final : public Prompt
 {
 public:
+    explicit ConsolePrompt(PromptAnswer answer) : m_answer(answer) {}
+
     PromptAnswer ask(const QString &text, const QString &title, PromptButtons buttons,
                      PromptIcon) override
     {
         err() << title << ": " << text << "\n";
         err().flush();
-        return buttons == PromptButtons::Ok || buttons == PromptButtons::OkCancel
-            ? PromptAnswer::Ok
-            : PromptAnswer::Yes;
+        ++m_shown;
+        if (buttons == PromptButtons::Ok)
+            return PromptAnswer::Ok;
+        if (buttons == PromptButtons::OkCancel)
+            return m_answer == PromptAnswer::Yes ? PromptAnswer::Ok : PromptAnswer::Cancel;
+        return m_answer;
     }
     QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
     QStringList chooseOpenFiles(const QString &, const QString &, const QString &) override
@@ -207,6 +129,13 @@ public:
             *accepted = false;
         return {};
     }
+
+    // How many messages and questions were printed so far.
+    int shown() const { return m_shown; }
+
+private:
+    PromptAnswer m_answer;
+    int m_shown = 0;
 };
 
 // Progress of a run on stderr: one line per word and per file being merged.
@@ -223,6 +152,54 @@ public:
 private:
     QString m_count;
 };
+
+// Brisvane's core on the application folder, with the list and the editor in memory and the
+// run's progress on stderr. Start-up and exit are the program's own; the command line changes
+// no setting, so it leaves the stored ones as they are.
+class ConsoleBrisvane
+{
+public:
+    ConsoleBrisvane(const WorkFolders &folders, PromptAnswer answer)
+        : m_prompt(answer),
+          m_core(folders, SettingsStore::openUserStore(), m_prompt, EspeakSpeechEngine::instance())
+    {
+        BrisvaneFront front{m_list, m_editor, m_window, m_display, m_steps};
+        front.savesSettingsAtExit = false;
+        m_core.attach(front);
+    }
+    ~ConsoleBrisvane() { m_core.exit(); }
+
+    bool start() { return m_core.start(); }
+    BrisvaneCore &core() { return m_core; }
+    const ConsolePrompt &prompt() const { return m_prompt; }
+
+private:
+    ConsolePrompt m_prompt;
+    PlainWordListView m_list;
+    PlainEditorBoxes m_editor;
+    WordListWindow m_window;
+    ConsoleRunDisplay m_display;
+    SessionSteps m_steps;
+    BrisvaneCore m_core;
+};
+
+int importWords(BrisvaneCore &core, const ConsolePrompt &prompt, const QString &path)
+{
+    const int shownBefore = prompt.shown();
+    const int added = core.words().import.ImportWordList(path);
+    out() << "imported " << added << " words, " << core.words().context().list.count()
+          << " in the list\n";
+    return prompt.shown() == shownBefore ? 0 : 1;
+}
+
+int exportWords(BrisvaneCore &core, const QString &path)
+{
+    int written = 0;
+    const bool ok = core.words().exporter.exportTo(path, &written);
+    if (ok)
+        out() << "exported " << written << " words to " << path << "\n";
+    return ok ? 0 : 1;
+}
 
 // `run [--output FOLDER] [--merge N] [--select all|marked|unmarked] [--rate KBPS]`: the batch
 // run of "Do!" on the application folder's word store with the user's settings; the options
@@ -256,46 +233,15 @@ int runBatch(const WorkFolders &folders, const QStringList &args)
         }
     }
 
-    std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStore();
-    settings->readMainWindowSettings();
-    settings->readReplacementLists();
-    settings->readVoiceSettings();
-    const QString password = settings->text(Setting::StorePassword);
-    if (!FolderExists(folders.letter())) {
-        err() << "letter folder missing: " << folders.letter() << "\n";
-        return 1;
-    }
-    RecordStore wordStore;
-    if (!FileExists(folders.wordStore()) || !wordStore.open(folders.wordStore(), password)) {
-        err() << "cannot open the word store " << folders.wordStore() << " "
-              << wordStore.errorMessage() << "\n";
-        return 1;
-    }
-    std::unique_ptr<RecordStore> memoryAids;
-    if (FileExists(folders.memoryAidStore())) {
-        memoryAids = std::make_unique<RecordStore>();
-        if (!memoryAids->open(folders.memoryAidStore(), password))
-            memoryAids.reset();
-    }
-    EspeakSpeechEngine &speech = EspeakSpeechEngine::instance();
-    if (!speech.isAvailable()) {
+    if (!EspeakSpeechEngine::instance().isAvailable()) {
         err() << "the speech engine (espeak-ng) cannot be used\n";
         return 1;
     }
-    QDir().mkpath(folders.tmp());
-
-    ProgramState state;
-    state.MemAidAvailable = memoryAids != nullptr;
-    ConsolePrompt prompt;
-    ConsoleRunDisplay display;
-    WavClips wavClips(prompt);
-    const AudioWorkContext context{folders, *settings, state, prompt, speech, wavClips, display};
-    BatchRun run(context, wordStore, memoryAids.get());
-    const bool completed = run.run(options);
-    for (const QString &file : std::as_const(state.TempFileList))
-        QFile::remove(file);
-    QFile::remove(folders.wordClipCopy());
-
+    ConsoleBrisvane brisvane(folders, PromptAnswer::Yes);
+    if (!brisvane.start())
+        return 1;
+    BatchRun &run = brisvane.core().batchRun();
+    const bool completed = brisvane.core().runBatch(options);
     for (const BatchFile &file : run.files())
         out() << file.mp3 << "\t" << file.lrc << "\t" << file.words << " words\n";
     out() << (completed ? "finished: " : "FAILED after ") << run.files().size()
@@ -313,13 +259,17 @@ int main(int argc, char *argv[])
     const QString command = args.value(1);
     if (command == u"self-check")
         return selfCheck(folders);
-    if (command == u"list" && args.size() == 2)
-        return listWords(folders);
-    if ((command == u"import" || command == u"export") && args.size() == 3) {
-        WordCommand words(folders);
-        if (!words.open())
+    const bool wordCommand = (command == u"list" && args.size() == 2)
+        || ((command == u"import" || command == u"export") && args.size() == 3);
+    if (wordCommand) {
+        ConsoleBrisvane brisvane(folders, PromptAnswer::No);
+        if (!brisvane.start())
             return 1;
-        return command == u"import" ? words.import(args.at(2)) : words.exportTo(args.at(2));
+        if (command == u"list")
+            return listWords(brisvane.core());
+        if (command == u"import")
+            return importWords(brisvane.core(), brisvane.prompt(), args.at(2));
+        return exportWords(brisvane.core(), args.at(2));
     }
     if (command == u"run")
         return runBatch(folders, args.mid(2));

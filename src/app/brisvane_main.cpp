@@ -1,6 +1,9 @@
+#include "platform/EspeakSpeechEngine.h"
+#include "platform/QtMediaPlayer.h"
 #include "platform/QtPrompt.h"
+#include "platform/QtSoundOutput.h"
+#include "shell/BrisvaneCore.h"
 #include "shell/Form1.h"
-#include "shell/Session.h"
 #include "voice/SettingsStore.h"
 
 #include <QApplication>
@@ -55,10 +58,12 @@ int main(int argc, char *argv[])
     font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC")});
     QApplication::setFont(font);
 
-    std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStore();
     QtPrompt prompt;
-    Session session(WorkFolders(QApplication::applicationDirPath()), *settings, prompt);
-    Form1 window(session);
+    QtMediaPlayer player;
+    QtSoundOutput soundOutput;
+    BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
+                      SettingsStore::openUserStore(), prompt, EspeakSpeechEngine::instance());
+    Form1 window(core, &player, &soundOutput);
     prompt.setParent(&window);
     if (!window.start())
         return 1;

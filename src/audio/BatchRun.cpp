@@ -5,6 +5,8 @@
 #include "audio/Mp3Encoder.h"
 #include "audio/WavClips.h"
 #include "platform/Prompt.h"
+#include "base/MemoryAidLookup.h"
+#include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
 #include "base/Helpers.h"
 #include "base/WordRecord.h"
@@ -33,8 +35,8 @@ QString roundBrackets(QString text)
 } // namespace
 
 BatchRun::BatchRun(const AudioWorkContext &context, RecordStore &wordStore,
-                   RecordStore *memoryAidStore)
-    : m_context(context), m_wordStore(wordStore), m_memoryAidStore(memoryAidStore),
+                   const MemoryAidLookup &memoryAids)
+    : m_context(context), m_wordStore(wordStore), m_memoryAids(memoryAids),
       m_assembly(context)
 {
 }
@@ -73,34 +75,22 @@ QString BatchRun::meaningWithMemoryAids(const QString &word, const QString &mean
 {
     const bool hint = m_context.settings.isOn(Setting::MemAid);
     const bool root = m_context.settings.isOn(Setting::MemRoot);
-    if ((!hint && !root) || !m_context.state.MemAidAvailable || m_memoryAidStore == nullptr)
+    if ((!hint && !root) || !m_context.state.MemAidAvailable)
         return mean;
-    RecordStore &store = *m_memoryAidStore;
-    QString text = mean;
-    QVariant rootNumber;
-    {
-        std::unique_ptr<RecordSet> words = store.openRecordSet(
-            QStringLiteral("Select * from MemWord where word=?"), {word.trimmed()});
-        if (!words)
-            throw AudioStepError{store.errorMessage(), QStringLiteral("RecordStore")};
-        if (words->Eof())
-            return mean;
-        text += QStringLiteral("。");
-        if (hint)
-            text += QStringLiteral("助记：") + words->text(QStringLiteral("Memorization"))
-                + QStringLiteral("。");
-        rootNumber = words->Fields(QStringLiteral("RootNo"));
+    std::optional<MemoryAid> aid;
+    try {
+        aid = m_memoryAids.find(word, root);
+    } catch (const MemoryAidLookup::Failure &failure) {
+        throw AudioStepError{failure.message, QStringLiteral("RecordStore")};
     }
-    // A hint without a root number has no root.
-    if (root && !rootNumber.isNull() && !rootNumber.toString().trimmed().isEmpty()) {
-        std::unique_ptr<RecordSet> roots = store.openRecordSet(
-            QStringLiteral("Select * from MemRoot where Rootno=?"), {rootNumber.toLongLong()});
-        if (!roots)
-            throw AudioStepError{store.errorMessage(), QStringLiteral("RecordStore")};
-        if (!roots->Eof())
-            text += QStringLiteral("词根：") + roots->text(QStringLiteral("Root"))
-                + QStringLiteral("，") + roots->text(QStringLiteral("RootChinese"));
-    }
+    if (!aid)
+        return mean;
+    QString text = mean + QStringLiteral("。");
+    if (hint)
+        text += QStringLiteral("助记：") + aid->memorization + QStringLiteral("。");
+    if (root && aid->root)
+        text += QStringLiteral("词根：") + aid->root->root + QStringLiteral("，")
+            + aid->root->rootChinese;
     return text;
 }
 
@@ -337,8 +327,7 @@ bool BatchRun::run(const BatchRunOptions &options)
     ProgramState &state = m_context.state;
     BatchRunDisplay &display = m_context.display;
     m_files.clear();
-    state.TrackEdits = false;
-    state.EditorDirty = false;
+    const PauseEditTracking paused(state);
     display.setRunning(true);
     m_running = true;
 
@@ -354,8 +343,6 @@ bool BatchRun::run(const BatchRunOptions &options)
     if (stopping())
         return false;
     removeTemporaryFiles();
-    state.TrackEdits = true;
-    state.EditorDirty = false;
     display.setRunning(false);
     if (completed) {
         display.setStatusText(QStringLiteral("(Finished)"));

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+class MemoryAidLookup;
 class RecordSet;
 class RecordStore;
 
@@ -45,7 +46,7 @@ class BatchRun final
 public:
     // The context, the stores and what they refer to must outlive the run object.
     BatchRun(const AudioWorkContext &context, RecordStore &wordStore,
-             RecordStore *memoryAidStore);
+             const MemoryAidLookup &memoryAids);
 
     // True when every chosen word was done; false after an error (reported, titled "Error in "
     // and the step label) or when the program is ending. The display's controls are back as
@@ -71,6 +72,10 @@ public:
 
     const WordAssembly &assembly() const { return m_assembly; }
 
+    // Removes the clips and batch files a run keeps in tmp/. A run stopped because the program
+    // is ending leaves them to the exit, which calls this.
+    void removeTemporaryFiles();
+
 private:
     bool runWords(const BatchRunOptions &options, QString &stepLabel);
     WordWork loadEntry(const RecordSet &row) const;
@@ -84,12 +89,11 @@ private:
     void finishEncoding();
     // Waits for the encoder and drops what it made of no use.
     void abandonEncoding();
-    void removeTemporaryFiles();
     bool stopping() const;
 
     const AudioWorkContext &m_context;
     RecordStore &m_wordStore;
-    RecordStore *m_memoryAidStore;
+    const MemoryAidLookup &m_memoryAids;
     WordAssembly m_assembly;
     std::function<void(RecordSet *)> m_recordSetObserver;
     std::vector<WordWork> m_entries;

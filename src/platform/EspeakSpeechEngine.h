@@ -21,7 +21,7 @@ public:
     bool isAvailable() const { return m_sampleRate > 0; }
 
     // Where speak() plays; not owned. Without one, speak() only synthesises.
-    void setSoundOutput(SoundOutput *output);
+    void setSoundOutput(SoundOutput *output) override;
 
     QList<SpeechVoice> voices() override;
     QString defaultEnglishVoice() override;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class SoundOutput;
+
 struct SpeechVoice
 {
     QString name; // the display name, as the voice tag of the markup selects it
@@ -20,6 +22,8 @@ public:
     virtual ~SpeechEngine() = default;
 
     virtual QList<SpeechVoice> voices() = 0;
+    // Where speak() plays; without one (the default) the engine speaks into files only.
+    virtual void setSoundOutput(SoundOutput *) {}
     // The voices used when the markup names none, or names one that is not installed.
     virtual QString defaultEnglishVoice() = 0;
     virtual QString defaultChineseVoice() = 0;

@@ -1,10 +1,5 @@
 #include "shell/Form1.h"
 
-#include "audio/BatchRun.h"
-#include "platform/QtSoundOutput.h"
-#include "audio/WavClips.h"
-#include "platform/EspeakSpeechEngine.h"
-#include "platform/QtMediaPlayer.h"
 #include "shell/ListWidgetView.h"
 #include "shell/MeaningPopup.h"
 #include "shell/MeaningPopupPanel.h"
@@ -76,7 +71,8 @@ bool isWithin(const QWidget *widget, const QWidget *ancestor)
 
 } // namespace
 
-Form1::Form1(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+Form1::Form1(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput, QWidget *parent)
+    : QWidget(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brisvane  (ver 2.9)"));
@@ -85,11 +81,9 @@ Form1::Form1(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     buildControls();
 
     m_listView = std::make_unique<ListWidgetView>(m_list);
-    m_words = std::make_unique<WordWorkspace>(WordListContext{
-        session.state(), session.settings(), session.prompt(), session.wordStore(),
-        session.memoryAidStore(), *m_listView, m_editorBoxes, m_sentenceLookup, *this});
+    core.attach(BrisvaneFront{*m_listView, m_editorBoxes, *this, *this, *this, player, soundOutput});
     m_popupPanel = new MeaningPopupPanel(this, m_list);
-    m_popup = new MeaningPopup(m_words->context(), m_words->editor, *m_popupPanel, this);
+    m_popup = new MeaningPopup(words().context(), words().editor, *m_popupPanel, this);
 
     bindOptions();
     bindWordList();
@@ -101,11 +95,7 @@ Form1::Form1(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     connect(save, &QShortcut::activated, m_modify, &QPushButton::click);
 }
 
-Form1::~Form1()
-{
-    if (m_soundOutput)
-        EspeakSpeechEngine::instance().setSoundOutput(nullptr);
-}
+Form1::~Form1() = default;
 
 void Form1::buildControls()
 {
@@ -333,7 +323,7 @@ QCheckBox *Form1::optionBox(Setting setting) const
 // value at once or at exit as the setting requires.
 void Form1::bindOptions()
 {
-    SettingsStore &settings = m_session.settings();
+    SettingsStore &settings = m_core.settings();
     for (const auto &[setting, box] : std::as_const(m_options)) {
         const Setting bound = setting;
         connect(box, &QCheckBox::toggled, this,
@@ -344,7 +334,7 @@ void Form1::bindOptions()
         if (!on)
             return;
         settings.setText(Setting::DispMode, QString::number(id));
-        m_words->list.displayOptionChanged();
+        words().list.displayOptionChanged();
     });
     connect(m_mergeCount, &QLineEdit::textChanged, this, [this, &settings](const QString &text) {
         settings.setText(Setting::MergeNum, text);
@@ -358,7 +348,7 @@ void Form1::bindOptions()
 
     for (const Setting aids : {Setting::MemAid, Setting::MemRoot}) {
         connect(optionBox(aids), &QCheckBox::toggled, this,
-                [this] { m_words->memoryAids.ShowMemoryAids(); });
+                [this] { words().memoryAids.ShowMemoryAids(); });
     }
     connect(optionBox(Setting::DispMouse), &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
@@ -368,7 +358,7 @@ void Form1::bindOptions()
 
 void Form1::showSetting(Setting setting)
 {
-    SettingsStore &settings = m_session.settings();
+    SettingsStore &settings = m_core.settings();
     if (QCheckBox *box = optionBox(setting)) {
         const QSignalBlocker blocker(box);
         box->setChecked(settings.isOn(setting));
@@ -412,12 +402,12 @@ void Form1::bindWordList()
         m_editorBoxes.setLineEdit(box, edit);
         const EditorBox changed = box;
         connect(edit, &QLineEdit::textChanged, this,
-                [this, changed] { m_words->editor.boxChanged(changed); });
+                [this, changed] { words().editor.boxChanged(changed); });
     }
     m_editorBoxes.setMemoryAidBox(m_memoryAids);
     m_editorBoxes.setMatchClassLabel(m_matchClass);
 
-    connect(m_list, &QListWidget::clicked, this, [this] { m_words->editor.LoadWordIntoEditor(); });
+    connect(m_list, &QListWidget::clicked, this, [this] { words().editor.LoadWordIntoEditor(); });
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     m_list->viewport()->setMouseTracking(true);
@@ -433,14 +423,14 @@ void Form1::bindWordList()
     m_popupPanel->popupLabel()->installEventFilter(this);
 
     connect(m_load, &QPushButton::clicked, this,
-            [this] { runLong([this] { m_words->import.load(); }); });
-    connect(m_save, &QPushButton::clicked, this, [this] { m_words->exporter.save(); });
-    connect(m_deleteAll, &QPushButton::clicked, this, [this] { m_words->list.deleteAll(); });
-    connect(m_addNew, &QPushButton::clicked, this, [this] { m_words->editor.addNew(); });
-    connect(m_modify, &QPushButton::clicked, this, [this] { m_words->editor.modify(); });
+            [this] { runLong([this] { words().import.load(); }); });
+    connect(m_save, &QPushButton::clicked, this, [this] { words().exporter.save(); });
+    connect(m_deleteAll, &QPushButton::clicked, this, [this] { words().list.deleteAll(); });
+    connect(m_addNew, &QPushButton::clicked, this, [this] { words().editor.addNew(); });
+    connect(m_modify, &QPushButton::clicked, this, [this] { words().editor.modify(); });
     connect(m_run, &QPushButton::clicked, this, [this] { runLong([this] { runBatch(); }); });
     connect(m_chooseOutputFolder, &QPushButton::clicked, this, [this] {
-        m_outputFolder->setText(m_words->editor.chooseOutputFolder(m_outputFolder->text()));
+        m_outputFolder->setText(words().editor.chooseOutputFolder(m_outputFolder->text()));
     });
 
     const auto orderKey = [this] {
@@ -454,11 +444,11 @@ void Form1::bindWordList()
     for (QPushButton *order : {m_orderAscending, m_orderDescending, m_orderByImport})
         order->installEventFilter(this);
     connect(m_orderAscending, &QPushButton::clicked, this,
-            [this, orderKey] { m_words->list.orderAscending(orderKey()); });
+            [this, orderKey] { words().list.orderAscending(orderKey()); });
     connect(m_orderDescending, &QPushButton::clicked, this,
-            [this, orderKey] { m_words->list.orderDescending(orderKey()); });
+            [this, orderKey] { words().list.orderDescending(orderKey()); });
     connect(m_orderByImport, &QPushButton::clicked, this,
-            [this, orderKey] { m_words->list.orderByImport(orderKey()); });
+            [this, orderKey] { words().list.orderByImport(orderKey()); });
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -530,7 +520,7 @@ void Form1::listKeyReleased(int key)
     default:
         break;
     }
-    m_words->list.keyReleased(listKey);
+    words().list.keyReleased(listKey);
     if (listKey == ListKey::Left || listKey == ListKey::Up || listKey == ListKey::Right
         || listKey == ListKey::Down)
         m_popup->arrowKeyReleased(listKey);
@@ -548,7 +538,7 @@ bool Form1::start()
     m_importPanel->move(0, m_importPanel->y());
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    return m_session.start(*this);
+    return m_core.start();
 }
 
 void Form1::fadeStep()
@@ -561,24 +551,6 @@ void Form1::fadeStep()
     setWindowOpacity(m_opacity / 255.0);
 }
 
-MediaPlayer &Form1::previewPlayer()
-{
-    if (!m_player)
-        m_player = new QtMediaPlayer(this);
-    return *m_player;
-}
-
-void Form1::setPreviewVolume(int percent)
-{
-    previewPlayer().setVolume(percent);
-}
-
-void Form1::loadSettingsWindow()
-{
-    // The settings window itself is not built yet; its load reads the voice settings.
-    m_session.settings().readVoiceSettings();
-}
-
 void Form1::enableLibraryControls(bool enabled)
 {
     m_extendedSentence->setEnabled(enabled);
@@ -586,55 +558,15 @@ void Form1::enableLibraryControls(bool enabled)
     m_searchSentences->setEnabled(enabled);
 }
 
-void Form1::setMainVoiceFolderBox(const QString &folder)
-{
-    Q_UNUSED(folder); // shown by the settings window once it exists
-}
-
-void Form1::buildLessonFilter()
-{
-    // The lesson filter is built with the sentence library's lesson scope; until then it stays
-    // empty, which searches no lessons.
-}
-
 void Form1::enableMemoryAidControls(bool enabled)
 {
-    // Called once the memory-aid store is open (or known to be absent).
-    m_words->context().memoryAidStore = m_session.memoryAidStore();
     optionBox(Setting::MemAid)->setEnabled(enabled);
     optionBox(Setting::MemRoot)->setEnabled(enabled);
-}
-
-void Form1::listword()
-{
-    m_words->list.listword();
 }
 
 void Form1::setOutputFolder(const QString &folder)
 {
     m_outputFolder->setText(folder);
-}
-
-void Form1::createSpeechVoice()
-{
-    // Speaking aloud plays through this window's sound output.
-    if (!m_soundOutput)
-        m_soundOutput = new QtSoundOutput(this);
-    EspeakSpeechEngine::instance().setSoundOutput(m_soundOutput);
-}
-
-bool Form1::showFirstWord()
-{
-    if (m_list->count() == 0)
-        return false;
-    m_listView->setCurrentIndex(0);
-    m_words->editor.LoadWordIntoEditor();
-    return true;
-}
-
-void Form1::savecheck()
-{
-    m_words->list.savecheck();
 }
 
 void Form1::setControlsEnabled(const QList<QWidget *> &controls, bool enabled,
@@ -697,27 +629,13 @@ void Form1::setImportProgressVisible(bool visible)
     m_importProgress->setVisible(visible);
 }
 
-// "Do!": unsaved edits and the list's marks reach the store first, so the run reads what the
-// user sees.
 void Form1::runBatch()
 {
     if (m_listView->isEmpty())
         return;
-    m_words->editor.ConfirmSaveEdits();
-    m_words->list.savecheck();
-    if (!m_batchRun) {
-        m_wavClips = std::make_unique<WavClips>(m_session.prompt());
-        m_audioContext = std::make_unique<AudioWorkContext>(AudioWorkContext{
-            m_session.folders(), m_session.settings(), m_session.state(), m_session.prompt(),
-            EspeakSpeechEngine::instance(), *m_wavClips, *this});
-        m_batchRun = std::make_unique<BatchRun>(*m_audioContext, m_session.wordStore(),
-                                                m_session.memoryAidStore());
-        m_batchRun->setRecordSetObserver(
-            [this](RecordSet *records) { m_session.setRunRecordSet(records); });
-    }
     BatchRunOptions options;
     options.outputFolder = m_outputFolder->text();
-    m_batchRun->run(options);
+    m_core.runBatch(options);
 }
 
 void Form1::setRunning(bool running)
@@ -790,8 +708,8 @@ void Form1::closeEvent(QCloseEvent *event)
     }
     // Closing is never refused; the exit steps run once, whichever way the window closes.
     event->accept();
-    if (m_session.hasExited())
+    if (m_core.hasExited())
         return;
-    m_session.exit(*this);
+    m_core.exit();
     Q_EMIT exited();
 }

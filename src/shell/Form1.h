@@ -2,8 +2,7 @@
 
 #include "audio/BatchRunDisplay.h"
 #include "shell/EditorWidgets.h"
-#include "shell/Session.h"
-#include "shell/SentenceLookup.h"
+#include "shell/BrisvaneCore.h"
 #include "shell/WordListWindow.h"
 #include "voice/SettingsCatalogue.h"
 
@@ -27,17 +26,13 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-class QtMediaPlayer;
-class QtSoundOutput;
 class MediaPlayer;
-class BatchRun;
-struct AudioWorkContext;
-class WavClips;
+class SoundOutput;
 class WordWorkspace;
 
 // Brisvane's main window: the word list on the left, the word editor on the right, the batch
-// controls at the bottom. It wires its widgets to the session, the live settings and the word
-// list logic; the work itself is done by the logic classes. Controls carry the names the rest
+// controls at the bottom. It wires its widgets to the core: the live settings, the word list
+// logic and the batch run; the work itself is done by the core's classes. Controls carry the names the rest
 // of the program knows them by (List1, Text1, Command6, ...) as object names.
 class Form1 final : public QWidget,
                     public SessionSteps,
@@ -46,31 +41,23 @@ class Form1 final : public QWidget,
 {
     Q_OBJECT
 public:
-    explicit Form1(Session &session, QWidget *parent = nullptr);
+    // The player and the sound output are the core's from now on; either may be null (tests).
+    Form1(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput,
+          QWidget *parent = nullptr);
     ~Form1() override;
 
     // Starts the fade-in and runs the start-up steps; false when the program must end.
     bool start();
 
-    Session &session() { return m_session; }
-    // The player of the voice previews and sentence choosers.
-    MediaPlayer &previewPlayer();
+    BrisvaneCore &core() { return m_core; }
     QCheckBox *optionBox(Setting setting) const;
-    WordWorkspace &words() { return *m_words; }
+    WordWorkspace &words() { return m_core.words(); }
     MeaningPopup &meaningPopup() { return *m_popup; }
 
     // SessionSteps
-    void setPreviewVolume(int percent) override;
-    void loadSettingsWindow() override;
     void enableLibraryControls(bool enabled) override;
-    void setMainVoiceFolderBox(const QString &folder) override;
-    void buildLessonFilter() override;
     void enableMemoryAidControls(bool enabled) override;
-    void listword() override;
     void setOutputFolder(const QString &folder) override;
-    void createSpeechVoice() override;
-    bool showFirstWord() override;
-    void savecheck() override;
 
     // WordListWindow
     void setImportControlsEnabled(bool enabled) override;
@@ -123,9 +110,7 @@ private:
     void setControlsEnabled(const QList<QWidget *> &controls, bool enabled,
                             QHash<QWidget *, bool> *before);
 
-    Session &m_session;
-    QtMediaPlayer *m_player = nullptr;
-    QtSoundOutput *m_soundOutput = nullptr;
+    BrisvaneCore &m_core;
     QTimer *m_fadeTimer = nullptr;
     int m_opacity = 150;
 
@@ -167,9 +152,6 @@ private:
 
     EditorWidgets m_editorBoxes;
     std::unique_ptr<ListWidgetView> m_listView;
-    // The sentence library's lookups join the program later; until then nothing is looked up.
-    NoSentenceLookup m_sentenceLookup;
-    std::unique_ptr<WordWorkspace> m_words;
     MeaningPopupPanel *m_popupPanel = nullptr;
     MeaningPopup *m_popup = nullptr;
 
@@ -185,8 +167,4 @@ private:
     QLabel *m_runStatus = nullptr;
     QProgressBar *m_wordProgress = nullptr;
     QProgressBar *m_runProgress = nullptr;
-    // Made on the first "Do!" and kept: the run remembers the user's MP3 choice.
-    std::unique_ptr<WavClips> m_wavClips;
-    std::unique_ptr<AudioWorkContext> m_audioContext; // the run keeps a reference to it
-    std::unique_ptr<BatchRun> m_batchRun;
 };

@@ -1,8 +1,8 @@
 #include "shell/MemoryAids.h"
 
 #include "shell/EditorBoxes.h"
+#include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
-#include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 
 void MemoryAids::ShowMemoryAids()
@@ -18,37 +18,21 @@ void MemoryAids::ShowMemoryAids()
 
 QString MemoryAids::aidsFor(const QString &word, bool hint, bool root) const
 {
-    RecordStore *store = m_context.memoryAidStore;
-    if ((!hint && !root) || !m_context.state.MemAidAvailable || store == nullptr)
+    if ((!hint && !root) || !m_context.state.MemAidAvailable)
         return {};
-
+    std::optional<MemoryAid> aid;
+    try {
+        aid = m_context.memoryAids.find(word, root);
+    } catch (const MemoryAidLookup::Failure &failure) {
+        m_context.reportStoreError(failure.message);
+        return {};
+    }
+    if (!aid)
+        return {};
     QString text;
-    QVariant rootNumber;
-    {
-        std::unique_ptr<RecordSet> words = store->openRecordSet(
-            QStringLiteral("Select * from MemWord where word=?"), {word.trimmed()});
-        if (!words) {
-            m_context.reportStoreError(*store);
-            return {};
-        }
-        if (words->Eof())
-            return {};
-        if (hint)
-            text = QStringLiteral("【助记】") + words->text(QStringLiteral("Memorization"))
-                + QStringLiteral("\r\n");
-        rootNumber = words->Fields(QStringLiteral("RootNo"));
-    }
-
-    // A word without a root number has a hint only.
-    if (root && !rootNumber.isNull()) {
-        std::unique_ptr<RecordSet> roots = store->openRecordSet(
-            QStringLiteral("Select * from MemRoot where Rootno=?"), {rootNumber.toLongLong()});
-        if (!roots) {
-            m_context.reportStoreError(*store);
-        } else if (!roots->Eof()) {
-            text += QStringLiteral("【词根】(") + roots->text(QStringLiteral("Root")) + u')'
-                + roots->text(QStringLiteral("RootChinese"));
-        }
-    }
+    if (hint)
+        text = QStringLiteral("【助记】") + aid->memorization + QStringLiteral("\r\n");
+    if (root && aid->root)
+        text += QStringLiteral("【词根】(") + aid->root->root + u')' + aid->root->rootChinese;
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Prompt.h"
 #include "shell/MemoryAids.h"
+#include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
 #include "shell/SentenceLookup.h"
 #include "base/Helpers.h"
@@ -10,7 +11,7 @@
 #include "base/WordRecord.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
-#include "voice/VoiceIndex.h"
+#include "voice/RealVoiceLibrary.h"
 
 #include <algorithm>
 
@@ -71,25 +72,20 @@ void WordEditor::LoadWordIntoEditor()
 
     m_context.window.endHintAndKeyboardPopup();
     ConfirmSaveEdits();
-    state.EditorDirty = false;
-    state.TrackEdits = false;
+    const PauseEditTracking paused(state);
 
     const int current = list.currentIndex();
-    if (current < 0) {
-        state.TrackEdits = true;
+    if (current < 0)
         return;
-    }
     WordRecord record;
     {
         std::unique_ptr<RecordSet> rows =
             m_context.wordStore.openRecordSet(WordById, {lineId(list.line(current))});
         if (!rows)
             m_context.reportStoreError();
-        if (!rows || rows->Eof()) {
-            // The boxes keep the word shown before; edits to it still count.
-            state.TrackEdits = true;
+        // The boxes keep the word shown before; edits to it still count.
+        if (!rows || rows->Eof())
             return;
-        }
         record = WordRecord::read(*rows);
     }
 
@@ -117,8 +113,6 @@ void WordEditor::LoadWordIntoEditor()
     }
 
     state.EditorIndex = qint16(current);
-    state.TrackEdits = true;
-    state.EditorDirty = false;
 }
 
 bool WordEditor::isVoiceFile(const QString &path) const
@@ -141,29 +135,23 @@ void WordEditor::SaveEditorToWord(const QString &idText, int next)
     ProgramState &state = m_context.state;
     EditorBoxes &editor = m_context.editor;
     WordListView &list = m_context.list;
-    state.EditorDirty = false;
-    state.TrackEdits = false;
-
-    const auto finish = [&state] {
-        state.TrackEdits = true;
-        state.EditorDirty = false;
-    };
+    const PauseEditTracking paused(state);
 
     if (editor.text(EditorBox::Word).trimmed().isEmpty())
-        return finish();
+        return;
     editor.setText(EditorBox::Word, CleanWordText(editor.text(EditorBox::Word)));
     if (list.isEmpty())
-        return finish();
+        return;
 
     {
         std::unique_ptr<RecordSet> rows =
             m_context.wordStore.openRecordSet(WordById, {idText.toInt()});
         if (!rows) {
             m_context.reportStoreError();
-            return finish();
+            return;
         }
         if (rows->Eof())
-            return finish();
+            return;
 
         for (const EditorBox box : {EditorBox::WordVoice, EditorBox::MeaningVoice,
                                     EditorBox::SentenceVoice, EditorBox::SentenceMeaningVoice}) {
@@ -190,7 +178,7 @@ void WordEditor::SaveEditorToWord(const QString &idText, int next)
         if (!written) {
             m_context.reportStoreError();
             rows->CancelUpdate();
-            return finish();
+            return;
         }
     }
 
@@ -203,7 +191,6 @@ void WordEditor::SaveEditorToWord(const QString &idText, int next)
     }
     list.setCurrentIndex(std::min(next, list.count() - 1));
     LoadWordIntoEditor();
-    finish();
 }
 
 bool WordEditor::delrecord()
@@ -253,30 +240,21 @@ void WordEditor::addNew()
     SettingsStore &settings = m_context.settings;
     WordListView &list = m_context.list;
 
-    state.TrackEdits = false;
-    state.EditorDirty = false;
-    const auto finish = [&state] {
-        state.TrackEdits = true;
-        state.EditorDirty = false;
-    };
+    const PauseEditTracking paused(state);
 
     editor.setText(EditorBox::StartTime, QString());
     editor.setText(EditorBox::EndTime, QString());
     editor.setText(EditorBox::Word, editor.text(EditorBox::Word).trimmed());
     if (editor.text(EditorBox::Word).isEmpty())
-        return finish();
+        return;
     editor.setText(EditorBox::Word, CleanWordText(editor.text(EditorBox::Word)));
     const QString word = editor.text(EditorBox::Word);
 
     // Sentence recording from the sentence index, only when that index file exists.
     editor.setText(EditorBox::SentenceVoice, QString());
-    const QString sentenceIndex = settings.text(Setting::IDXSample);
-    if (FileExists(sentenceIndex)) {
-        const std::optional<QString> found =
-            VoiceIndex::lookup(sentenceIndex, QStringLiteral("sample"), word);
-        if (found && FileExists(*found))
-            editor.setText(EditorBox::SentenceVoice, *found);
-    }
+    if (const std::optional<QString> found = m_context.voices.find(RealVoice::Sentence, word);
+        found && FileExists(*found))
+        editor.setText(EditorBox::SentenceVoice, *found);
 
     // A typed sentence is taken as it stands; otherwise the library is asked, lessons first.
     const bool typedSentence = !editor.text(EditorBox::Sentence).isEmpty();
@@ -298,17 +276,14 @@ void WordEditor::addNew()
     }
     const QString sentence = editor.text(EditorBox::Sentence);
 
-    const auto lookupVoice = [&](EditorBox box, Setting index, const QString &section) {
+    const auto lookupVoice = [&](EditorBox box, RealVoice voice) {
         editor.setText(box, QString());
-        const QString indexPath = settings.text(index);
-        if (indexPath.isEmpty())
-            return;
-        const std::optional<QString> found = VoiceIndex::lookup(indexPath, section, word);
+        const std::optional<QString> found = m_context.voices.find(voice, word);
         if (found && FileExists(*found))
             editor.setText(box, *found);
     };
-    lookupVoice(EditorBox::WordVoice, Setting::IDX, QStringLiteral("word"));
-    lookupVoice(EditorBox::MeaningVoice, Setting::IDXCN, QStringLiteral("mean"));
+    lookupVoice(EditorBox::WordVoice, RealVoice::Word);
+    lookupVoice(EditorBox::MeaningVoice, RealVoice::Meaning);
     if (!isVoiceFile(editor.text(EditorBox::SentenceMeaningVoice)))
         editor.setText(EditorBox::SentenceMeaningVoice, QString());
 
@@ -344,7 +319,7 @@ void WordEditor::addNew()
             m_context.reportStoreError();
             if (rows)
                 rows->CancelUpdate();
-            return finish();
+            return;
         }
     }
     ++state.NextWordId;
@@ -358,7 +333,6 @@ void WordEditor::addNew()
     list.setSelected(last, true);
     state.EditorIndex = qint16(last);
     state.ListEventsSuppressed = false;
-    finish();
 }
 
 void WordEditor::modify()
@@ -367,7 +341,6 @@ void WordEditor::modify()
     const int current = list.currentIndex();
     if (current >= 0)
         SaveEditorToWord(lineIdText(list.line(current)).trimmed(), current);
-    m_context.state.TrackEdits = true;
     m_context.state.EditorDirty = false;
 }
 

@@ -11,7 +11,11 @@ void WordListContext::reportStoreError() const
 
 void WordListContext::reportStoreError(const RecordStore &store) const
 {
-    QString message = store.errorMessage();
+    reportStoreError(store.errorMessage());
+}
+
+void WordListContext::reportStoreError(QString message) const
+{
     if (message.isEmpty())
         message = QStringLiteral("数据库操作失败。");
     prompt.ask(message, QStringLiteral("Error"), PromptButtons::Ok, PromptIcon::Critical);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QString>
+
 class EditorBoxes;
+class MemoryAidLookup;
 class Prompt;
+class RealVoiceLibrary;
 class RecordStore;
 class SentenceLookup;
 class SettingsStore;
@@ -17,8 +21,8 @@ struct WordListContext
     SettingsStore &settings;
     Prompt &prompt;
     RecordStore &wordStore;
-    // Null when MemAid.mdb is absent.
-    RecordStore *memoryAidStore;
+    const MemoryAidLookup &memoryAids;
+    const RealVoiceLibrary &voices;
     WordListView &list;
     EditorBoxes &editor;
     SentenceLookup &sentences;
@@ -27,6 +31,7 @@ struct WordListContext
     // Shows the word store's last failure to the user.
     void reportStoreError() const;
     void reportStoreError(const RecordStore &store) const;
+    void reportStoreError(QString message) const;
     // The word filter of the batch run is "all words": marks are neither shown nor saved.
     bool allWordsFilter() const;
 };

@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Prompt.h"
 #include "shell/EditorBoxes.h"
+#include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
 #include "shell/SentenceLookup.h"
 #include "base/Helpers.h"
@@ -14,7 +15,7 @@
 #include "base/WordRecord.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
-#include "voice/VoiceIndex.h"
+#include "voice/RealVoiceLibrary.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -154,26 +155,16 @@ void WordListImport::load()
 
 void WordListImport::lookUpVoices(RecordSet &rows, const QString &word)
 {
-    struct Library
-    {
-        Setting index;
-        const char *section;
-        const QString &column;
-    };
-    const Library libraries[] = {
-        {Setting::IDXSample, "sample", WordColumn::samplesound},
-        {Setting::IDX, "word", WordColumn::wordsound},
-        {Setting::IDXCN, "mean", WordColumn::meansound},
+    const QPair<RealVoice, const QString &> libraries[] = {
+        {RealVoice::Sentence, WordColumn::samplesound},
+        {RealVoice::Word, WordColumn::wordsound},
+        {RealVoice::Meaning, WordColumn::meansound},
     };
     const bool checkFile = m_context.settings.isOn(Setting::CheckFile);
-    for (const Library &library : libraries) {
-        const QString indexPath = m_context.settings.text(library.index);
-        if (indexPath.isEmpty())
-            continue;
-        const std::optional<QString> found =
-            VoiceIndex::lookup(indexPath, QLatin1String(library.section), word);
+    for (const auto &[voice, column] : libraries) {
+        const std::optional<QString> found = m_context.voices.find(voice, word);
         if (found && (!checkFile || FileExists(*found)))
-            rows.setField(library.column, *found);
+            rows.setField(column, *found);
     }
 }
 
@@ -211,8 +202,7 @@ int WordListImport::ImportWordList(const QString &path)
 {
     ProgramState &state = m_context.state;
     WordListWindow &window = m_context.window;
-    state.TrackEdits = false;
-    state.EditorDirty = false;
+    const PauseEditTracking paused(state);
 
     QByteArray bytes;
     {
@@ -221,7 +211,6 @@ int WordListImport::ImportWordList(const QString &path)
             window.hideImportPanel();
             m_context.prompt.ask(QStringLiteral("无法打开文件：") + path, QStringLiteral("Load"),
                                  PromptButtons::Ok, PromptIcon::Warning);
-            state.TrackEdits = true;
             return 0;
         }
         bytes = file.readAll();
@@ -297,10 +286,8 @@ int WordListImport::ImportWordList(const QString &path)
         }
     }
 
-    if (window.stopRequested()) {
-        state.TrackEdits = true;
+    if (window.stopRequested())
         return added;
-    }
 
     if (!limitReached && !failed && state.LibraryInUse) {
         const bool lookUp = m_context.settings.isOn(Setting::AutoSearch)
@@ -319,7 +306,6 @@ int WordListImport::ImportWordList(const QString &path)
         state.RunOrderMode = 1;
         m_list.refill(QStringLiteral("SELECT * FROM word ORDER BY matchclass"), current);
     }
-    state.TrackEdits = true;
     window.setImportControlsEnabled(true);
     return added;
 }

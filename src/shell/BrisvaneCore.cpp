@@ -1,0 +1,200 @@
+#include "shell/BrisvaneCore.h"
+
+#include "audio/BatchRunDisplay.h"
+#include "audio/Mp3Encoder.h"
+#include "base/Helpers.h"
+#include "platform/MediaPlayer.h"
+#include "platform/Prompt.h"
+#include "platform/SpeechEngine.h"
+#include "shell/WordListView.h"
+#include "store/RecordSet.h"
+#include "voice/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Error");
+
+} // namespace
+
+BrisvaneCore::BrisvaneCore(const WorkFolders &folders, std::unique_ptr<SettingsStore> settings,
+                           Prompt &prompt, SpeechEngine &speech, QObject *parent)
+    : QObject(parent), m_folders(folders), m_settings(std::move(settings)), m_prompt(prompt),
+      m_speech(speech), m_wordStore(std::make_unique<RecordStore>()),
+      m_sentenceLibrary(std::make_unique<RecordStore>()),
+      m_memoryAidStore(std::make_unique<RecordStore>()), m_memoryAids(*m_memoryAidStore),
+      m_voices(*m_settings), m_wavClips(prompt)
+{
+}
+
+BrisvaneCore::~BrisvaneCore()
+{
+    if (m_front && m_front->soundOutput)
+        m_speech.setSoundOutput(nullptr);
+}
+
+void BrisvaneCore::attach(const BrisvaneFront &front)
+{
+    Q_ASSERT(!m_front);
+    m_front = std::make_unique<BrisvaneFront>(front);
+    m_words = std::make_unique<WordWorkspace>(
+        WordListContext{m_state, *m_settings, m_prompt, *m_wordStore, m_memoryAids, m_voices,
+                        front.list, front.editor, m_sentenceLookup, front.window});
+    m_audioContext = std::make_unique<AudioWorkContext>(AudioWorkContext{
+        m_folders, *m_settings, m_state, m_prompt, m_speech, m_wavClips, front.runDisplay});
+    m_batchRun = std::make_unique<BatchRun>(*m_audioContext, *m_wordStore, m_memoryAids);
+    m_batchRun->setRecordSetObserver([this](RecordSet *records) { m_runRecordSet = records; });
+}
+
+RecordStore *BrisvaneCore::sentenceLibrary()
+{
+    return m_sentenceLibrary->isOpen() ? m_sentenceLibrary.get() : nullptr;
+}
+
+RecordStore *BrisvaneCore::memoryAidStore()
+{
+    return m_memoryAidStore->isOpen() ? m_memoryAidStore.get() : nullptr;
+}
+
+bool BrisvaneCore::start()
+{
+    Q_ASSERT(m_front);
+    SessionSteps &steps = m_front->steps;
+    m_state = ProgramState{};
+
+    if (!Mp3Encoder::works() || !FolderExists(m_folders.letter())) {
+        m_prompt.ask(QStringLiteral("Can't find lame.exe or subdir \\letter in ") + m_folders.app(),
+                     ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
+        return false;
+    }
+
+    if (MediaPlayer *player = m_front->player)
+        player->setVolume(100);
+
+    m_settings->readMainWindowSettings();
+    // The settings window's load reads the voice settings.
+    m_settings->readVoiceSettings();
+    steps.loadSettingsWindow();
+    m_settings->readReplacementLists();
+    m_state.LibraryInUse = m_settings->readUseSampleDB();
+
+    steps.enableLibraryControls(false);
+    if (FileExists(m_folders.sentenceLibrary()) && openLibrary()) {
+        // The lesson filter is built with the sentence library's lesson scope; until then it
+        // stays empty, which searches no lessons.
+    }
+
+    if (!m_wordStore->open(m_folders.wordStore(), m_settings->text(Setting::StorePassword))) {
+        m_prompt.ask(m_wordStore->errorMessage(), ErrorTitle, PromptButtons::Ok,
+                     PromptIcon::Critical);
+        return false;
+    }
+
+    if (FileExists(m_folders.memoryAidStore()))
+        openOptionalStore(*m_memoryAidStore, m_folders.memoryAidStore());
+    m_state.MemAidAvailable = m_memoryAids.available();
+    steps.enableMemoryAidControls(m_state.MemAidAvailable);
+
+    m_words->list.listword();
+
+    steps.setOutputFolder(m_folders.output());
+    ensureFolder(m_folders.output());
+    ensureFolder(m_folders.tmp());
+
+    // The speech voice: speaking aloud goes to the front's sound output.
+    if (m_front->soundOutput)
+        m_speech.setSoundOutput(m_front->soundOutput);
+
+    m_state.ListEventsSuppressed = false;
+    showFirstWord();
+
+    m_state.TrackEdits = true;
+    m_state.EditorDirty = false;
+    return true;
+}
+
+bool BrisvaneCore::showFirstWord()
+{
+    WordListView &list = m_front->list;
+    if (list.isEmpty())
+        return false;
+    list.setCurrentIndex(0);
+    m_words->editor.LoadWordIntoEditor();
+    return true;
+}
+
+bool BrisvaneCore::openLibrary()
+{
+    if (!openOptionalStore(*m_sentenceLibrary, m_folders.sentenceLibrary()))
+        return false;
+    QString mainFolder;
+    {
+        std::unique_ptr<RecordSet> rows =
+            m_sentenceLibrary->openRecordSet(QStringLiteral("Select * from maindir"));
+        if (rows && !rows->Eof())
+            mainFolder = rows->text(QStringLiteral("maindir"));
+    }
+    m_front->steps.setMainVoiceFolderBox(mainFolder);
+    m_state.MainVoiceFolder = mainFolder + u'/';
+    m_state.LibraryInUse = true;
+    m_front->steps.enableLibraryControls(true);
+    return true;
+}
+
+// A store that exists but cannot be opened is reported and then treated as absent: the program
+// goes on without it rather than ending.
+bool BrisvaneCore::openOptionalStore(RecordStore &store, const QString &path)
+{
+    if (store.open(path, m_settings->text(Setting::StorePassword)))
+        return true;
+    m_prompt.ask(store.errorMessage(), ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
+    return false;
+}
+
+void BrisvaneCore::ensureFolder(const QString &path)
+{
+    if (FolderExists(path) || QDir().mkpath(path))
+        return;
+    m_prompt.ask(QStringLiteral("无法创建文件夹：") + path, ErrorTitle, PromptButtons::Ok,
+                 PromptIcon::Warning);
+}
+
+bool BrisvaneCore::runBatch(const BatchRunOptions &options)
+{
+    m_words->editor.ConfirmSaveEdits();
+    m_words->list.savecheck();
+    return m_batchRun->run(options);
+}
+
+void BrisvaneCore::exit()
+{
+    if (m_exited)
+        return;
+    m_exited = true;
+
+    if (!m_front || m_front->savesSettingsAtExit)
+        m_settings->saveAtExit();
+
+    for (const QString &file : std::as_const(m_state.TempFileList))
+        QFile::remove(file);
+    if (QFile::exists(m_folders.wordClipCopy()))
+        QFile::remove(m_folders.wordClipCopy());
+    // A run stopped by the exit leaves its clips behind for this step.
+    if (m_batchRun)
+        m_batchRun->removeTemporaryFiles();
+
+    if (m_runRecordSet) {
+        m_runRecordSet->release();
+        m_runRecordSet = nullptr;
+    }
+
+    if (m_wordStore->isOpen() && m_words)
+        m_words->list.savecheck();
+
+    m_memoryAidStore->close();
+    m_sentenceLibrary->close();
+    m_wordStore->close();
+    m_state.MemAidAvailable = false;
+}
