@@ -178,6 +178,8 @@ private Q_SLOTS:
         // The run stopped at its first step: the one batch file was never made.
         QCOMPARE(outputFiles(fixture), QStringList());
         QVERIFY(window.findChild<QLabel *>(u"RunStatus"_qs)->text() != u"(Finished)"_qs);
+        // The clip of the word it was building is gone with the exit.
+        QCOMPARE(QDir(fixture.folders.tmp()).entryList(QDir::Files), QStringList());
     }
 
     void fadesInToFullOpacity()
