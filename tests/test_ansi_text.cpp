@@ -39,6 +39,14 @@ private Q_SLOTS:
         QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD x") << u"中 x"_s
                                         << Encoding::Utf8WithBom;
         QTest::newRow("empty") << QByteArray() << QString() << Encoding::Gb18030;
+        // Linux editors write UTF-8 without a mark; ASCII alone stays in the code page.
+        QTest::newRow("utf-8 without bom") << QByteArray("\xE4\xB8\xAD x") << u"中 x"_s
+                                           << Encoding::Utf8;
+        QTest::newRow("ascii") << QByteArray("a=b\r\n") << u"a=b\r\n"_s << Encoding::Gb18030;
+        QTest::newRow("utf-16le") << QByteArray("\xFF\xFE\x2D\x4E\x78\x00", 6) << u"中x"_s
+                                  << Encoding::Utf16LeWithBom;
+        QTest::newRow("utf-16be") << QByteArray("\xFE\xFF\x4E\x2D\x00\x78", 6) << u"中x"_s
+                                  << Encoding::Utf16BeWithBom;
     }
 
     void decodesAndEncodesBothWays()

@@ -65,7 +65,6 @@ private Q_SLOTS:
                                {u"DispMode"_qs, u"2"_qs},
                                {u"MergeNum"_qs, u"abc"_qs}});
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
@@ -106,7 +105,6 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary
                                | SessionFixture::MemoryAids);
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
@@ -121,7 +119,6 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
@@ -186,7 +183,6 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());

@@ -67,15 +67,14 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore, /*letterFolder=*/false);
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         RecordingSteps steps;
         parts.attachHeadless(steps);
         QVERIFY(!core.start());
-        QCOMPARE(prompt.records().size(), 1);
-        QCOMPARE(prompt.last()->text,
+        QCOMPARE(parts.prompt.records().size(), 1);
+        QCOMPARE(parts.prompt.last()->text,
                  u"Can't find lame.exe or subdir \\letter in "_qs + fixture.folders.app());
-        QCOMPARE(prompt.last()->title, u"Error"_qs);
+        QCOMPARE(parts.prompt.last()->title, u"Error"_qs);
         QVERIFY(steps.calls.isEmpty());
         QVERIFY(!FolderExists(fixture.folders.tmp()));
     }
@@ -84,7 +83,6 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         {
             RecordStore words;
@@ -97,7 +95,7 @@ private Q_SLOTS:
         VolumePlayer player;
         parts.attachHeadless(steps, &player);
         QVERIFY(core.start());
-        QVERIFY(prompt.records().isEmpty());
+        QVERIFY(parts.prompt.records().isEmpty());
         const QStringList expected = {u"settings window"_qs, u"library off"_qs,
                                       u"memory aids off"_qs, u"output folder"_qs};
         QCOMPARE(steps.calls, expected);
@@ -133,12 +131,11 @@ private Q_SLOTS:
             QVERIFY(library.execute(u"Update maindir set maindir=?"_qs, {u"/data/voice"_qs}));
         }
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         RecordingSteps steps;
         parts.attachHeadless(steps);
         QVERIFY(core.start());
-        QVERIFY(prompt.records().isEmpty());
+        QVERIFY(parts.prompt.records().isEmpty());
         QVERIFY(steps.libraryEnabled);
         QVERIFY(steps.memoryAidsEnabled);
         QVERIFY(core.state().LibraryInUse);
@@ -152,7 +149,6 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         fixture.storeSettings({{u"UseSampleDB"_qs, u"1"_qs}});
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         RecordingSteps steps;
         parts.attachHeadless(steps);
@@ -176,14 +172,13 @@ private Q_SLOTS:
         if (createStore)
             fixture.storeSettings({{u"StorePassword"_qs, u"not the password"_qs}});
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         RecordingSteps steps;
         parts.attachHeadless(steps);
         QVERIFY(!core.start());
-        QCOMPARE(prompt.records().size(), 1);
-        QVERIFY(!prompt.last()->text.isEmpty());
-        QVERIFY(!prompt.last()->text.contains(SettingsStore::defaultText(Setting::StorePassword)));
+        QCOMPARE(parts.prompt.records().size(), 1);
+        QVERIFY(!parts.prompt.last()->text.isEmpty());
+        QVERIFY(!parts.prompt.last()->text.contains(SettingsStore::defaultText(Setting::StorePassword)));
         QVERIFY(!steps.calls.contains(u"listword"_qs));
         QCOMPARE(QFileInfo::exists(fixture.folders.wordStore()), createStore);
     }
@@ -196,12 +191,11 @@ private Q_SLOTS:
         junk.write("this is not a store");
         junk.close();
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         RecordingSteps steps;
         parts.attachHeadless(steps);
         QVERIFY(core.start());
-        QCOMPARE(prompt.records().size(), 1);
+        QCOMPARE(parts.prompt.records().size(), 1);
         QVERIFY(!core.state().MemAidAvailable);
         QVERIFY(!steps.memoryAidsEnabled);
     }
@@ -210,7 +204,6 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         RecordingSteps steps;
         parts.attachHeadless(steps);

@@ -72,6 +72,34 @@ private Q_SLOTS:
                  u"苹果.mp3"_qs);
     }
 
+    // Only the added or changed line is new: other lines keep their line ends and bytes that are
+    // no valid text, and a last line without its end gets one before the new line.
+    void addKeepsOtherLinesByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("LF only") << QByteArray("[word]\npear=p.mp3\n; \x81\x20 broken\n")
+                                 << QByteArray("[word]\npear=p.mp3\n; \x81\x20 broken\n"
+                                               "apple=a.mp3\n");
+        QTest::newRow("changed in place")
+            << QByteArray("; \xFF\xFE\r\n[word]\nApple=old.mp3\r\npear=\xC0\xE6.mp3\n")
+            << QByteArray("; \xFF\xFE\r\n[word]\napple=a.mp3\r\npear=\xC0\xE6.mp3\n");
+        QTest::newRow("no end on the last line")
+            << QByteArray("[word]\r\npear=p.mp3") << QByteArray("[word]\r\npear=p.mp3\r\napple=a.mp3\r\n");
+        QTest::newRow("new section") << QByteArray("[mean]\nx=\x81\n")
+                                     << QByteArray("[mean]\nx=\x81\n[word]\napple=a.mp3\n");
+    }
+
+    void addKeepsOtherLinesByteForByte()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QString path = m_dir.filePath(u"bytes.idx"_qs);
+        writeFile(path, before);
+        QVERIFY(VoiceIndex::add(path, u"word"_qs, u"apple"_qs, u"a.mp3"_qs));
+        QCOMPARE(readFile(path), after);
+    }
+
     void addCreatesTheFileOrFails()
     {
         const QString path = m_dir.filePath(u"new.idx"_qs);

@@ -366,14 +366,35 @@ private Q_SLOTS:
         const QString sorted = f.path(u"sorted.txt"_qs);
         f.prompt.queueChoice(sorted);
         f.workspace->exporter.save();
-        QCOMPARE(f.prompt.last()->kind, ScriptedPrompt::Kind::SaveFile);
+        // The export appends: choosing an existing file asks nothing about replacing it.
+        QCOMPARE(f.prompt.last()->kind, ScriptedPrompt::Kind::AppendFile);
         QCOMPARE(readFile(sorted), gb(u"pear=\r\napple=苹果\r\n"_qs));
         QCOMPARE(f.workspace->import.ImportWordList(sorted), 2);
         QCOMPARE(f.storedWords().mid(2), (QStringList{u"pear"_qs, u"apple"_qs}));
     }
 
-    void exportKeepsTheEncodingOfAUtf8File()
+    void exportAppendsInTheEncodingOfTheFile_data()
     {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("added");
+        const QString line = u"apple=苹果\r\n"_qs;
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFpear=\xE6\xA2\xA8\r\n")
+                                        << line.toUtf8();
+        QTest::newRow("UTF-8 without BOM") << QByteArray("pear=\xE6\xA2\xA8\r\n")
+                                           << line.toUtf8();
+        QTest::newRow("GBK") << QByteArray("pear=\xC0\xE6\r\n") << gb(line);
+        QTest::newRow("ASCII") << QByteArray("pear=\r\n") << gb(line);
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char *>(u"pear=梨\r\n"), 16);
+        QTest::newRow("UTF-16") << utf16
+                                << QByteArray(reinterpret_cast<const char *>(line.utf16()),
+                                              line.size() * 2);
+    }
+
+    void exportAppendsInTheEncodingOfTheFile()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, added);
         WordFixture f;
         WordRecord apple;
         apple.id = 1;
@@ -381,10 +402,10 @@ private Q_SLOTS:
         apple.mean = u"苹果"_qs;
         f.addRows({apple});
         f.start();
-        const QString path = f.path(u"utf8.txt"_qs);
-        writeFile(path, "\xEF\xBB\xBFpear=\xE6\xA2\xA8\r\n");
+        const QString path = f.path(u"list.txt"_qs);
+        writeFile(path, before);
         QVERIFY(f.workspace->exporter.exportTo(path));
-        QCOMPARE(readFile(path), "\xEF\xBB\xBFpear=\xE6\xA2\xA8\r\n" + u"apple=苹果\r\n"_qs.toUtf8());
+        QCOMPARE(readFile(path), before + added);
     }
 
     void exportFailuresAreReported()

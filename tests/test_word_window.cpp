@@ -40,7 +40,6 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
@@ -61,7 +60,7 @@ private Q_SLOTS:
         // Import.
         const QString file = fixture.folders.app() + u"/list.txt"_qs;
         QVERIFY(AnsiText::writeText(file, u"pear=梨\r\napple=苹果\r\nzebra=斑马\r\n"_qs));
-        prompt.queueChoice(file);
+        parts.prompt.queueChoice(file);
         QTest::mouseClick(push("Command6"), Qt::LeftButton);
         QCOMPARE(lines(list), (QStringList{u"1  pear"_qs, u"2  apple"_qs, u"3  zebra"_qs}));
         QCOMPARE(list->currentRow(), 0);
@@ -90,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(core.state().EditorDirty);
         QTest::keyClick(meaning, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!core.state().EditorDirty);
-        QVERIFY(prompt.questions().isEmpty());
+        QVERIFY(parts.prompt.questions().isEmpty());
         QCOMPARE(list->item(1)->text(), u"1  pear"_qs);
         {
             std::unique_ptr<RecordSet> rows = core.wordStore().openRecordSet(
@@ -137,7 +136,6 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
         BrisvaneCore &core = parts.core;
         Form1 window(core, nullptr, nullptr);
         QVERIFY(window.start());
@@ -150,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        prompt.queueChoice(file);
+        parts.prompt.queueChoice(file);
         // The close arrives while the import handles its events.
         QTimer::singleShot(0, &window, &QWidget::close);
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);

@@ -122,6 +122,10 @@ public:
         return {};
     }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseAppendFile(const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
     QString askText(const QString &, const QString &, const QString &, bool *accepted) override
     {

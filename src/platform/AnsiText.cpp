@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace AnsiText {
 
 namespace {
@@ -14,29 +16,107 @@ constexpr char gb18030Name[] = "GB18030";
 
 } // namespace
 
-QString decode(const QByteArray &bytes, Encoding *encoding)
+Encoding detect(QByteArrayView bytes)
 {
-    if (bytes.startsWith(utf8Bom)) {
-        if (encoding)
-            *encoding = Encoding::Utf8WithBom;
-        return QString::fromUtf8(bytes.constData() + utf8Bom.size(), bytes.size() - utf8Bom.size());
+    if (bytes.startsWith(utf8Bom))
+        return Encoding::Utf8WithBom;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LeWithBom;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Encoding::Utf16BeWithBom;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && bytes.isValidUtf8())
+        return Encoding::Utf8;
+    return Encoding::Gb18030;
+}
+
+namespace {
+
+qsizetype bomSize(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8WithBom:
+        return 3;
+    case Encoding::Utf16LeWithBom:
+    case Encoding::Utf16BeWithBom:
+        return 2;
+    case Encoding::Gb18030:
+    case Encoding::Utf8:
+        break;
     }
-    if (encoding)
-        *encoding = Encoding::Gb18030;
+    return 0;
+}
+
+QStringDecoder decoderFor(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8WithBom:
+    case Encoding::Utf8:
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    case Encoding::Utf16LeWithBom:
+        return QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+    case Encoding::Utf16BeWithBom:
+        return QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+    case Encoding::Gb18030:
+        break;
+    }
     QStringDecoder decoder(gb18030Name);
     if (!decoder.isValid())
         qFatal("This Qt has no GB18030 codec: Chinese text files cannot be read.");
-    return decoder.decode(bytes);
+    return decoder;
 }
 
-QByteArray encode(QStringView text, Encoding encoding)
+} // namespace
+
+QString decode(QByteArrayView bytes, Encoding encoding)
 {
-    if (encoding == Encoding::Utf8WithBom)
-        return utf8Bom + text.toUtf8();
+    const qsizetype skip = bytes.size() >= bomSize(encoding) ? bomSize(encoding) : 0;
+    QStringDecoder decoder = decoderFor(encoding);
+    return decoder.decode(bytes.sliced(skip));
+}
+
+QString decode(const QByteArray &bytes, Encoding *encoding)
+{
+    const Encoding detected = detect(bytes);
+    if (encoding)
+        *encoding = detected;
+    return decode(QByteArrayView(bytes), detected);
+}
+
+QByteArray encodeContinuation(QStringView text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8WithBom:
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf16LeWithBom:
+        return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless).encode(text);
+    case Encoding::Utf16BeWithBom:
+        return QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::Stateless).encode(text);
+    case Encoding::Gb18030:
+        break;
+    }
     QStringEncoder encoder(gb18030Name);
     if (!encoder.isValid())
         qFatal("This Qt has no GB18030 codec: Chinese text files cannot be written.");
     return encoder.encode(text);
+}
+
+QByteArray encode(QStringView text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8WithBom:
+        return utf8Bom + text.toUtf8();
+    case Encoding::Utf16LeWithBom:
+        return QByteArray("\xFF\xFE") + encodeContinuation(text, encoding);
+    case Encoding::Utf16BeWithBom:
+        return QByteArray("\xFE\xFF") + encodeContinuation(text, encoding);
+    case Encoding::Utf8:
+    case Encoding::Gb18030:
+        break;
+    }
+    return encodeContinuation(text, encoding);
 }
 
 QStringList splitLines(QStringView text)

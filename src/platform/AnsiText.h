@@ -5,16 +5,27 @@
 #include <QStringList>
 
 // Text files in the Chinese code page: word lists, LRC files, index files, exports.
-// They are read and written as GB18030, which is byte-identical to GBK for every GBK character and
-// also holds what GBK cannot, with CR LF line ends. A file that starts with a UTF-8 byte-order mark
-// is read as UTF-8 and reports that encoding, so that a caller can write it back the same way.
+// They are written as GB18030, which is byte-identical to GBK for every GBK character and also
+// holds what GBK cannot, with CR LF line ends. Text from outside is read in the encoding it was
+// written in (detect()), which is reported so that a caller can write the file back the same way.
 // On input CR LF, LF and a lone CR all end a line.
 namespace AnsiText {
 
-enum class Encoding { Gb18030, Utf8WithBom };
+enum class Encoding { Gb18030, Utf8WithBom, Utf8, Utf16LeWithBom, Utf16BeWithBom };
 
+// A UTF-8 or UTF-16 byte-order mark decides; else text that is valid UTF-8 and not plain ASCII
+// is UTF-8 (Linux editors write it, and Chinese GBK text is practically never valid UTF-8); else
+// GB18030.
+Encoding detect(QByteArrayView bytes);
+
+// Decodes in the detected encoding; a byte-order mark is not part of the text.
 QString decode(const QByteArray &bytes, Encoding *encoding = nullptr);
+// Decodes in the given encoding; the byte-order mark, when the encoding has one, is skipped.
+QString decode(QByteArrayView bytes, Encoding encoding);
+// With the byte-order mark of the encoding, when it has one.
 QByteArray encode(QStringView text, Encoding encoding = Encoding::Gb18030);
+// The bytes of text that goes after the start of a file (no byte-order mark).
+QByteArray encodeContinuation(QStringView text, Encoding encoding);
 
 // Line ends are removed; a final line end does not start another (empty) line.
 QStringList splitLines(QStringView text);

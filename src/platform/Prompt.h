@@ -24,6 +24,9 @@ public:
                                         const QString &filter) = 0;
     virtual QString chooseSaveFile(const QString &title, const QString &startFolder,
                                    const QString &filter) = 0;
+    // A file to append to: an existing file is no reason to ask whether to replace it.
+    virtual QString chooseAppendFile(const QString &title, const QString &startFolder,
+                                     const QString &filter) = 0;
     virtual QString chooseFolder(const QString &title, const QString &startFolder) = 0;
     // A line of text typed by the user; `accepted` is false when the user cancelled.
     virtual QString askText(const QString &text, const QString &title, const QString &initial,

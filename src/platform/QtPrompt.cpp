@@ -51,6 +51,13 @@ QString QtPrompt::chooseSaveFile(const QString &title, const QString &startFolde
     return QFileDialog::getSaveFileName(m_parent, title, startFolder, filter);
 }
 
+QString QtPrompt::chooseAppendFile(const QString &title, const QString &startFolder,
+                                   const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, title, startFolder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
 QString QtPrompt::chooseFolder(const QString &title, const QString &startFolder)
 {
     return QFileDialog::getExistingDirectory(m_parent, title, startFolder);

@@ -21,6 +21,8 @@ public:
                                 const QString &filter) override;
     QString chooseSaveFile(const QString &title, const QString &startFolder,
                            const QString &filter) override;
+    QString chooseAppendFile(const QString &title, const QString &startFolder,
+                             const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &startFolder) override;
     QString askText(const QString &text, const QString &title, const QString &initial,
                     bool *accepted) override;

@@ -48,6 +48,13 @@ QString ScriptedPrompt::chooseSaveFile(const QString &title, const QString &star
     return takeChoice(Kind::SaveFile, title, filter);
 }
 
+QString ScriptedPrompt::chooseAppendFile(const QString &title, const QString &startFolder,
+                                         const QString &filter)
+{
+    Q_UNUSED(startFolder);
+    return takeChoice(Kind::AppendFile, title, filter);
+}
+
 QString ScriptedPrompt::chooseFolder(const QString &title, const QString &startFolder)
 {
     return takeChoice(Kind::Folder, title, startFolder);

@@ -10,7 +10,7 @@
 class ScriptedPrompt final : public Prompt
 {
 public:
-    enum class Kind { Ask, OpenFile, OpenFiles, SaveFile, Folder, Text };
+    enum class Kind { Ask, OpenFile, OpenFiles, SaveFile, AppendFile, Folder, Text };
 
     struct Record
     {
@@ -41,6 +41,8 @@ public:
                                 const QString &filter) override;
     QString chooseSaveFile(const QString &title, const QString &startFolder,
                            const QString &filter) override;
+    QString chooseAppendFile(const QString &title, const QString &startFolder,
+                             const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &startFolder) override;
     QString askText(const QString &text, const QString &title, const QString &initial,
                     bool *accepted) override;

@@ -15,18 +15,16 @@ namespace {
 
 const QString SaveTitle = QStringLiteral("Save");
 
-// The encoding to append in: a file that starts with a UTF-8 byte-order mark stays UTF-8.
+// The encoding to append in: the file's own; a new or empty file gets the Chinese code page.
 AnsiText::Encoding encodingOf(QFile &file)
 {
-    if (file.size() >= 3) {
-        const qint64 end = file.pos();
-        file.seek(0);
-        const QByteArray start = file.read(3);
-        file.seek(end);
-        if (start == QByteArray("\xEF\xBB\xBF"))
-            return AnsiText::Encoding::Utf8WithBom;
-    }
-    return AnsiText::Encoding::Gb18030;
+    if (file.size() == 0)
+        return AnsiText::Encoding::Gb18030;
+    const qint64 end = file.pos();
+    file.seek(0);
+    const QByteArray bytes = file.readAll();
+    file.seek(end);
+    return AnsiText::detect(bytes);
 }
 
 } // namespace
@@ -41,7 +39,7 @@ void WordListExport::save()
     if (m_context.list.isEmpty())
         return;
     m_editor.ConfirmSaveEdits();
-    const QString path = m_context.prompt.chooseSaveFile(SaveTitle, QString(),
+    const QString path = m_context.prompt.chooseAppendFile(SaveTitle, QString(),
                                                          QStringLiteral("TXT Files (*.txt)"));
     if (path.isEmpty())
         return;
@@ -74,9 +72,7 @@ bool WordListExport::exportTo(const QString &path, int *written)
             QString block;
             int lines = 0;
             const auto flush = [&] {
-                const QByteArray out = encoding == AnsiText::Encoding::Utf8WithBom
-                    ? block.toUtf8()
-                    : AnsiText::encode(block);
+                const QByteArray out = AnsiText::encodeContinuation(block, encoding);
                 block.clear();
                 return file.write(out) == out.size();
             };

@@ -1,5 +1,6 @@
 #include "voice/VoiceIndex.h"
 
+#include "base/ReplacingFile.h"
 #include "platform/AnsiText.h"
 
 #include <QDateTime>
@@ -52,11 +53,76 @@ bool splitEntry(const QString &line, QString *key, QString *value)
     return true;
 }
 
-Entries parse(const QStringList &lines)
+// One line of an index file as it stands in the file: its bytes and the bytes that end it
+// (CR LF, LF, CR, or nothing for a last line without an end).
+struct RawLine
+{
+    QByteArray bytes;
+    QByteArray end;
+};
+
+// The file's lines as bytes, so that an edit can leave every other line exactly as it was. A
+// UTF-8 byte-order mark is taken off into `bom`; the rest is read in the Chinese code page.
+struct RawFile
+{
+    QByteArray bom;
+    AnsiText::Encoding encoding = AnsiText::Encoding::Gb18030;
+    QList<RawLine> lines;
+
+    static RawFile split(const QByteArray &bytes)
+    {
+        RawFile file;
+        qsizetype start = 0;
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            file.bom = bytes.left(3);
+            file.encoding = AnsiText::Encoding::Utf8WithBom;
+            start = 3;
+        }
+        for (qsizetype i = start; i < bytes.size(); ++i) {
+            const char c = bytes.at(i);
+            if (c != '\r' && c != '\n')
+                continue;
+            const qsizetype endSize = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n'
+                ? 2
+                : 1;
+            file.lines.append({bytes.mid(start, i - start), bytes.mid(i, endSize)});
+            i += endSize - 1;
+            start = i + 1;
+        }
+        if (start < bytes.size())
+            file.lines.append({bytes.mid(start), QByteArray()});
+        return file;
+    }
+
+    QString text(qsizetype line) const { return AnsiText::decode(lines.at(line).bytes, encoding); }
+    QByteArray encoded(const QString &text) const
+    {
+        return AnsiText::encodeContinuation(text, encoding);
+    }
+    // New lines end as the file's lines do; a new file's end in CR LF.
+    QByteArray lineEnd() const
+    {
+        for (const RawLine &line : lines) {
+            if (!line.end.isEmpty())
+                return line.end;
+        }
+        return QByteArrayLiteral("\r\n");
+    }
+    QByteArray join() const
+    {
+        QByteArray bytes = bom;
+        for (const RawLine &line : lines)
+            bytes += line.bytes + line.end;
+        return bytes;
+    }
+};
+
+Entries parse(const RawFile &file)
 {
     Entries entries;
     QHash<QString, QString> *current = nullptr;
-    for (const QString &line : lines) {
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const QString line = file.text(i);
         if (const std::optional<QString> name = sectionName(line)) {
             const QString folded = name->toLower();
             current = entries.contains(folded) ? nullptr : &entries[folded];
@@ -73,6 +139,15 @@ Entries parse(const QStringList &lines)
     return entries;
 }
 
+bool readBytes(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
 const Entries *entriesOf(const QString &path)
 {
     const QFileInfo info(path);
@@ -81,12 +156,12 @@ const Entries *entriesOf(const QString &path)
     CachedFile &cached = cache()[info.absoluteFilePath()];
     const QDateTime modified = info.lastModified();
     if (cached.size != info.size() || cached.modified != modified) {
-        QStringList lines;
-        if (!AnsiText::readLines(path, &lines)) {
+        QByteArray bytes;
+        if (!readBytes(path, &bytes)) {
             cache().remove(info.absoluteFilePath());
             return nullptr;
         }
-        cached.entries = parse(lines);
+        cached.entries = parse(RawFile::split(bytes));
         cached.modified = modified;
         cached.size = info.size();
     }
@@ -127,15 +202,21 @@ bool add(const QString &indexPath, const QString &section, const QString &key,
         || holdsLineBreak(entryKey) || holdsLineBreak(value))
         return false;
 
-    QStringList lines;
-    AnsiText::Encoding encoding = AnsiText::Encoding::Gb18030;
-    if (QFileInfo(indexPath).isFile() && !AnsiText::readLines(indexPath, &lines, &encoding))
+    QByteArray bytes;
+    if (QFileInfo(indexPath).isFile() && !readBytes(indexPath, &bytes))
         return false;
+    RawFile file = RawFile::split(bytes);
+    const QByteArray end = file.lineEnd();
+    const QByteArray entry = file.encoded(entryKey + u'=' + value.trimmed());
+    // A last line without its end gets one before anything follows it.
+    const auto endLastLine = [&file, &end] {
+        if (!file.lines.isEmpty() && file.lines.last().end.isEmpty())
+            file.lines.last().end = end;
+    };
 
-    const QString entry = entryKey + u'=' + value.trimmed();
     qsizetype sectionLine = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const std::optional<QString> found = sectionName(lines.at(i));
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const std::optional<QString> found = sectionName(file.text(i));
         if (found && found->compare(name, Qt::CaseInsensitive) == 0) {
             sectionLine = i;
             break;
@@ -143,32 +224,40 @@ bool add(const QString &indexPath, const QString &section, const QString &key,
     }
 
     if (sectionLine < 0) {
-        lines << u'[' + name + u']' << entry;
+        endLastLine();
+        file.lines.append({file.encoded(u'[' + name + u']'), end});
+        file.lines.append({entry, end});
     } else {
         // The entry goes after the section's last entry, before any blank lines that end it.
         qsizetype insertAt = sectionLine + 1;
         bool replaced = false;
-        for (qsizetype i = sectionLine + 1; i < lines.size(); ++i) {
-            if (sectionName(lines.at(i)))
+        for (qsizetype i = sectionLine + 1; i < file.lines.size(); ++i) {
+            const QString line = file.text(i);
+            if (sectionName(line))
                 break;
             QString lineKey;
             QString lineValue;
-            if (splitEntry(lines.at(i), &lineKey, &lineValue)
+            if (splitEntry(line, &lineKey, &lineValue)
                 && lineKey.compare(entryKey, Qt::CaseInsensitive) == 0) {
-                lines[i] = entry;
+                file.lines[i].bytes = entry;
                 replaced = true;
                 break;
             }
-            if (!lines.at(i).trimmed().isEmpty())
+            if (!line.trimmed().isEmpty())
                 insertAt = i + 1;
         }
-        if (!replaced)
-            lines.insert(insertAt, entry);
+        if (!replaced) {
+            if (insertAt == file.lines.size())
+                endLastLine();
+            file.lines.insert(insertAt, {entry, end});
+        }
     }
 
-    const bool written = AnsiText::writeLines(indexPath, lines, encoding);
+    ReplacingFile out(indexPath);
+    const QByteArray written = file.join();
+    const bool ok = out.open() && out.device().write(written) == written.size() && out.commit();
     cache().remove(QFileInfo(indexPath).absoluteFilePath());
-    return written;
+    return ok;
 }
 
 } // namespace VoiceIndex
