@@ -221,13 +221,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("wordSelect");
         QTest::addColumn<int>("runOrderMode");
         QTest::addColumn<QString>("name");
-        QTest::newRow("all, store order") << 1 << 0 << u"alpha_delta"_s;
-        QTest::newRow("marked") << 2 << 0 << u"alpha_charlie"_s;
-        QTest::newRow("unmarked") << 3 << 0 << u"bravo_delta"_s;
-        QTest::newRow("match class ascending") << 1 << 1 << u"bravo_delta"_s;
-        QTest::newRow("match class descending") << 1 << 2 << u"delta_bravo"_s;
+        QTest::newRow("all, store order") << 1 << 0 << u"charlie_bravo"_s;
+        QTest::newRow("marked") << 2 << 0 << u"charlie_delta"_s;
+        QTest::newRow("unmarked") << 3 << 0 << u"alpha_bravo"_s;
+        // Modes 1 and 2 come from the match-class orderings of the list, yet the run goes
+        // alphabetically.
+        QTest::newRow("mode 1: by word") << 1 << 1 << u"alpha_delta"_s;
+        QTest::newRow("mode 2: by word descending") << 1 << 2 << u"delta_alpha"_s;
         QTest::newRow("shuffled") << 1 << 3 << u"bravo_charlie"_s;
-        QTest::newRow("marked, match class descending") << 2 << 2 << u"alpha_charlie"_s;
+        QTest::newRow("marked, by word descending") << 2 << 2 << u"delta_charlie"_s;
     }
 
     void filterAndOrder()
@@ -236,10 +238,11 @@ private Q_SLOTS:
         QFETCH(int, runOrderMode);
         QFETCH(QString, name);
         BatchFixture f;
-        f.addWord(u"alpha"_s, 1, 30, 0.5);
-        f.addWord(u"bravo"_s, 0, 10, 0.1);
-        f.addWord(u"charlie"_s, 1, 20, 0.9);
-        f.addWord(u"delta"_s, 0, 40, 0.3);
+        // Store order, alphabetical order, match class and shuffle keys all differ.
+        f.addWord(u"charlie"_s, 1, 30, 0.4);
+        f.addWord(u"alpha"_s, 0, 10, 0.3);
+        f.addWord(u"delta"_s, 1, 20, 0.2);
+        f.addWord(u"bravo"_s, 0, 40, 0.1);
         f.state.RunOrderMode = qint16(runOrderMode);
         BatchRunOptions options = f.options(25);
         options.wordSelect = wordSelect;

@@ -46,13 +46,14 @@ QString BatchRun::wordQuery(int wordSelect, int runOrderMode)
         query += QStringLiteral(" where selected=1 ");
     else if (wordSelect == 3)
         query += QStringLiteral(" where selected=0 ");
-    // The orderings of the list that RunOrderMode stands for.
+    // The run reads RunOrderMode 1 and 2 as the alphabetical orders, not as the match-class
+    // orders of the list that set them: after an import the run goes alphabetically.
     switch (runOrderMode) {
     case 1:
-        query += QStringLiteral(" ORDER BY matchclass");
+        query += QStringLiteral(" ORDER BY word");
         break;
     case 2:
-        query += QStringLiteral(" ORDER BY matchclass DESC");
+        query += QStringLiteral(" ORDER BY word DESC");
         break;
     case 3:
         query += QStringLiteral(" ORDER BY sort");
