@@ -277,23 +277,45 @@ private Q_SLOTS:
         QCOMPARE(lrcLines(f.folders.output() + u"/either,or.lrc"_s).first(), u"[00:00.00]either/or"_s);
     }
 
-    void outputFolderThatCannotBeCreated()
+    // The output folder itself is made when missing, its parents are not: a missing parent
+    // ends the run before its first step, with nothing written.
+    void outputFolder_data()
     {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("missing folder, existing parent") << u"out"_s << true;
+        QTest::newRow("missing parent") << u"missing/out"_s << false;
+        QTest::newRow("parent is a file") << u"blocker/out"_s << false;
+    }
+
+    void outputFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, made);
         BatchFixture f;
         f.addWords(2);
         QFile blocker(f.path(u"blocker"_s));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         BatchRunOptions options = f.options(25);
-        options.outputFolder = f.path(u"blocker/out"_s);
-        QVERIFY(!f.run->run(options));
-
+        options.outputFolder = f.path(folder);
+        QCOMPARE(f.run->run(options), made);
+        QCOMPARE(QFileInfo(options.outputFolder).isDir(), made);
+        if (made) {
+            QCOMPARE(f.fileNames(), QStringList{u"w01_w02"_s});
+            QVERIFY(QFile::exists(options.outputFolder + u"/w01_w02.mp3"_s));
+            QCOMPARE(f.prompt.records().size(), 0);
+            return;
+        }
+        QVERIFY(!QFileInfo::exists(f.path(u"missing"_s)));
         QCOMPARE(f.prompt.records().size(), 1);
         QCOMPARE(f.prompt.last()->title, u"Error in "_s);
         QCOMPARE(f.prompt.last()->text, u"无法创建输出文件夹："_s + options.outputFolder + u" - Brisvane"_s);
         QCOMPARE(f.display.running, (QList<bool>{true, false}));
+        QVERIFY(f.display.counts.isEmpty());
         QVERIFY(!f.display.statuses.contains(u"(Finished)"_s));
         QVERIFY(f.tmpNames().isEmpty());
+        QVERIFY(f.outputNames().isEmpty());
         QVERIFY(!f.run->RunInProgress());
     }
 

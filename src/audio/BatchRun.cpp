@@ -247,7 +247,8 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
     BatchRunDisplay &display = m_context.display;
 
     m_outputFolder = QDir::cleanPath(options.outputFolder);
-    if (!FolderExists(m_outputFolder) && !QDir().mkpath(m_outputFolder))
+    // The folder itself is made, its parents are not: a mistyped path writes nothing.
+    if (!FolderExists(m_outputFolder) && !QDir().mkdir(m_outputFolder))
         throw AudioStepError{QStringLiteral("无法创建输出文件夹：") + m_outputFolder, Program};
     if (!QFileInfo(m_outputFolder).isWritable())
         throw AudioStepError{QStringLiteral("输出文件夹不能写入：") + m_outputFolder, Program};
