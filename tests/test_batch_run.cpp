@@ -319,6 +319,46 @@ private Q_SLOTS:
         QVERIFY(!f.run->RunInProgress());
     }
 
+    // Names are shortened only where a file name (255 bytes of UTF-8 with the extension and the
+    // temporary suffix of a file being written) could not hold them, between two characters.
+    void longWordsInFileNames_data()
+    {
+        QTest::addColumn<int>("merge");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("names");
+        const QString phrase = u"a rather long phrase "_s.repeated(5); // 105 bytes
+        QTest::newRow("phrases alike in their first 100 bytes")
+            << 1 << QStringList{phrase + u"one"_s, phrase + u"two"_s}
+            << QStringList{phrase + u"one"_s, phrase + u"two"_s};
+        QTest::newRow("one long Chinese word, cut to whole characters")
+            << 1 << QStringList{u"汉"_s.repeated(90)} << QStringList{u"汉"_s.repeated(81)};
+        QTest::newRow("long words of a batch share the room")
+            << 2 << QStringList{u"甲"_s.repeated(60), u"乙"_s.repeated(60)}
+            << QStringList{u"甲"_s.repeated(40) + u"_"_s + u"乙"_s.repeated(41)};
+        QTest::newRow("a short word beside a long one stays whole")
+            << 2 << QStringList{u"ab"_s, u"x"_s.repeated(300)}
+            << QStringList{u"ab_"_s + u"x"_s.repeated(241)};
+    }
+
+    void longWordsInFileNames()
+    {
+        QFETCH(int, merge);
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, names);
+        BatchFixture f;
+        for (const QString &word : words)
+            f.addWord(word);
+        QVERIFY(f.run->run(f.options(merge)));
+        QCOMPARE(f.prompt.records().size(), 0);
+        QCOMPARE(f.fileNames(), names);
+        QStringList expected;
+        for (const QString &name : names)
+            expected << name + u".lrc"_s << name + u".mp3"_s;
+        expected.sort();
+        QCOMPARE(f.outputNames(), expected);
+        QCOMPARE(lrcLines(f.run->files().first().lrc).first(), u"[00:00.00]"_s + words.first());
+    }
+
     // An MP3 that cannot be written is an error of the run, titled with its step; no LRC is
     // written for it, and the words waiting for their batch leave no files behind.
     void mp3ThatCannotBeWritten()

@@ -189,15 +189,15 @@ void BatchRun::writeOneWordFile(WordWork &entry, bool lastBatch)
     }
     if (!lastBatch)
         m_context.display.setWordProgress(90);
-    startEncoding(wav, m_outputFolder + u'/' + WordWork::fileNamePart(entry.word),
+    startEncoding(wav, m_outputFolder + u'/' + WordWork::fileNameStem({entry.word}),
                   lrcText(std::span(&entry, 1)), 1, lastBatch);
 }
 
 void BatchRun::writeBatchFile(int count, bool lastBatch)
 {
     m_context.display.setStatusText(QStringLiteral("(Merge Word)"));
-    const QString name = m_outputFolder + u'/' + WordWork::fileNamePart(m_entries.front().word)
-        + u'_' + WordWork::fileNamePart(m_entries[size_t(count - 1)].word);
+    const QString name = m_outputFolder + u'/'
+        + WordWork::fileNameStem({m_entries.front().word, m_entries[size_t(count - 1)].word});
     // Two names, as one batch file may still be with the encoder while the next is joined.
     const QString batch
         = m_context.folders.inTmp(QStringLiteral("~batch%1.wav").arg(m_batches++ % 2));

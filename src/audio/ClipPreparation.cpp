@@ -73,8 +73,8 @@ QString ClipPreparation::tmpClip(const QString &name) const
 
 QString ClipPreparation::wordClipPath(const WordWork &entry) const
 {
-    return tmpClip(WordWork::fileNamePart(entry.word) + u'_' + QString::number(entry.id) + u'_'
-                   + QString::number(entry.slot));
+    return tmpClip(WordWork::fileNameStem(
+        {entry.word}, u'_' + QString::number(entry.id) + u'_' + QString::number(entry.slot)));
 }
 
 void ClipPreparation::SpeakToWav(const QString &name, const QString &markup)
