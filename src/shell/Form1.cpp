@@ -559,6 +559,9 @@ void Form1::fadeStep()
         m_fadeTimer->stop();
     }
     setWindowOpacity(m_opacity / 255.0);
+    // On X11 the new opacity waits in Qt's output to the server until other traffic sends it;
+    // the repaint sends it at once, or the window stays faded until the mouse enters it.
+    update();
 }
 
 MediaPlayer &Form1::previewPlayer()
