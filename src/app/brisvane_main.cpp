@@ -1,4 +1,5 @@
 #include "platform/QtPrompt.h"
+#include "platform/QtTranslations.h"
 #include "shell/Form1.h"
 #include "shell/Session.h"
 #include "voice/SettingsStore.h"
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brisvane"));
+    installQtTranslations();
 
     // Without this, Han characters are drawn in Japanese glyph forms under a C or English locale.
     QFont font = QApplication::font();
