@@ -5,6 +5,7 @@
 #include "audio/WavClips.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/QtMediaPlayer.h"
+#include "platform/SerifFont.h"
 #include "shell/ListWidgetView.h"
 #include "shell/MeaningPopup.h"
 #include "shell/MeaningPopupPanel.h"
@@ -119,14 +120,11 @@ void Form1::buildControls()
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
-    QFont listFont(QStringLiteral("Times New Roman"));
-    listFont.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Noto Sans CJK SC")});
-    listFont.setPointSizeF(10.5);
+    QFont listFont = timesNewRomanFont(10.5);
     listFont.setBold(true);
     m_list->setFont(listFont);
     m_list->setUniformItemSizes(true);
-    const QFontMetrics listMetrics(listFont);
-    m_list->setFixedHeight(listMetrics.height() * VisibleListLines + 2 * m_list->frameWidth() + 4);
+    ListWidgetView::showLines(m_list, VisibleListLines);
     m_list->setFixedWidth(260);
     left->addWidget(m_list);
 
