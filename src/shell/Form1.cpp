@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -418,6 +419,8 @@ void Form1::bindWordList()
     connect(m_list, &QListWidget::clicked, this, [this] { m_words->editor.LoadWordIntoEditor(); });
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, m_popup,
+            &MeaningPopup::listChanged);
     m_list->viewport()->setMouseTracking(true);
     setMouseTracking(true);
     m_displayFrame->setMouseTracking(true);
@@ -434,7 +437,10 @@ void Form1::bindWordList()
             [this] { runLong([this] { m_words->import.load(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { m_words->exporter.save(); });
     connect(m_deleteAll, &QPushButton::clicked, this, [this] { m_words->list.deleteAll(); });
-    connect(m_addNew, &QPushButton::clicked, this, [this] { m_words->editor.addNew(); });
+    connect(m_addNew, &QPushButton::clicked, this, [this] {
+        m_words->editor.addNew();
+        m_popup->listChanged();
+    });
     connect(m_modify, &QPushButton::clicked, this, [this] { m_words->editor.modify(); });
     connect(m_run, &QPushButton::clicked, this, [this] { runLong([this] { runBatch(); }); });
     connect(m_chooseOutputFolder, &QPushButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "platform/SerifFont.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -46,6 +47,13 @@ int MeaningPopupPanel::lineAt(const QPoint &inList) const
 {
     const QModelIndex index = m_list->indexAt(inList);
     return index.isValid() ? index.row() : -1;
+}
+
+int MeaningPopupPanel::lineUnderPointer() const
+{
+    const QWidget *viewport = m_list->viewport();
+    const QPoint pointer = viewport->mapFromGlobal(QCursor::pos());
+    return viewport->rect().contains(pointer) ? lineAt(pointer) : -1;
 }
 
 int MeaningPopupPanel::textWidth(const QString &text) const
