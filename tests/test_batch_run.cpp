@@ -225,13 +225,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("wordSelect");
         QTest::addColumn<int>("runOrderMode");
         QTest::addColumn<QString>("name");
-        QTest::newRow("all, store order") << 1 << 0 << u"alpha_delta"_s;
-        QTest::newRow("marked") << 2 << 0 << u"alpha_charlie"_s;
-        QTest::newRow("unmarked") << 3 << 0 << u"bravo_delta"_s;
-        QTest::newRow("match class ascending") << 1 << 1 << u"bravo_delta"_s;
-        QTest::newRow("match class descending") << 1 << 2 << u"delta_bravo"_s;
+        QTest::newRow("all, store order") << 1 << 0 << u"charlie_bravo"_s;
+        QTest::newRow("marked") << 2 << 0 << u"charlie_delta"_s;
+        QTest::newRow("unmarked") << 3 << 0 << u"alpha_bravo"_s;
+        // Modes 1 and 2 come from the match-class orderings of the list, yet the run goes
+        // alphabetically.
+        QTest::newRow("mode 1: by word") << 1 << 1 << u"alpha_delta"_s;
+        QTest::newRow("mode 2: by word descending") << 1 << 2 << u"delta_alpha"_s;
         QTest::newRow("shuffled") << 1 << 3 << u"bravo_charlie"_s;
-        QTest::newRow("marked, match class descending") << 2 << 2 << u"alpha_charlie"_s;
+        QTest::newRow("marked, by word descending") << 2 << 2 << u"delta_charlie"_s;
     }
 
     void filterAndOrder()
@@ -240,10 +242,11 @@ private Q_SLOTS:
         QFETCH(int, runOrderMode);
         QFETCH(QString, name);
         BatchFixture f;
-        f.addWord(u"alpha"_s, 1, 30, 0.5);
-        f.addWord(u"bravo"_s, 0, 10, 0.1);
-        f.addWord(u"charlie"_s, 1, 20, 0.9);
-        f.addWord(u"delta"_s, 0, 40, 0.3);
+        // Store order, alphabetical order, match class and shuffle keys all differ.
+        f.addWord(u"charlie"_s, 1, 30, 0.4);
+        f.addWord(u"alpha"_s, 0, 10, 0.3);
+        f.addWord(u"delta"_s, 1, 20, 0.2);
+        f.addWord(u"bravo"_s, 0, 40, 0.1);
         f.state.RunOrderMode = qint16(runOrderMode);
         BatchRunOptions options = f.options(25);
         options.wordSelect = wordSelect;
@@ -278,24 +281,86 @@ private Q_SLOTS:
         QCOMPARE(lrcLines(f.folders.output() + u"/either,or.lrc"_s).first(), u"[00:00.00]either/or"_s);
     }
 
-    void outputFolderThatCannotBeCreated()
+    // The output folder itself is made when missing, its parents are not: a missing parent
+    // ends the run before its first step, with nothing written.
+    void outputFolder_data()
     {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("missing folder, existing parent") << u"out"_s << true;
+        QTest::newRow("missing parent") << u"missing/out"_s << false;
+        QTest::newRow("parent is a file") << u"blocker/out"_s << false;
+    }
+
+    void outputFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, made);
         BatchFixture f;
         f.addWords(2);
         QFile blocker(f.path(u"blocker"_s));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         BatchRunOptions options = f.options(25);
-        options.outputFolder = f.path(u"blocker/out"_s);
-        QVERIFY(!f.run->run(options));
-
+        options.outputFolder = f.path(folder);
+        QCOMPARE(f.run->run(options), made);
+        QCOMPARE(QFileInfo(options.outputFolder).isDir(), made);
+        if (made) {
+            QCOMPARE(f.fileNames(), QStringList{u"w01_w02"_s});
+            QVERIFY(QFile::exists(options.outputFolder + u"/w01_w02.mp3"_s));
+            QCOMPARE(f.prompt.records().size(), 0);
+            return;
+        }
+        QVERIFY(!QFileInfo::exists(f.path(u"missing"_s)));
         QCOMPARE(f.prompt.records().size(), 1);
         QCOMPARE(f.prompt.last()->title, u"Error in "_s);
         QCOMPARE(f.prompt.last()->text, u"无法创建输出文件夹："_s + options.outputFolder + u" - Brisvane"_s);
         QCOMPARE(f.display.running, (QList<bool>{true, false}));
+        QVERIFY(f.display.counts.isEmpty());
         QVERIFY(!f.display.statuses.contains(u"(Finished)"_s));
         QVERIFY(f.tmpNames().isEmpty());
+        QVERIFY(f.outputNames().isEmpty());
         QVERIFY(!f.run->RunInProgress());
+    }
+
+    // Names are shortened only where a file name (255 bytes of UTF-8 with the extension and the
+    // temporary suffix of a file being written) could not hold them, between two characters.
+    void longWordsInFileNames_data()
+    {
+        QTest::addColumn<int>("merge");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("names");
+        const QString phrase = u"a rather long phrase "_s.repeated(5); // 105 bytes
+        QTest::newRow("phrases alike in their first 100 bytes")
+            << 1 << QStringList{phrase + u"one"_s, phrase + u"two"_s}
+            << QStringList{phrase + u"one"_s, phrase + u"two"_s};
+        QTest::newRow("one long Chinese word, cut to whole characters")
+            << 1 << QStringList{u"汉"_s.repeated(90)} << QStringList{u"汉"_s.repeated(81)};
+        QTest::newRow("long words of a batch share the room")
+            << 2 << QStringList{u"甲"_s.repeated(60), u"乙"_s.repeated(60)}
+            << QStringList{u"甲"_s.repeated(40) + u"_"_s + u"乙"_s.repeated(41)};
+        QTest::newRow("a short word beside a long one stays whole")
+            << 2 << QStringList{u"ab"_s, u"x"_s.repeated(300)}
+            << QStringList{u"ab_"_s + u"x"_s.repeated(241)};
+    }
+
+    void longWordsInFileNames()
+    {
+        QFETCH(int, merge);
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, names);
+        BatchFixture f;
+        for (const QString &word : words)
+            f.addWord(word);
+        QVERIFY(f.run->run(f.options(merge)));
+        QCOMPARE(f.prompt.records().size(), 0);
+        QCOMPARE(f.fileNames(), names);
+        QStringList expected;
+        for (const QString &name : names)
+            expected << name + u".lrc"_s << name + u".mp3"_s;
+        expected.sort();
+        QCOMPARE(f.outputNames(), expected);
+        QCOMPARE(lrcLines(f.run->files().first().lrc).first(), u"[00:00.00]"_s + words.first());
     }
 
     // An MP3 that cannot be written is an error of the run, titled with its step; no LRC is

@@ -112,6 +112,10 @@ private Q_SLOTS:
         // 5.09 + 1 lies just below 6.09 in double precision and is cut again.
         QTest::newRow("sum cut in double precision")
             << u"[00:05.09]a"_s + marker + u"甲"_s << 1.0 << u"[00:05.09]a\r\n[00:06.08]甲"_s;
+        // The offset and the minutes are added first: (2.5 + 60) + 1.51 is the double nearest
+        // 64.01, 2.5 + (60 + 1.51) the one below it, which is cut to 64.00.
+        QTest::newRow("offset and minutes added first")
+            << u"[01:01.51]a"_s + marker + u"甲"_s << 2.5 << u"[01:01.51]a\r\n[01:04.01]甲"_s;
     }
 
     void makelrcMeasuresFromTheTagAsWritten()

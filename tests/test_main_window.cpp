@@ -2,6 +2,7 @@
 
 #include "audio/LetterClips.h"
 #include "platform/EspeakSpeechEngine.h"
+#include "platform/QtTranslations.h"
 #include "platform/ScriptedPrompt.h"
 #include "store/RecordSet.h"
 #include "shell/Form1.h"
@@ -9,8 +10,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTimer>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -177,6 +181,25 @@ private Q_SLOTS:
         QVERIFY(window.findChild<QLabel *>(u"RunStatus"_qs)->text() != u"(Finished)"_qs);
         // The clip of the word it was building is gone with the exit.
         QCOMPARE(QDir(fixture.folders.tmp()).entryList(QDir::Files), QStringList());
+    }
+
+    // Qt's own buttons and dialogs speak Chinese like the rest of the program.
+    void qtStandardTextsInChinese()
+    {
+        QTranslator *translator = installQtTranslations();
+        QVERIFY(translator);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok
+                               | QMessageBox::Cancel);
+        QStringList texts;
+        for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok,
+                                  QMessageBox::Cancel})
+            texts << box.button(button)->text();
+        const QString lookIn = QFileDialog::tr("Look in:");
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        QCOMPARE(texts, (QStringList{u"是(&Y)"_qs, u"否(&N)"_qs, u"确定"_qs, u"取消"_qs}));
+        QCOMPARE(lookIn, u"查找范围："_qs);
     }
 
     void fadesInToFullOpacity()

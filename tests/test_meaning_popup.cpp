@@ -18,6 +18,9 @@ public:
     QPoint hintAt;
     QString toolTip;
     int focused = 0;
+    // Where the mouse pointer rests, in list coordinates.
+    QPoint pointer;
+    bool pointerOverList = true;
 
     QRect listRect() const override { return QRect(10, 20, 200, 460); }
     int lineAt(const QPoint &inList) const override
@@ -25,6 +28,7 @@ public:
         const int line = list->topIndex() + inList.y() / 20;
         return line < list->count() ? line : -1;
     }
+    int lineUnderPointer() const override { return pointerOverList ? lineAt(pointer) : -1; }
     int textWidth(const QString &t) const override { return int(t.size()) * 10; }
     int listTextWidth(const QString &t) const override { return int(t.size()) * 10; }
     int lineHeight() const override { return 16; }
@@ -239,6 +243,60 @@ private Q_SLOTS:
         QCOMPARE(p.popup.shownLine(), shown.last());
         p.popup.endHintAndKeyboardPopup();
         QVERIFY(!p.popup.keyboardPopup());
+    }
+
+    // A popup stays only while its word is still where it was shown: under the resting pointer
+    // for a hover popup, on the same line at the same scroll position for a keyboard popup.
+    void leavesWhenTheListMovesUnderIt_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("stays");
+        for (const bool keyboard : {false, true}) {
+            const char *kind = keyboard ? "keyboard popup, " : "hover popup, ";
+            QTest::addRow("%swheel scroll", kind) << keyboard << u"scroll"_qs << false;
+            QTest::addRow("%sline added below", kind) << keyboard << u"append"_qs << true;
+            QTest::addRow("%sline added above", kind) << keyboard << u"insert"_qs << false;
+        }
+        QTest::newRow("hover popup, pointer on the scroll bar") << false << u"leave"_qs << false;
+        QTest::newRow("keyboard popup, pointer elsewhere") << true << u"leave"_qs << true;
+    }
+
+    void leavesWhenTheListMovesUnderIt()
+    {
+        QFETCH(bool, keyboard);
+        QFETCH(QString, change);
+        QFETCH(bool, stays);
+        PopupFixture p(40);
+        p.f.settings->setOn(Setting::ArrowKey, false);
+        p.view.pointer = p.over(4);
+        if (keyboard) {
+            p.f.list.setCurrentIndex(4);
+            p.popup.arrowKeyReleased(ListKey::Down);
+        } else {
+            p.popup.mouseMovedOverList(p.view.pointer, false);
+        }
+        QCOMPARE(p.popup.shownLine(), 4);
+
+        if (change == u"scroll")
+            p.f.list.setTopIndex(3);
+        else if (change == u"append")
+            p.f.list.appendLine(u"41  new"_qs);
+        else if (change == u"insert")
+            p.f.list.insertLine(0, u"41  new"_qs);
+        else
+            p.view.pointerOverList = false;
+        p.popup.listChanged();
+
+        QCOMPARE(p.view.visible, stays);
+        QCOMPARE(p.popup.shownLine(), stays ? 4 : -1);
+        if (!keyboard && !stays) {
+            // The next move over the list shows the word now under the pointer.
+            p.view.pointerOverList = true;
+            p.popup.mouseMovedOverList(p.view.pointer, false);
+            QVERIFY(p.view.visible);
+            QCOMPARE(p.popup.shownLine(), p.popup.hoveredLine());
+        }
     }
 
     void arrowKeysScrollAtTheVisibleEdges()

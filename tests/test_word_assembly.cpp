@@ -1,5 +1,6 @@
 #include "AudioFixture.h"
 
+#include "audio/ClipPreparation.h"
 #include "audio/Mp3Encoder.h"
 #include "audio/WordAssembly.h"
 
@@ -114,6 +115,31 @@ private Q_SLOTS:
         QCOMPARE(f.prompt.records().size(), 0);
         QCOMPARE(f.display.wordProgress.first(), 5);
         QVERIFY(f.display.wordProgress.contains(80));
+    }
+
+    // The per-word bar during clip preparation: each conversion shows a value when it starts
+    // and another when its clip is done.
+    void clipPreparationProgress_data()
+    {
+        QTest::addColumn<QString>("mean");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QList<int>>("progress");
+        QTest::newRow("word, meaning and sentence")
+            << u"pron. 它"_s << u"I like it."_s << QList<int>{5, 10, 12, 15, 25, 30, 35, 40, 45, 50};
+        QTest::newRow("word only") << QString() << QString() << QList<int>{5, 10, 15, 25, 30};
+    }
+
+    void clipPreparationProgress()
+    {
+        QFETCH(QString, mean);
+        QFETCH(QString, sample);
+        QFETCH(QList<int>, progress);
+        AudioFixture f;
+        addSpeech(f);
+        QString stepLabel;
+        ClipPreparation preparation(*f.context, stepLabel);
+        preparation.prepare(wordEntry(u"it"_s, mean, sample));
+        QCOMPARE(f.display.wordProgress, progress);
     }
 
     void translationJoinsTheSentence_data()

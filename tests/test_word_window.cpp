@@ -10,14 +10,18 @@
 #include "shell/BrisvaneCore.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -130,6 +134,58 @@ private Q_SLOTS:
 
         window.close();
         QVERIFY(core.hasExited());
+    }
+
+    // Times New Roman bold (Liberation Serif stands in for it) with Han characters from the
+    // Simplified Chinese font; 23 whole lines in view, whatever the lines hold.
+    void listFontAndTwentyThreeLines()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        {
+            RecordStore store;
+            QVERIFY(store.open(fixture.folders.wordStore(),
+                               SettingsStore::defaultText(Setting::StorePassword)));
+            auto rows = store.openRecordSet(u"Select * from word"_qs);
+            QVERIFY(rows);
+            // A Latin line first: the height of the Chinese lines must not depend on it.
+            QStringList words{u"apple"_qs, u"汉字"_qs, QString(80, u'w') + u" 长"_qs};
+            for (int i = 0; i < 40; ++i)
+                words << (i % 2 ? u"词%1"_qs.arg(i) : u"word%1"_qs.arg(i));
+            for (const QString &text : std::as_const(words)) {
+                QVERIFY(rows->AddNew());
+                QVERIFY(rows->setField(u"word"_qs, text));
+            }
+            QVERIFY(rows->Update());
+        }
+        SessionFixture::Parts parts(fixture.folders);
+        Form1 window(parts.core, nullptr, nullptr);
+        QVERIFY(window.start());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *list = window.findChild<QListWidget *>(u"List1"_qs);
+        QCOMPARE(list->count(), 43);
+
+        const QFontInfo latin(list->font());
+        QCOMPARE(latin.family(), u"Liberation Serif"_qs);
+        QVERIFY(latin.bold());
+        QTextLayout layout(u"汉"_qs, list->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QCOMPARE(layout.glyphRuns().value(0).rawFont().familyName(), u"Noto Sans CJK SC"_qs);
+        const QFontInfo popup(window.findChild<QLabel *>(u"MeaningPopupText"_qs)->font());
+        QCOMPARE(popup.family(), u"Liberation Serif"_qs);
+
+        // Every line as tall as the Chinese glyphs need, the list 23 of them tall.
+        QFont chinese(u"Noto Sans CJK SC"_qs);
+        chinese.setPointSizeF(list->font().pointSizeF());
+        chinese.setBold(true);
+        const int row = list->visualItemRect(list->item(0)).height();
+        QVERIFY2(row >= QFontMetrics(chinese).height(), qPrintable(QString::number(row)));
+        QCOMPARE(list->visualItemRect(list->item(1)).height(), row);
+        QCOMPARE(list->viewport()->height() / row, 23);
+        QCOMPARE(list->indexAt(QPoint(2, list->viewport()->height() - 1)).row(), 22);
+        window.close();
     }
 
     void closingDuringAnImportKeepsItsRows()

@@ -2,6 +2,7 @@
 #include "platform/QtMediaPlayer.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtSoundOutput.h"
+#include "platform/QtTranslations.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/Form1.h"
 #include "voice/SettingsStore.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brisvane"));
+    installQtTranslations();
 
     // Without this, Han characters are drawn in Japanese glyph forms under a C or English locale.
     QFont font = QApplication::font();

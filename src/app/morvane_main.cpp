@@ -1,3 +1,4 @@
+#include "platform/QtTranslations.h"
 #include "splitter/SplitterCommandLine.h"
 #include "splitter/SplitterWindow.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Morvane"_s);
+    installQtTranslations();
     // Under a C or English locale Han characters would get Japanese glyph forms.
     QFont font = QApplication::font();
     font.setFamilies({font.family(), u"Noto Sans CJK SC"_s});

@@ -48,13 +48,14 @@ QString BatchRun::wordQuery(int wordSelect, int runOrderMode)
         query += QStringLiteral(" where selected=1 ");
     else if (wordSelect == 3)
         query += QStringLiteral(" where selected=0 ");
-    // The orderings of the list that RunOrderMode stands for.
+    // The run reads RunOrderMode 1 and 2 as the alphabetical orders, not as the match-class
+    // orders of the list that set them: after an import the run goes alphabetically.
     switch (runOrderMode) {
     case 1:
-        query += QStringLiteral(" ORDER BY matchclass");
+        query += QStringLiteral(" ORDER BY word");
         break;
     case 2:
-        query += QStringLiteral(" ORDER BY matchclass DESC");
+        query += QStringLiteral(" ORDER BY word DESC");
         break;
     case 3:
         query += QStringLiteral(" ORDER BY sort");
@@ -178,15 +179,15 @@ void BatchRun::writeOneWordFile(WordWork &entry, bool lastBatch)
     }
     if (!lastBatch)
         m_context.display.setWordProgress(90);
-    startEncoding(wav, m_outputFolder + u'/' + WordWork::fileNamePart(entry.word),
+    startEncoding(wav, m_outputFolder + u'/' + WordWork::fileNameStem({entry.word}),
                   lrcText(std::span(&entry, 1)), 1, lastBatch);
 }
 
 void BatchRun::writeBatchFile(int count, bool lastBatch)
 {
     m_context.display.setStatusText(QStringLiteral("(Merge Word)"));
-    const QString name = m_outputFolder + u'/' + WordWork::fileNamePart(m_entries.front().word)
-        + u'_' + WordWork::fileNamePart(m_entries[size_t(count - 1)].word);
+    const QString name = m_outputFolder + u'/'
+        + WordWork::fileNameStem({m_entries.front().word, m_entries[size_t(count - 1)].word});
     // Two names, as one batch file may still be with the encoder while the next is joined.
     const QString batch
         = m_context.folders.inTmp(QStringLiteral("~batch%1.wav").arg(m_batches++ % 2));
@@ -236,7 +237,8 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
     BatchRunDisplay &display = m_context.display;
 
     m_outputFolder = QDir::cleanPath(options.outputFolder);
-    if (!FolderExists(m_outputFolder) && !QDir().mkpath(m_outputFolder))
+    // The folder itself is made, its parents are not: a mistyped path writes nothing.
+    if (!FolderExists(m_outputFolder) && !QDir().mkdir(m_outputFolder))
         throw AudioStepError{QStringLiteral("无法创建输出文件夹：") + m_outputFolder, Program};
     if (!QFileInfo(m_outputFolder).isWritable())
         throw AudioStepError{QStringLiteral("输出文件夹不能写入：") + m_outputFolder, Program};

@@ -63,7 +63,8 @@ public:
         m_recordSetObserver = std::move(observer);
     }
 
-    // "Select * from word" with the filter's condition and the ordering of RunOrderMode.
+    // "Select * from word" with the filter's condition and the ordering of RunOrderMode: 1 by
+    // word, 2 by word descending, 3 by the shuffle keys, 0 in store order.
     static QString wordQuery(int wordSelect, int runOrderMode);
     // The bit rate of an entry of the bit-rate list (Mp3Rate).
     static int kilobitsPerSecond(int rateIndex);

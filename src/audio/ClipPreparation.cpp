@@ -73,8 +73,8 @@ QString ClipPreparation::tmpClip(const QString &name) const
 
 QString ClipPreparation::wordClipPath(const WordWork &entry) const
 {
-    return tmpClip(WordWork::fileNamePart(entry.word) + u'_' + QString::number(entry.id) + u'_'
-                   + QString::number(entry.slot));
+    return tmpClip(WordWork::fileNameStem(
+        {entry.word}, u'_' + QString::number(entry.id) + u'_' + QString::number(entry.slot)));
 }
 
 void ClipPreparation::SpeakToWav(const QString &name, const QString &markup)
@@ -247,12 +247,17 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
                                  ? QStringLiteral("单词为空，也没有单词的语音文件")
                                  : QStringLiteral("找不到单词的语音文件：") + wordSource,
                              Program};
-    bringToClipFormat(wordSource, clips.word, wordRecordingKind(wordSource));
+    // Each conversion is one step here (the encoder's convert and decode in one): the bar shows
+    // the first value as it starts and the second when the clip is done.
+    const AudioDecoder::Kind wordKind = wordRecordingKind(wordSource);
+    m_context.display.setWordProgress(25);
+    bringToClipFormat(wordSource, clips.word, wordKind);
     m_context.display.setWordProgress(30);
 
     if (!meaningSource.isEmpty()) {
         m_stepLabel = QStringLiteral("meansound to wav");
         clips.meaning = tmpClip(QStringLiteral("~meantmp"));
+        m_context.display.setWordProgress(35);
         bringToClipFormat(meaningSource, clips.meaning, kindByName(meaningSource));
         m_context.display.setWordProgress(40);
     }
@@ -260,6 +265,7 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
     if (!sentenceSource.isEmpty()) {
         m_stepLabel = QStringLiteral("samplesound to wav");
         clips.sentence = sentenceClip;
+        m_context.display.setWordProgress(45);
         bringToClipFormat(sentenceSource, clips.sentence, kindByName(sentenceSource));
         m_context.display.setWordProgress(50);
     }

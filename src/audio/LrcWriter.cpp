@@ -67,15 +67,17 @@ QString LrcWriter::makelrc(const QString &text, double translationOffset)
         return text;
     const qsizetype open = text.lastIndexOf(u'[', marker);
     const qsizetype close = text.lastIndexOf(u']', marker);
-    double tagSeconds = 0;
+    double seconds = translationOffset;
     if (open >= 0 && close > open) {
         const QString tag = text.mid(open + 1, close - open - 1);
         const qsizetype colon = tag.indexOf(u':');
-        tagSeconds = 60.0 * tag.left(colon).toDouble() + tag.mid(colon + 1).toDouble();
+        // Added in this order: the sum is cut to hundredths, and another grouping gives another
+        // double, whose cut differs by a hundredth for some tags past the first minute.
+        seconds = (translationOffset + 60.0 * tag.left(colon).toDouble())
+            + tag.mid(colon + 1).toDouble();
     }
     QString result = text;
-    return result.replace(WordWork::TranslationMarker,
-                          LineEnd + LrcTimeTag::format(translationOffset + tagSeconds));
+    return result.replace(WordWork::TranslationMarker, LineEnd + LrcTimeTag::format(seconds));
 }
 
 QString LrcWriter::fileText(std::span<const WordWork> entries) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // One word of a batch: its texts and recordings as the run loaded them, and what the assembly
@@ -35,8 +36,17 @@ struct WordWork
     // The reading order (1 to 5) the audio was built in; the LRC lines follow it.
     int sequence = 4;
 
+    // The longest file name the file system holds, in bytes of UTF-8 (as Linux stores names).
+    static constexpr qsizetype MaxFileNameBytes = 255;
+    // What the run may add to a stem: an extension (".mp3", ".lrc", ".wav") and the suffix of
+    // the temporary file a complete file is written as (".XXXXXX" of QSaveFile, ".~part").
+    static constexpr qsizetype SuffixBytes = 4 + 7;
+
     // `text` made fit for a file name on any file system the output may be copied to: the
-    // characters CleanWordText replaces and control characters become ",", and the result is
-    // cut to 100 bytes of UTF-8 so that a name of two words stays within 255 bytes.
+    // characters CleanWordText replaces and control characters become ",". Not shortened.
     static QString fileNamePart(const QString &text);
+    // The stem of a file name of the run: the name parts of `words` joined by "_", then `tail`.
+    // Only where the whole name with its suffixes would pass MaxFileNameBytes are the words
+    // cut, between two characters, the longest first, so that each keeps as much as it can.
+    static QString fileNameStem(const QStringList &words, const QString &tail = QString());
 };

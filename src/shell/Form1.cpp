@@ -1,5 +1,6 @@
 #include "shell/Form1.h"
 
+#include "platform/SerifFont.h"
 #include "shell/ListWidgetView.h"
 #include "shell/MeaningPopup.h"
 #include "shell/MeaningPopupPanel.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -109,14 +111,11 @@ void Form1::buildControls()
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
-    QFont listFont(QStringLiteral("Times New Roman"));
-    listFont.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Noto Sans CJK SC")});
-    listFont.setPointSizeF(10.5);
+    QFont listFont = timesNewRomanFont(10.5);
     listFont.setBold(true);
     m_list->setFont(listFont);
     m_list->setUniformItemSizes(true);
-    const QFontMetrics listMetrics(listFont);
-    m_list->setFixedHeight(listMetrics.height() * VisibleListLines + 2 * m_list->frameWidth() + 4);
+    ListWidgetView::showLines(m_list, VisibleListLines);
     m_list->setFixedWidth(260);
     left->addWidget(m_list);
 
@@ -410,6 +409,8 @@ void Form1::bindWordList()
     connect(m_list, &QListWidget::clicked, this, [this] { words().editor.LoadWordIntoEditor(); });
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, m_popup,
+            &MeaningPopup::listChanged);
     m_list->viewport()->setMouseTracking(true);
     setMouseTracking(true);
     m_displayFrame->setMouseTracking(true);
@@ -426,7 +427,10 @@ void Form1::bindWordList()
             [this] { runLong([this] { words().import.load(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { words().exporter.save(); });
     connect(m_deleteAll, &QPushButton::clicked, this, [this] { words().list.deleteAll(); });
-    connect(m_addNew, &QPushButton::clicked, this, [this] { words().editor.addNew(); });
+    connect(m_addNew, &QPushButton::clicked, this, [this] {
+        words().editor.addNew();
+        m_popup->listChanged();
+    });
     connect(m_modify, &QPushButton::clicked, this, [this] { words().editor.modify(); });
     connect(m_run, &QPushButton::clicked, this, [this] { runLong([this] { runBatch(); }); });
     connect(m_chooseOutputFolder, &QPushButton::clicked, this, [this] {
@@ -549,6 +553,9 @@ void Form1::fadeStep()
         m_fadeTimer->stop();
     }
     setWindowOpacity(m_opacity / 255.0);
+    // On X11 the new opacity waits in Qt's output to the server until other traffic sends it;
+    // the repaint sends it at once, or the window stays faded until the mouse enters it.
+    update();
 }
 
 void Form1::enableLibraryControls(bool enabled)

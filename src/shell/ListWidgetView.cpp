@@ -2,6 +2,39 @@
 
 #include <QItemSelection>
 #include <QListWidget>
+#include <QStyledItemDelegate>
+
+namespace {
+
+class FixedHeightDelegate final : public QStyledItemDelegate
+{
+public:
+    FixedHeightDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(m_height);
+        return size;
+    }
+
+private:
+    int m_height;
+};
+
+} // namespace
+
+void ListWidgetView::showLines(QListWidget *list, int lines)
+{
+    list->addItem(QStringLiteral("Ag 汉字"));
+    const int height = list->sizeHintForRow(list->count() - 1);
+    delete list->takeItem(list->count() - 1);
+    list->setItemDelegate(new FixedHeightDelegate(height, list));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFixedHeight(height * lines + 2 * list->frameWidth());
+}
 
 int ListWidgetView::count() const
 {

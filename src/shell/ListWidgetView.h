@@ -11,6 +11,11 @@ class ListWidgetView final : public WordListView
 public:
     explicit ListWidgetView(QListWidget *list) : m_list(list) {}
 
+    // Makes `list` exactly `lines` lines tall. Every line gets one height, enough for Latin and
+    // Chinese text in the list's font (their glyphs come from different fonts), and long lines
+    // run past the right edge rather than bringing up a scroll bar that would hide a line.
+    static void showLines(QListWidget *list, int lines);
+
     int count() const override;
     QString line(int index) const override;
     void appendLines(const QStringList &lines, const QList<bool> &selected) override;

@@ -96,6 +96,8 @@ bool MeaningPopup::showLine(int line)
     const QRect panel = panelFor(line, text, &labelWidth);
     m_colourLevel = 255;
     m_delayCount = 0;
+    m_shownText = m_context.list.line(line);
+    m_shownTop = m_context.list.topIndex();
     m_view.showPopup(text, panel, labelWidth);
     return true;
 }
@@ -232,6 +234,19 @@ void MeaningPopup::arrowKeyReleased(ListKey key)
     } else {
         m_view.setPopupTextColour(0, 0, 0);
     }
+}
+
+void MeaningPopup::listChanged()
+{
+    if (m_shownLine < 0)
+        return;
+    const WordListView &list = m_context.list;
+    // A hover popup belongs to the line under the pointer, a keyboard popup to its place in
+    // the list as it was shown.
+    const bool inPlace = m_keyboardPopup ? list.topIndex() == m_shownTop
+                                         : m_view.lineUnderPointer() == m_shownLine;
+    if (!inPlace || list.line(m_shownLine) != m_shownText)
+        hide();
 }
 
 void MeaningPopup::fadeTick()

@@ -21,6 +21,8 @@ public:
     virtual QRect listRect() const = 0;
     // The line under a point given in list coordinates; -1 for none.
     virtual int lineAt(const QPoint &inList) const = 0;
+    // The line under the mouse pointer where it is now; -1 when it is over no line of the list.
+    virtual int lineUnderPointer() const = 0;
     // Text widths: in the main window's font, and in the list's font.
     virtual int textWidth(const QString &text) const = 0;
     virtual int listTextWidth(const QString &text) const = 0;
@@ -58,6 +60,9 @@ public:
     void popupClicked();
     // After the list has moved and the key's work is done.
     void arrowKeyReleased(ListKey key);
+    // The list scrolled (wheel, scroll bar, keys) or its lines changed (Add New): a popup
+    // that no longer stands beside its word goes.
+    void listChanged();
 
     void hide();
     void endHintAndKeyboardPopup();
@@ -94,6 +99,9 @@ private:
 
     int m_hoveredLine = -1;
     int m_shownLine = -1;
+    // The shown line's text and the top line of the list when it was shown.
+    QString m_shownText;
+    int m_shownTop = 0;
     bool m_keyboardPopup = false;
     bool m_hintShown = false;
     bool m_busy = false;

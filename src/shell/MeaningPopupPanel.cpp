@@ -1,5 +1,8 @@
 #include "shell/MeaningPopupPanel.h"
 
+#include "platform/SerifFont.h"
+
+#include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -16,11 +19,8 @@ MeaningPopupPanel::MeaningPopupPanel(QWidget *window, QListWidget *list)
     QPalette colours = m_popup->palette();
     colours.setColor(QPalette::Window, QColor(255, 255, 128));
     m_popup->setPalette(colours);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPointSizeF(10.5);
     m_label->setObjectName(QStringLiteral("MeaningPopupText"));
-    m_label->setFont(font);
+    m_label->setFont(timesNewRomanFont(10.5));
     m_popup->hide();
 
     m_hint->setObjectName(QStringLiteral("ListHint"));
@@ -47,6 +47,13 @@ int MeaningPopupPanel::lineAt(const QPoint &inList) const
 {
     const QModelIndex index = m_list->indexAt(inList);
     return index.isValid() ? index.row() : -1;
+}
+
+int MeaningPopupPanel::lineUnderPointer() const
+{
+    const QWidget *viewport = m_list->viewport();
+    const QPoint pointer = viewport->mapFromGlobal(QCursor::pos());
+    return viewport->rect().contains(pointer) ? lineAt(pointer) : -1;
 }
 
 int MeaningPopupPanel::textWidth(const QString &text) const

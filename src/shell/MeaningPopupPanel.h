@@ -23,6 +23,7 @@ public:
 
     QRect listRect() const override;
     int lineAt(const QPoint &inList) const override;
+    int lineUnderPointer() const override;
     int textWidth(const QString &text) const override;
     int listTextWidth(const QString &text) const override;
     int lineHeight() const override;
