@@ -1,6 +1,6 @@
 // The word list on the real main window, offscreen: import, order, edit, save, delete.
 
-#include "SessionFixture.h"
+#include "WindowFixture.h"
 
 #include "platform/AnsiText.h"
 #include "platform/ScriptedPrompt.h"
@@ -39,12 +39,11 @@ private Q_SLOTS:
     void importOrderEditSaveDelete()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
-        BrisvaneCore &core = parts.core;
-        Form1 window(core, nullptr, nullptr);
-        QVERIFY(window.start());
-        window.show();
+        StartedWindow session(fixture);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
+        auto &prompt = session.parts.prompt;
+        BrisvaneCore &core = session.parts.core;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         auto *list = window.findChild<QListWidget *>(u"List1"_qs);
@@ -136,12 +135,9 @@ private Q_SLOTS:
     void closingDuringAnImportKeepsItsRows()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        SessionFixture::Parts parts(fixture.folders);
-        auto &prompt = parts.prompt;
-        BrisvaneCore &core = parts.core;
-        Form1 window(core, nullptr, nullptr);
-        QVERIFY(window.start());
-        window.show();
+        StartedWindow session(fixture);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
         QByteArray text;
         for (int i = 0; i < 500; ++i)
             text += "w" + QByteArray::number(i) + "=m\r\n";
@@ -150,11 +146,11 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        prompt.queueChoice(file);
+        session.parts.prompt.queueChoice(file);
         // The close arrives while the import handles its events.
         QTimer::singleShot(0, &window, &QWidget::close);
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
-        QVERIFY(core.hasExited());
+        QVERIFY(session.parts.core.hasExited());
         RecordStore store;
         QVERIFY(store.open(fixture.folders.wordStore(),
                            SettingsStore::defaultText(Setting::StorePassword)));
