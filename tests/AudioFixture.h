@@ -15,6 +15,9 @@
 #include "voice/SettingsCatalogue.h"
 #include "voice/SettingsStore.h"
 
+#include "ConfigFolder.h"
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,12 +60,6 @@ inline QString sampleRuns(const QByteArray &data)
     if (count > 0)
         runs << QStringLiteral("%1x%2").arg(value).arg(count);
     return runs.join(u' ');
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Speaks a clip chosen by the first registered text the markup contains; every markup is noted.
@@ -137,7 +134,6 @@ class AudioFixture
 public:
     AudioFixture() : folders(m_app.path()), wavClips(prompt)
     {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         settings = SettingsStore::openUserStore();
         QDir().mkpath(folders.tmp());
         QDir().mkpath(folders.letter());
@@ -209,7 +205,7 @@ public:
 
 private:
     QTemporaryDir m_app;
-    QTemporaryDir m_config;
+    TemporaryConfigFolder m_config;
 
 public:
     WorkFolders folders;

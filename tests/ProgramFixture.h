@@ -57,3 +57,24 @@ public:
         return target;
     }
 };
+
+// The application folder laid out with the command-line program installed in it, for the tests
+// that drive that program.
+class CliFixture : public ProgramFixture
+{
+public:
+    QString cli;
+
+    // False when the folder could not be laid out or the program not installed.
+    bool layOut(const QString &setupProgram, const QString &cliProgram)
+    {
+        cli = layOutWith(setupProgram, cliProgram);
+        return QFileInfo::exists(cli);
+    }
+
+    using ProgramFixture::run;
+    int run(const QStringList &args, QString *output = nullptr, QString *errors = nullptr) const
+    {
+        return run(cli, args, output, errors);
+    }
+};

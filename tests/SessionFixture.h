@@ -16,6 +16,8 @@
 #include "store/StoreSchema.h"
 #include "voice/SettingsStore.h"
 
+#include "ConfigFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,7 +31,6 @@ public:
     explicit SessionFixture(int stores = WordStore, bool letterFolder = true)
         : folders(m_app.path())
     {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         if (letterFolder)
             QDir().mkpath(folders.letter());
         const QString password = SettingsStore::defaultText(Setting::StorePassword);
@@ -47,7 +48,7 @@ public:
                      qPrintable(error));
     }
 
-    QString configFile() const { return m_config.path() + QStringLiteral("/Veskel/Tarnwick.conf"); }
+    QString configFile() const { return m_config.mainKeyFile(); }
 
     // Writes stored settings as the settings file holds them, before the store is opened.
     void storeSettings(const QList<QPair<QString, QString>> &values) const
@@ -92,7 +93,7 @@ public:
 
 private:
     QTemporaryDir m_app;
-    QTemporaryDir m_config;
+    TemporaryConfigFolder m_config;
 
 public:
     WorkFolders folders;

@@ -4,24 +4,42 @@
 
 #include "base/WavHeader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QTest>
 #include <QtEndian>
 
 #include <cmath>
 
+// The bytes of a file; empty when it cannot be read.
 inline QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The bytes of a file that must be there; "<unreadable>" when it cannot be read, so that a
+// missing file never passes for an empty one.
+inline QByteArray readExistingFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// writeFile() for a file whose folder may not be there yet.
+inline void writeFileMakingFolder(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    writeFile(path, bytes);
 }
 
 // The samples of a clip in the 44-byte-header format.

@@ -16,6 +16,8 @@
 #include "voice/RealVoiceLibrary.h"
 #include "voice/SettingsStore.h"
 
+#include "ConfigFolder.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,7 +102,6 @@ class WordFixture
 public:
     explicit WordFixture(bool memoryAids = false)
     {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         settings = SettingsStore::openUserStore();
         voices = std::make_unique<RealVoiceLibrary>(*settings);
         const QString password = settings->text(Setting::StorePassword);
@@ -201,7 +202,7 @@ public:
 
 private:
     QTemporaryDir m_app;
-    QTemporaryDir m_config;
+    TemporaryConfigFolder m_config;
 
 public:
     std::unique_ptr<SettingsStore> settings;

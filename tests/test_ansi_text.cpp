@@ -1,5 +1,6 @@
 #include "platform/AnsiText.h"
 #include "FileFaults.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,16 +11,6 @@ using namespace Qt::StringLiterals;
 using AnsiText::Encoding;
 
 Q_DECLARE_METATYPE(AnsiText::Encoding)
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
 
 class AnsiTextTest : public QObject
 {
@@ -104,7 +95,7 @@ private Q_SLOTS:
         old.close();
 
         QVERIFY(AnsiText::writeLines(path, lines, encoding));
-        QCOMPARE(fileBytes(path), bytes);
+        QCOMPARE(readExistingFile(path), bytes);
 
         QStringList read;
         Encoding found = encoding == Encoding::Gb18030 ? Encoding::Utf8WithBom : Encoding::Gb18030;
@@ -147,7 +138,7 @@ private Q_SLOTS:
             written = AnsiText::writeLines(path, {QString(40, u'x')});
         }
         QVERIFY(!written);
-        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(readExistingFile(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"list.txt"_s});
     }
 };

@@ -1,4 +1,4 @@
-#include "SessionFixture.h"
+#include "WindowFixture.h"
 
 #include "audio/LetterClips.h"
 #include "platform/EspeakSpeechEngine.h"
@@ -68,11 +68,9 @@ private Q_SLOTS:
                                {u"ReadSampleCN"_qs, u"1"_qs},
                                {u"DispMode"_qs, u"2"_qs},
                                {u"MergeNum"_qs, u"abc"_qs}});
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        Form1 window(core, nullptr, nullptr);
-        QVERIFY(window.start());
-        window.show();
+        StartedWindow session(fixture);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
 
         QCOMPARE(window.windowTitle(), u"Brisvane  (ver 2.9)"_qs);
         QCOMPARE(window.minimumSize(), window.maximumSize());
@@ -96,7 +94,7 @@ private Q_SLOTS:
         else
             window.findChild<QPushButton *>(u"Command13"_qs)->click();
         QCOMPARE(exited.size(), 1);
-        QVERIFY(core.hasExited());
+        QVERIFY(session.parts.core.hasExited());
         QCOMPARE(SessionFixture::storedText(Setting::Spell), u"0"_qs);
         QCOMPARE(SessionFixture::storedText(Setting::Mean), u"0"_qs);
         QCOMPARE(SessionFixture::storedText(Setting::MergeNum), u"30"_qs);
@@ -108,10 +106,9 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary
                                | SessionFixture::MemoryAids);
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        Form1 window(core, nullptr, nullptr);
-        QVERIFY(window.start());
+        StartedWindow session(fixture, StartedWindow::Hidden);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
         for (const char *name : {"Command3", "Command10", "Command11"})
             QVERIFY2(window.findChild<QPushButton *>(QLatin1String(name))->isEnabled(), name);
         QVERIFY(window.optionBox(Setting::MemAid)->isEnabled());
@@ -122,11 +119,9 @@ private Q_SLOTS:
     void ctrlSGoesToModify()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        Form1 window(core, nullptr, nullptr);
-        QVERIFY(window.start());
-        window.show();
+        StartedWindow session(fixture);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *modify = window.findChild<QPushButton *>(u"Command8"_qs);
         QCOMPARE(modify->toolTip(), u"Ctrl+S"_qs);
@@ -142,15 +137,15 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         prepareRun(fixture, {u"cat"_qs, u"dog"_qs, u"it"_qs});
         fixture.storeSettings({{u"MergeNum"_qs, u"2"_qs}});
-        SessionFixture::Parts parts(fixture.folders);
-        Form1 window(parts.core, nullptr, nullptr);
-        QVERIFY(window.start());
+        StartedWindow session(fixture, StartedWindow::Hidden);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
         QCOMPARE(window.findChild<QListWidget *>(u"List1"_qs)->count(), 3);
 
         auto *run = window.findChild<QPushButton *>(u"Command1"_qs);
         run->click();
-        QVERIFY2(parts.prompt.records().isEmpty(),
-                 qPrintable(parts.prompt.records().value(0).text));
+        QVERIFY2(session.parts.prompt.records().isEmpty(),
+                 qPrintable(session.parts.prompt.records().value(0).text));
         const QStringList expected = {u"cat_dog.lrc"_qs, u"cat_dog.mp3"_qs, u"it.lrc"_qs,
                                       u"it.mp3"_qs};
         QCOMPARE(outputFiles(fixture), expected);
@@ -166,15 +161,15 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         prepareRun(fixture, {u"cat"_qs, u"dog"_qs, u"it"_qs});
-        SessionFixture::Parts parts(fixture.folders);
-        Form1 window(parts.core, nullptr, nullptr);
-        QVERIFY(window.start());
+        StartedWindow session(fixture, StartedWindow::Hidden);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
         QSignalSpy exited(&window, &Form1::exited);
         // The close arrives while the run handles events between its steps.
         QTimer::singleShot(0, &window, &QWidget::close);
         window.findChild<QPushButton *>(u"Command1"_qs)->click();
         QCOMPARE(exited.size(), 1);
-        QVERIFY(parts.core.hasExited());
+        QVERIFY(session.parts.core.hasExited());
         QCOMPARE(SessionFixture::storedText(Setting::MergeNum), u"25"_qs);
         // The run stopped at its first step: the one batch file was never made.
         QCOMPARE(outputFiles(fixture), QStringList());
@@ -205,10 +200,9 @@ private Q_SLOTS:
     void fadesInToFullOpacity()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        Form1 window(core, nullptr, nullptr);
-        QVERIFY(window.start());
+        StartedWindow session(fixture, StartedWindow::Hidden);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
         QVERIFY(window.windowOpacity() < 0.6);
         QTRY_COMPARE_WITH_TIMEOUT(window.windowOpacity(), 1.0, 3000);
         window.close();

@@ -19,21 +19,13 @@ class RunCliTest : public QObject
 {
     Q_OBJECT
 private:
-    ProgramFixture m_folders;
-    QTemporaryDir &m_app = m_folders.app;
-    QString m_cli;
-
-    int run(const QStringList &args, QString *output = nullptr, QString *errors = nullptr,
-            const QString &program = {})
-    {
-        return m_folders.run(program.isEmpty() ? m_cli : program, args, output, errors);
-    }
+    CliFixture m_cli;
+    QTemporaryDir &m_app = m_cli.app;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_cli = m_folders.layOutWith(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM));
-        QVERIFY(QFileInfo::exists(m_cli));
+        QVERIFY(m_cli.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM)));
         // Short tones stand in for the spoken letters.
         QByteArray data(1600 * 2, '\0');
         for (int i = 0; i < 1600; ++i)
@@ -46,7 +38,7 @@ private Q_SLOTS:
             }
         }
         QString output;
-        QCOMPARE(run({u"import"_s, QStringLiteral(DEMO_WORDS)}, &output), 0);
+        QCOMPARE(m_cli.run({u"import"_s, QStringLiteral(DEMO_WORDS)}, &output), 0);
         QVERIFY2(output.contains(u"imported 30 words"_s), qPrintable(output));
     }
 
@@ -54,8 +46,9 @@ private Q_SLOTS:
     {
         const QString folder = m_app.filePath(u"lessons"_s);
         QString output, errors;
-        QCOMPARE(run({u"run"_s, u"--merge"_s, u"12"_s, u"--rate"_s, u"24"_s, u"--output"_s, folder},
-                     &output, &errors),
+        QCOMPARE(m_cli.run({u"run"_s, u"--merge"_s, u"12"_s, u"--rate"_s, u"24"_s, u"--output"_s,
+                            folder},
+                           &output, &errors),
                  0);
         const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
@@ -81,13 +74,15 @@ private Q_SLOTS:
         QFile blocker(m_app.filePath(u"blocker"_s));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QCOMPARE(run({u"run"_s, u"--output"_s, m_app.filePath(u"blocker/out"_s)}, &output, &errors), 1);
+        QCOMPARE(m_cli.run({u"run"_s, u"--output"_s, m_app.filePath(u"blocker/out"_s)}, &output,
+                           &errors),
+                 1);
         QVERIFY2(errors.contains(u"Error in : 无法创建输出文件夹："_s), qPrintable(errors));
         QCOMPARE(output, u"FAILED after 0 MP3 files written\n"_s);
 
-        QCOMPARE(run({u"run"_s, u"--merge"_s, u"0"_s}), 2);
-        QCOMPARE(run({u"run"_s, u"--rate"_s, u"33"_s}), 2);
-        QCOMPARE(run({u"run"_s, u"--select"_s}), 2);
+        QCOMPARE(m_cli.run({u"run"_s, u"--merge"_s, u"0"_s}), 2);
+        QCOMPARE(m_cli.run({u"run"_s, u"--rate"_s, u"33"_s}), 2);
+        QCOMPARE(m_cli.run({u"run"_s, u"--select"_s}), 2);
     }
 };
 

@@ -1,23 +1,13 @@
 #include "platform/IniSettingsFile.h"
 
+#include "ConfigFolder.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-void setFileContent(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-} // namespace
+#include <optional>
 
 class SettingsFileTest : public QObject
 {
@@ -25,9 +15,8 @@ class SettingsFileTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_config.reset(new QTemporaryDir);
+        m_config.emplace();
         QVERIFY(m_config->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
     }
 
     void keysAreCreatedWhereExpected()
@@ -36,7 +25,7 @@ private Q_SLOTS:
         const auto makerKey = IniSettingsFile::openMakerKey();
         QVERIFY(mainKey->isOpen());
         QVERIFY(makerKey->isOpen());
-        QCOMPARE(mainKey->filePath(), m_config->filePath(u"Veskel/Tarnwick.conf"_qs));
+        QCOMPARE(mainKey->filePath(), m_config->mainKeyFile());
         QCOMPARE(makerKey->filePath(), m_config->filePath(u"Veskel/Veskel.conf"_qs));
         QVERIFY(QFileInfo(mainKey->filePath()).isFile());
         QVERIFY(QFileInfo(makerKey->filePath()).isFile());
@@ -94,7 +83,7 @@ private Q_SLOTS:
 
     void garbageLinesAreSkippedAndKept()
     {
-        const QString path = m_config->filePath(u"Veskel/Tarnwick.conf"_qs);
+        const QString path = m_config->mainKeyFile();
         const QByteArray garbage = QByteArrayLiteral("\xef\xbb\xbf[Tarnwick]\r\n"
                                  "no equals sign\r\n"
                                  "=orphan\r\n"
@@ -102,7 +91,7 @@ private Q_SLOTS:
                                  "\xff\xfe\x00\x01 binary\r\n"
                                  "  Spell  = 0\r\n"
                                  "Spell=1\r\n");
-        setFileContent(path, garbage);
+        writeFileMakingFolder(path, garbage);
         const auto key = IniSettingsFile::openMainKey();
         QCOMPARE(key->read(u"spell"_qs), std::optional<QString>(u" 0"_qs)); // first entry wins
         QVERIFY(!key->read(u""_qs));
@@ -130,7 +119,7 @@ private Q_SLOTS:
     void unwritableLocationFindsNothingAndIgnoresWrites()
     {
         // A folder cannot be made under a file, whoever runs the test.
-        setFileContent(m_config->filePath(u"blocker"_qs), "x");
+        writeFile(m_config->filePath(u"blocker"_qs), "x");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->filePath(u"blocker"_qs)));
         const auto key = IniSettingsFile::openMainKey();
         QVERIFY(!key->isOpen());
@@ -148,7 +137,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
+    std::optional<TemporaryConfigFolder> m_config;
 };
 
 QTEST_GUILESS_MAIN(SettingsFileTest)

@@ -1,6 +1,9 @@
 #include "platform/IniSettingsFile.h"
 #include "voice/SettingsStore.h"
 
+#include "ConfigFolder.h"
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -8,6 +11,7 @@
 #include <QTest>
 
 #include <climits>
+#include <optional>
 
 using Pairs = QList<QPair<QString, QString>>;
 Q_DECLARE_METATYPE(Setting)
@@ -94,20 +98,6 @@ void storeInMainKey(Setting setting, const QString &text)
     QVERIFY(IniSettingsFile::openMainKey()->write(SettingsStore::storedName(setting), text));
 }
 
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void setFileContent(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 // After reading nothing usable every live value is its default; only the part-of-speech list
 // has gained the ";" that start-up appends after its final line break.
 void verifyAllDefaults(const SettingsStore &store)
@@ -141,9 +131,8 @@ class SettingsStoreTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_config.reset(new QTemporaryDir);
+        m_config.emplace();
         QVERIFY(m_config->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
     }
 
     void freshUserGetsEveryDefault()
@@ -152,7 +141,7 @@ private Q_SLOTS:
         readEverything(*store);
         verifyAllDefaults(*store);
         QVERIFY(QFileInfo(mainKeyPath()).isFile());
-        QCOMPARE(fileContent(mainKeyPath()), QByteArray()); // reading wrote nothing
+        QCOMPARE(readFile(mainKeyPath()), QByteArray()); // reading wrote nothing
 
         // The contract's defaults, independent of the catalogue's spelling of them.
         QCOMPARE(store->text(Setting::MergeNum), u"25"_qs);
@@ -231,7 +220,7 @@ private Q_SLOTS:
 
     void namesAreMatchedWithoutCase()
     {
-        setFileContent(mainKeyPath(), "mergenum=40\nMEANCNSPACETIME=3\n");
+        writeFileMakingFolder(mainKeyPath(), "mergenum=40\nMEANCNSPACETIME=3\n");
         {
             const auto store = SettingsStore::openUserStore();
             readEverything(*store);
@@ -240,7 +229,7 @@ private Q_SLOTS:
             store->setText(Setting::MeancnSpaceTime, u"2.5"_qs);
             store->saveOnConfirm();
         }
-        QVERIFY(fileContent(mainKeyPath()).contains("MEANCNSPACETIME=2.5\n"));
+        QVERIFY(readFile(mainKeyPath()).contains("MEANCNSPACETIME=2.5\n"));
         QVERIFY(QFile::remove(mainKeyPath()));
 
         {
@@ -248,7 +237,7 @@ private Q_SLOTS:
             store->setText(Setting::MeancnSpaceTime, u"4"_qs);
             store->saveOnConfirm();
         }
-        QVERIFY(fileContent(mainKeyPath()).contains("MeancnSpacetime=4\n"));
+        QVERIFY(readFile(mainKeyPath()).contains("MeancnSpacetime=4\n"));
         const auto store = SettingsStore::openUserStore();
         store->readVoiceSettings();
         QCOMPARE(store->text(Setting::MeancnSpaceTime), u"4"_qs);
@@ -280,14 +269,14 @@ private Q_SLOTS:
             return name.endsWith(u".idx"_qs) ? voices.filePath(name) : name;
         };
         for (const char *existing : { "english.idx", "other.idx" })
-            setFileContent(voices.filePath(QString::fromLatin1(existing)), "idx");
+            writeFile(voices.filePath(QString::fromLatin1(existing)), "idx");
         const QString name = SettingsStore::storedName(Setting::IDX);
         if (!mainIndex.isNull())
             storeInMainKey(Setting::IDX, inVoices(mainIndex));
         if (!makerIndex.isNull())
             QVERIFY(IniSettingsFile::openMakerKey()->write(name, inVoices(makerIndex)));
         const QByteArray makerBefore =
-            fileContent(IniSettingsFile::configFolder() + u"/Veskel/Veskel.conf"_qs);
+            readFile(IniSettingsFile::configFolder() + u"/Veskel/Veskel.conf"_qs);
 
         const auto store = SettingsStore::openUserStore();
         store->readVoiceSettings();
@@ -296,25 +285,25 @@ private Q_SLOTS:
                  makerIndex.isNull() ? std::optional<QString>() : inVoices(makerIndex));
         QCOMPARE(IniSettingsFile::openMainKey()->read(name),
                  mainIndex.isNull() ? std::optional<QString>() : inVoices(mainIndex));
-        QCOMPARE(fileContent(IniSettingsFile::configFolder() + u"/Veskel/Veskel.conf"_qs),
+        QCOMPARE(readFile(IniSettingsFile::configFolder() + u"/Veskel/Veskel.conf"_qs),
                  makerBefore);
     }
 
     void garbageAndWrongFormsKeepDefaults()
     {
-        setFileContent(mainKeyPath(),
-                       QByteArrayLiteral("\x00\xff garbage\n"
-                                         "[Tarnwick]\n"
-                                         "Spell\n"
-                                         "=1\n"
-                                         "Unknown=0\n"
-                                         "Sequence=9\n"
-                                         "DispMode=x\n"
-                                         "WordSelect=\n"
-                                         "Mp3Rate=-5\n"
-                                         "ReadSampleCN=on\n"
-                                         "MemAid=no\n"
-                                         "SLCtext=\n"));
+        writeFileMakingFolder(mainKeyPath(),
+                              QByteArrayLiteral("\x00\xff garbage\n"
+                                                "[Tarnwick]\n"
+                                                "Spell\n"
+                                                "=1\n"
+                                                "Unknown=0\n"
+                                                "Sequence=9\n"
+                                                "DispMode=x\n"
+                                                "WordSelect=\n"
+                                                "Mp3Rate=-5\n"
+                                                "ReadSampleCN=on\n"
+                                                "MemAid=no\n"
+                                                "SLCtext=\n"));
         const auto store = SettingsStore::openUserStore();
         readEverything(*store);
         verifyAllDefaults(*store);
@@ -322,7 +311,7 @@ private Q_SLOTS:
 
     void unwritableLocationKeepsDefaultsAndChoices()
     {
-        setFileContent(m_config->filePath(u"blocker"_qs), "x");
+        writeFile(m_config->filePath(u"blocker"_qs), "x");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->filePath(u"blocker"_qs)));
         const auto store = SettingsStore::openUserStore();
         readEverything(*store);
@@ -474,7 +463,7 @@ private Q_SLOTS:
         if (!stored.isNull())
             storeInMainKey(Setting::SLCtext, stored);
         storeInMainKey(Setting::WLCtext, u"n.=名词;v.=动词"_qs);
-        const QByteArray before = fileContent(mainKeyPath());
+        const QByteArray before = readFile(mainKeyPath());
 
         const auto store = SettingsStore::openUserStore();
         store->readReplacementLists();
@@ -483,7 +472,7 @@ private Q_SLOTS:
         QCOMPARE(store->text(Setting::WLCtext), u"n.=名词;v.=动词;"_qs);
         QCOMPARE(store->partOfSpeechTable().pairs(),
                  Pairs({ { u"n."_qs, u"。名词。"_qs }, { u"v."_qs, u"。动词。"_qs } }));
-        QCOMPARE(fileContent(mainKeyPath()), before);
+        QCOMPARE(readFile(mainKeyPath()), before);
     }
 
     void editingTheWordListReparsesIt()
@@ -549,7 +538,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
+    std::optional<TemporaryConfigFolder> m_config;
 };
 
 QTEST_GUILESS_MAIN(SettingsStoreTest)

@@ -4,6 +4,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "splitter/LrcSplitter.h"
 #include "FileFaults.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,19 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 QByteArray gb(const QString &text)
 {
@@ -224,7 +212,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(u"lesson.lrc"_s);
-        writeBytes(path, input);
+        writeFile(path, input);
 
         ScriptedPrompt prompt;
         LrcSplitter splitter(prompt);
@@ -233,8 +221,8 @@ private Q_SLOTS:
         const SplitResult result = splitter.splitFile(path);
 
         QCOMPARE(result.outcome, SplitResult::Outcome::Split);
-        QCOMPARE(fileBytes(path), output);
-        QCOMPARE(fileBytes(path + u".bak"_s), input);
+        QCOMPARE(readExistingFile(path), output);
+        QCOMPARE(readExistingFile(path + u".bak"_s), input);
         QVERIFY(prompt.records().isEmpty());
     }
 
@@ -250,11 +238,11 @@ private Q_SLOTS:
         QVERIFY2(std::abs(*length - 1.5) < 0.001, qPrintable(QString::number(*length)));
 
         const QString path = dir.filePath(u"Lesson.lrc"_s);
-        writeBytes(path, "[00:00.00]Hello\r\n");
+        writeFile(path, "[00:00.00]Hello\r\n");
         ScriptedPrompt prompt;
         LrcSplitter splitter(prompt);
         QCOMPARE(splitter.splitFile(path).outcome, SplitResult::Outcome::Split);
-        QCOMPARE(fileBytes(path), QByteArray("[00:00.00]Hello\r\n[00:01.50]\r\n"));
+        QCOMPARE(readExistingFile(path), QByteArray("[00:00.00]Hello\r\n[00:01.50]\r\n"));
     }
 
     void mp3LengthOfWhatIsNoMp3()
@@ -263,16 +251,16 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         QVERIFY(!Mp3Length::seconds(dir.filePath(u"missing.mp3"_s)));
         const QString text = dir.filePath(u"text.mp3"_s);
-        writeBytes(text, "[00:00.00]not audio at all\r\n");
+        writeFile(text, "[00:00.00]not audio at all\r\n");
         QVERIFY(!Mp3Length::seconds(text));
 
         // Such a file gives way to the estimate from the speed: 5 characters at 11 per second.
         const QString path = dir.filePath(u"text.lrc"_s);
-        writeBytes(path, "[00:00.00]Hello\r\n");
+        writeFile(path, "[00:00.00]Hello\r\n");
         ScriptedPrompt prompt;
         LrcSplitter splitter(prompt);
         splitter.splitFile(path);
-        QCOMPARE(fileBytes(path), QByteArray("[00:00.00]Hello\r\n[00:00.45]\r\n"));
+        QCOMPARE(readExistingFile(path), QByteArray("[00:00.00]Hello\r\n[00:00.45]\r\n"));
     }
 
     void listsLrcFilesInOrder()
@@ -280,7 +268,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         for (const QString &name : {u"b.lrc"_s, u"A.LRC"_s, u"c.lrc.bak"_s, u"d.txt"_s})
-            writeBytes(dir.filePath(name), "[00:00.00]x\r\n");
+            writeFile(dir.filePath(name), "[00:00.00]x\r\n");
         QVERIFY(QDir(dir.path()).mkdir(u"e.lrc"_s));
         QCOMPARE(LrcSplitter::lrcFiles(dir.path()),
                  (QStringList{dir.filePath(u"A.LRC"_s), dir.filePath(u"b.lrc"_s)}));
@@ -324,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(u"a.lrc"_s);
         const QByteArray input("[00:00.00]A line that is rather long indeed\r\n");
-        writeBytes(path, input);
+        writeFile(path, input);
 
         ScriptedPrompt prompt;
         LrcSplitter splitter(prompt);
@@ -332,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(prompt.records().size(), 1);
         QCOMPARE(prompt.last()->text, message);
         QCOMPARE(listing(dir.path()), QStringList{u"a.lrc"_s});
-        QCOMPARE(fileBytes(path), input);
+        QCOMPARE(readExistingFile(path), input);
     }
 
     void backupQuestionYesOnceReplacesLaterBackups()
@@ -342,8 +330,8 @@ private Q_SLOTS:
         QStringList paths;
         for (const QString &name : {u"a.lrc"_s, u"b.lrc"_s, u"c.lrc"_s}) {
             paths << dir.filePath(name);
-            writeBytes(paths.last(), "[00:00.00]" + name.toLatin1() + "\r\n");
-            writeBytes(paths.last() + u".bak"_s, "old backup");
+            writeFile(paths.last(), "[00:00.00]" + name.toLatin1() + "\r\n");
+            writeFile(paths.last() + u".bak"_s, "old backup");
         }
         ScriptedPrompt prompt;
         prompt.queueAnswer(PromptAnswer::Yes);
@@ -359,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(asked.first().title, QString());
         QCOMPARE(asked.first().buttons, PromptButtons::YesNo);
         for (const QString &path : paths) {
-            QCOMPARE(fileBytes(path + u".bak"_s),
+            QCOMPARE(readExistingFile(path + u".bak"_s),
                      "[00:00.00]" + QFileInfo(path).fileName().toLatin1() + "\r\n");
         }
         QCOMPARE(prompt.last()->text, u"完成了"_s);
@@ -380,9 +368,9 @@ private Q_SLOTS:
         const QString askedAgain = dir.filePath(u"c.lrc"_s);
         const QByteArray input("[00:00.00]Hello\r\n");
         for (const QString &path : {kept, fresh, askedAgain})
-            writeBytes(path, input);
-        writeBytes(kept + u".bak"_s, "old backup a");
-        writeBytes(askedAgain + u".bak"_s, "old backup c");
+            writeFile(path, input);
+        writeFile(kept + u".bak"_s, "old backup a");
+        writeFile(askedAgain + u".bak"_s, "old backup c");
 
         ScriptedPrompt prompt;
         prompt.setDefaultAnswer(PromptAnswer::No);
@@ -394,10 +382,10 @@ private Q_SLOTS:
         QCOMPARE(results[1].outcome, SplitResult::Outcome::Split);
         QCOMPARE(results[2].outcome, SplitResult::Outcome::Declined);
         QCOMPARE(yesNoQuestions(prompt).size(), 2);
-        QCOMPARE(fileBytes(kept), input);
-        QCOMPARE(fileBytes(kept + u".bak"_s), QByteArray("old backup a"));
-        QCOMPARE(fileBytes(askedAgain + u".bak"_s), QByteArray("old backup c"));
-        QCOMPARE(fileBytes(fresh + u".bak"_s), input);
+        QCOMPARE(readExistingFile(kept), input);
+        QCOMPARE(readExistingFile(kept + u".bak"_s), QByteArray("old backup a"));
+        QCOMPARE(readExistingFile(askedAgain + u".bak"_s), QByteArray("old backup c"));
+        QCOMPARE(readExistingFile(fresh + u".bak"_s), input);
         // Declining is the user's choice, not a failure.
         QCOMPARE(prompt.last()->text, u"完成了"_s);
     }
@@ -431,8 +419,8 @@ private Q_SLOTS:
                          "[00:03.00]and another one\r\n");
         if (fault == u"bad tag"_s)
             input += "[12]no colon\r\n";
-        writeBytes(path, input);
-        writeBytes(other, "[00:00.00]fine\r\n");
+        writeFile(path, input);
+        writeFile(other, "[00:00.00]fine\r\n");
         const QFile::Permissions permissions = modeOf(path);
 
         ScriptedPrompt prompt;
@@ -462,7 +450,7 @@ private Q_SLOTS:
         QCOMPARE(result.outcome, SplitResult::Outcome::Failed);
         QCOMPARE(result.failure, failure);
         QVERIFY(!result.originalLeftInBackup);
-        QCOMPARE(fileBytes(path), input);
+        QCOMPARE(readExistingFile(path), input);
         QCOMPARE(listing(dir.path()), (QStringList{u"a.lrc"_s, u"b.lrc"_s}));
         QCOMPARE(prompt.last()->text, u"完成了\n\n以下文件没有拆分：\na.lrc："_s + reason);
 

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,19 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 struct Run
 {
@@ -61,11 +50,11 @@ private Q_SLOTS:
         QTemporaryDir config;
         QVERIFY(dir.isValid() && config.isValid());
         const QDir folder(dir.path());
-        writeBytes(folder.filePath(u"a.lrc"_s), longLine);
-        writeBytes(folder.filePath(u"b.lrc"_s), longLine);
-        writeBytes(folder.filePath(u"b.lrc.bak"_s), "older backup");
+        writeFile(folder.filePath(u"a.lrc"_s), longLine);
+        writeFile(folder.filePath(u"b.lrc"_s), longLine);
+        writeFile(folder.filePath(u"b.lrc.bak"_s), "older backup");
         const QByteArray badTag("[00:00.00]x\r\n[7]y\r\n");
-        writeBytes(folder.filePath(u"c.lrc"_s), badTag);
+        writeFile(folder.filePath(u"c.lrc"_s), badTag);
 
         const Run run = morvane({dir.path()}, config.path());
         QCOMPARE(run.exitCode, 1);
@@ -74,13 +63,13 @@ private Q_SLOTS:
                      u"split: a.lrc (4 lines)"_s,
                      u"skipped: b.lrc (backup b.lrc.bak exists; --replace-backups replaces it)"_s,
                      u"failed: c.lrc (a time tag has no \":\"; file left as it was)"_s}));
-        QCOMPARE(fileBytes(folder.filePath(u"a.lrc"_s)),
+        QCOMPARE(readExistingFile(folder.filePath(u"a.lrc"_s)),
                  QByteArray("[00:10.00]This is a very long\r\n[00:12.22]sentence indeed.\r\n"
                             "[00:14.00]\r\n[00:14.00]\r\n"));
-        QCOMPARE(fileBytes(folder.filePath(u"a.lrc.bak"_s)), longLine);
-        QCOMPARE(fileBytes(folder.filePath(u"b.lrc"_s)), longLine);
-        QCOMPARE(fileBytes(folder.filePath(u"b.lrc.bak"_s)), QByteArray("older backup"));
-        QCOMPARE(fileBytes(folder.filePath(u"c.lrc"_s)), badTag);
+        QCOMPARE(readExistingFile(folder.filePath(u"a.lrc.bak"_s)), longLine);
+        QCOMPARE(readExistingFile(folder.filePath(u"b.lrc"_s)), longLine);
+        QCOMPARE(readExistingFile(folder.filePath(u"b.lrc.bak"_s)), QByteArray("older backup"));
+        QCOMPARE(readExistingFile(folder.filePath(u"c.lrc"_s)), badTag);
         QVERIFY(!folder.exists(u"c.lrc.bak"_s));
     }
 
@@ -91,8 +80,8 @@ private Q_SLOTS:
         QVERIFY(dir.isValid() && config.isValid());
         const QDir folder(dir.path());
         const QByteArray input("[00:00.00]one two three\r\n");
-        writeBytes(folder.filePath(u"a.lrc"_s), input);
-        writeBytes(folder.filePath(u"a.lrc.bak"_s), "older backup");
+        writeFile(folder.filePath(u"a.lrc"_s), input);
+        writeFile(folder.filePath(u"a.lrc.bak"_s), "older backup");
 
         const Run run = morvane(
             {u"--chars"_s, u"6"_s, u"--speed"_s, u"2.6"_s, u"--replace-backups"_s, dir.path()},
@@ -100,9 +89,9 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.lines, QStringList{u"split: a.lrc (4 lines)"_s});
         // 13 characters at 2.6 per second: 5 s; the pieces start after 0, 4 and 8 characters.
-        QCOMPARE(fileBytes(folder.filePath(u"a.lrc"_s)),
+        QCOMPARE(readExistingFile(folder.filePath(u"a.lrc"_s)),
                  QByteArray("[00:00.00]one\r\n[00:01.53]two\r\n[00:03.07]three\r\n[00:05.00]\r\n"));
-        QCOMPARE(fileBytes(folder.filePath(u"a.lrc.bak"_s)), input);
+        QCOMPARE(readExistingFile(folder.filePath(u"a.lrc.bak"_s)), input);
     }
 
     void emptyFolderPrintsNothing()
@@ -133,14 +122,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QTemporaryDir config;
         QVERIFY(dir.isValid() && config.isValid());
-        writeBytes(QDir(dir.path()).filePath(u"a.lrc"_s), longLine);
+        writeFile(QDir(dir.path()).filePath(u"a.lrc"_s), longLine);
         arguments.replaceInStrings(u"FOLDER"_s, dir.path());
 
         const Run run = morvane(arguments, config.path());
         QCOMPARE(run.exitCode, 2);
         QVERIFY(!run.errors.isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"a.lrc"_s});
-        QCOMPARE(fileBytes(QDir(dir.path()).filePath(u"a.lrc"_s)), longLine);
+        QCOMPARE(readExistingFile(QDir(dir.path()).filePath(u"a.lrc"_s)), longLine);
     }
 };
 

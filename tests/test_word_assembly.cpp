@@ -20,7 +20,7 @@ WordWork wordEntry(const QString &word, const QString &mean, const QString &samp
 
 QByteArray dataOf(const QString &path)
 {
-    return fileBytes(path).mid(WavHeader::Size);
+    return readFile(path).mid(WavHeader::Size);
 }
 
 } // namespace
@@ -103,7 +103,7 @@ private Q_SLOTS:
         const AudioFixture::Layout expected = f.layout(layout);
         const QString w = assembly.wordClipPath(entry);
         QCOMPARE(QFileInfo(w).fileName(), word + u"_7_0.wav"_s);
-        const QByteArray bytes = fileBytes(w);
+        const QByteArray bytes = readFile(w);
         QVERIFY2(bytes.mid(WavHeader::Size) == expected.data,
                  qPrintable(sampleRuns(bytes.mid(WavHeader::Size)) + u" / "_s
                             + sampleRuns(expected.data)));

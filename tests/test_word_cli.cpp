@@ -14,21 +14,13 @@ class WordCliTest : public QObject
 {
     Q_OBJECT
 private:
-    ProgramFixture m_folders;
-    QTemporaryDir &m_app = m_folders.app;
-    QString m_cli;
-
-    int run(const QStringList &args, QString *output = nullptr, QString *errors = nullptr,
-            const QString &program = {})
-    {
-        return m_folders.run(program.isEmpty() ? m_cli : program, args, output, errors);
-    }
+    CliFixture m_cli;
+    QTemporaryDir &m_app = m_cli.app;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_cli = m_folders.layOutWith(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM));
-        QVERIFY(QFileInfo::exists(m_cli));
+        QVERIFY(m_cli.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM)));
     }
 
     void importListExport()
@@ -36,14 +28,14 @@ private Q_SLOTS:
         const QString list = m_app.filePath(u"in.txt"_qs);
         QVERIFY(AnsiText::writeText(list, u"apple=苹果--I ate an apple.\r\npear\r\n梨\r\n"_qs));
         QString output;
-        QCOMPARE(run({u"import"_qs, list}, &output), 0);
+        QCOMPARE(m_cli.run({u"import"_qs, list}, &output), 0);
         QVERIFY2(output.contains(u"imported 2 words"_qs), qPrintable(output));
 
-        QCOMPARE(run({u"list"_qs}, &output), 0);
+        QCOMPARE(m_cli.run({u"list"_qs}, &output), 0);
         QCOMPARE(output, u"1\tapple\t苹果\t0\t0\n2\tpear\t梨\t0\t0\n"_qs);
 
         const QString exported = m_app.filePath(u"out.txt"_qs);
-        QCOMPARE(run({u"export"_qs, exported}), 0);
+        QCOMPARE(m_cli.run({u"export"_qs, exported}), 0);
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), AnsiText::encode(u"apple=苹果\r\npear=梨\r\n"_qs));
@@ -52,17 +44,19 @@ private Q_SLOTS:
     void failuresAreReported()
     {
         QString errors;
-        QCOMPARE(run({u"import"_qs, m_app.filePath(u"missing.txt"_qs)}, nullptr, &errors), 1);
+        QCOMPARE(m_cli.run({u"import"_qs, m_app.filePath(u"missing.txt"_qs)}, nullptr, &errors),
+                 1);
         QVERIFY2(errors.contains(u"无法打开文件"_qs), qPrintable(errors));
-        QCOMPARE(run({u"export"_qs, m_app.filePath(u"no/folder/out.txt"_qs)}, nullptr, &errors),
+        QCOMPARE(m_cli.run({u"export"_qs, m_app.filePath(u"no/folder/out.txt"_qs)}, nullptr,
+                           &errors),
                  1);
         QVERIFY(errors.contains(u"无法写入文件"_qs));
-        QCOMPARE(run({u"import"_qs}), 2);
+        QCOMPARE(m_cli.run({u"import"_qs}), 2);
 
         QTemporaryDir empty;
         const QString lonely = empty.filePath(u"brisvane-cli"_qs);
         QVERIFY(QFile::copy(QStringLiteral(CLI_PROGRAM), lonely));
-        QCOMPARE(run({u"list"_qs}, nullptr, nullptr, lonely), 1);
+        QCOMPARE(m_cli.run(lonely, {u"list"_qs}), 1);
     }
 };
 

@@ -1,6 +1,6 @@
 // The word list on the real main window, offscreen: import, order, edit, save, delete.
 
-#include "SessionFixture.h"
+#include "WindowFixture.h"
 
 #include "platform/AnsiText.h"
 #include "platform/ScriptedPrompt.h"
@@ -43,11 +43,10 @@ private Q_SLOTS:
     void importOrderEditSaveDelete()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        Form1 window(core, nullptr, nullptr);
-        QVERIFY(window.start());
-        window.show();
+        StartedWindow session(fixture);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
+        BrisvaneCore &core = session.parts.core;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         auto *list = window.findChild<QListWidget *>(u"List1"_qs);
@@ -64,7 +63,7 @@ private Q_SLOTS:
         // Import.
         const QString file = fixture.folders.app() + u"/list.txt"_qs;
         QVERIFY(AnsiText::writeText(file, u"pear=梨\r\napple=苹果\r\nzebra=斑马\r\n"_qs));
-        parts.prompt.queueChoice(file);
+        session.parts.prompt.queueChoice(file);
         QTest::mouseClick(push("Command6"), Qt::LeftButton);
         QCOMPARE(lines(list), (QStringList{u"1  pear"_qs, u"2  apple"_qs, u"3  zebra"_qs}));
         QCOMPARE(list->currentRow(), 0);
@@ -93,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(core.state().EditorDirty);
         QTest::keyClick(meaning, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!core.state().EditorDirty);
-        QVERIFY(parts.prompt.questions().isEmpty());
+        QVERIFY(session.parts.prompt.questions().isEmpty());
         QCOMPARE(list->item(1)->text(), u"1  pear"_qs);
         {
             std::unique_ptr<RecordSet> rows = core.wordStore().openRecordSet(
@@ -191,11 +190,9 @@ private Q_SLOTS:
     void closingDuringAnImportKeepsItsRows()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        Form1 window(core, nullptr, nullptr);
-        QVERIFY(window.start());
-        window.show();
+        StartedWindow session(fixture);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
         QByteArray text;
         for (int i = 0; i < 500; ++i)
             text += "w" + QByteArray::number(i) + "=m\r\n";
@@ -204,11 +201,11 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        parts.prompt.queueChoice(file);
+        session.parts.prompt.queueChoice(file);
         // The close arrives while the import handles its events.
         QTimer::singleShot(0, &window, &QWidget::close);
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
-        QVERIFY(core.hasExited());
+        QVERIFY(session.parts.core.hasExited());
         RecordStore store;
         QVERIFY(store.open(fixture.folders.wordStore(),
                            SettingsStore::defaultText(Setting::StorePassword)));
