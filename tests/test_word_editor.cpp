@@ -142,6 +142,19 @@ private Q_SLOTS:
         QCOMPARE(f.rows().first().matchclass, qint16(1000));
     }
 
+    // The boxes hold the word of the editor's line, whatever line is current.
+    void modifySavesIntoTheRowOfTheWordShown()
+    {
+        WordFixture f;
+        f.addWords({u"apple"_qs, u"pear"_qs, u"plum"_qs});
+        f.start();
+        f.list.setCurrentIndex(2);
+        f.editor.setText(EditorBox::Word, u"apples"_qs);
+        f.workspace->editor.modify();
+        QCOMPARE(f.storedWords(), (QStringList{u"apples"_qs, u"pear"_qs, u"plum"_qs}));
+        QCOMPARE(f.lineTexts(), (QStringList{u"1  apples"_qs, u"2  pear"_qs, u"3  plum"_qs}));
+    }
+
     void blankWordIsNeverWritten()
     {
         WordFixture f;

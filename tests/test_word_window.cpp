@@ -8,6 +8,8 @@
 #include "shell/MeaningPopup.h"
 #include "base/ProgramState.h"
 #include "shell/BrisvaneCore.h"
+#include "shell/WordWorkspace.h"
+#include "store/RecordSet.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -34,7 +36,22 @@ QStringList lines(const QListWidget *list)
     return texts;
 }
 
+QList<int> markedLines(const QListWidget *list)
+{
+    QList<int> marked;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected())
+            marked << i;
+    }
+    return marked;
+}
+
+// What the user does to the list besides a plain click.
+enum class Gesture { PressHereReleaseThere, RightClick, TypeALineNumber, Space, SelectAll };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Gesture)
 
 class WordWindowTest : public QObject
 {
@@ -133,6 +150,113 @@ private Q_SLOTS:
 
         window.close();
         QVERIFY(core.hasExited());
+    }
+
+    void onlyAClickMovesTheEditorOrAMark_data()
+    {
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QList<int>>("marked");
+        // Showing a word, also the same one after a key, asks about the edit first; the answer
+        // is No, which keeps every mark as it was.
+        QTest::addColumn<bool>("asked");
+        // The press chooses the line: it is marked and shown.
+        QTest::newRow("press on one line, release on another")
+            << Gesture::PressHereReleaseThere << 1 << QList<int>{0, 1, 3} << true;
+        QTest::newRow("right click") << Gesture::RightClick << 0 << QList<int>{0, 3} << false;
+        QTest::newRow("typed line number")
+            << Gesture::TypeALineNumber << 0 << QList<int>{0, 3} << true;
+        QTest::newRow("space") << Gesture::Space << 0 << QList<int>{0, 3} << true;
+        QTest::newRow("ctrl+a") << Gesture::SelectAll << 0 << QList<int>{0, 3} << true;
+    }
+    // Under "选中的单词" the marks reach the store; the editor's word is saved into its own row.
+    void onlyAClickMovesTheEditorOrAMark()
+    {
+        QFETCH(Gesture, gesture);
+        QFETCH(int, shown);
+        QFETCH(QList<int>, marked);
+        QFETCH(bool, asked);
+        SessionFixture fixture(SessionFixture::WordStore);
+        fixture.storeSettings({{u"WordSelect"_qs, u"2"_qs}});
+        QStringList words{u"apple"_qs, u"pear"_qs, u"plum"_qs, u"zebra"_qs};
+        {
+            RecordStore store;
+            QVERIFY(store.open(fixture.folders.wordStore(),
+                               SettingsStore::defaultText(Setting::StorePassword)));
+            for (int i = 0; i < words.size(); ++i)
+                QVERIFY(store.execute(u"INSERT INTO word (id, word, selected) VALUES (?,?,?)"_qs,
+                                      {i + 1, words[i], i == 0 || i == 3 ? 1 : 0}));
+        }
+        StartedWindow session(fixture);
+        QVERIFY(session.started);
+        Form1 &window = session.window;
+        BrisvaneCore &core = session.parts.core;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *list = window.findChild<QListWidget *>(u"List1"_qs);
+        auto *word = window.findChild<QLineEdit *>(u"Text1"_qs);
+        const auto at = [list](int line) { return list->visualItemRect(list->item(line)).center(); };
+        QCOMPARE(markedLines(list), (QList<int>{0, 3}));
+        QCOMPARE(word->text(), u"apple"_qs);
+
+        // apple is being edited when the gesture comes.
+        session.parts.prompt.setDefaultAnswer(PromptAnswer::No);
+        word->end(false);
+        QTest::keyClicks(word, u"s"_qs);
+        list->setFocus();
+        switch (gesture) {
+        case Gesture::PressHereReleaseThere:
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at(1));
+            QTest::mouseMove(list->viewport(), at(2));
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at(2));
+            break;
+        case Gesture::RightClick:
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at(2));
+            break;
+        case Gesture::TypeALineNumber:
+            QTest::keyClicks(list, u"3"_qs);
+            break;
+        case Gesture::Space:
+            QTest::keyClick(list, Qt::Key_Space);
+            break;
+        case Gesture::SelectAll:
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            break;
+        }
+        QCOMPARE(session.parts.prompt.questions().size(), asked ? 1 : 0);
+        QCOMPARE(list->currentRow(), shown);
+        QCOMPARE(int(core.state().EditorIndex), shown);
+        QCOMPARE(markedLines(list), marked);
+
+        // The word shown is edited and saved with "Modify".
+        word->end(false);
+        QTest::keyClicks(word, u"x"_qs);
+        QTest::mouseClick(window.findChild<QPushButton *>(u"Command8"_qs), Qt::LeftButton);
+        // Unless the question dropped it, apple's first edit is saved with the second.
+        if (!asked)
+            words[0] += u"s"_qs;
+        words[shown] += u"x"_qs;
+        QStringList expectedLines;
+        for (int i = 0; i < words.size(); ++i)
+            expectedLines << u"%1  %2"_qs.arg(i + 1).arg(words[i]);
+        QCOMPARE(lines(list), expectedLines);
+        // A saved line is marked.
+        if (!marked.contains(shown))
+            marked << shown;
+        core.words().list.savecheck();
+        QStringList rows;
+        QStringList expectedRows;
+        {
+            std::unique_ptr<RecordSet> set =
+                core.wordStore().openRecordSet(u"Select * from word order by id"_qs);
+            QVERIFY(set);
+            for (; !set->Eof(); set->MoveNext())
+                rows << u"%1 %2 %3"_qs.arg(set->text(u"id"_qs), set->text(u"word"_qs),
+                                            set->text(u"selected"_qs));
+        }
+        for (int i = 0; i < words.size(); ++i)
+            expectedRows << u"%1 %2 %3"_qs.arg(i + 1).arg(words[i]).arg(marked.contains(i) ? 1 : 0);
+        QCOMPARE(rows, expectedRows);
+        window.close();
     }
 
     // Times New Roman bold (Liberation Serif stands in for it) with Han characters from the

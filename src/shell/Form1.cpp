@@ -4,6 +4,7 @@
 #include "shell/ListWidgetView.h"
 #include "shell/MeaningPopup.h"
 #include "shell/MeaningPopupPanel.h"
+#include "shell/WordListBox.h"
 #include "base/ProgramState.h"
 #include "shell/WordWorkspace.h"
 #include "voice/SettingsStore.h"
@@ -108,9 +109,8 @@ void Form1::buildControls()
     // Left: the word list, its orderings and display options.
     auto *left = new QVBoxLayout;
     columns->addLayout(left);
-    m_list = new QListWidget(this);
+    m_list = new WordListBox(this);
     m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     QFont listFont = timesNewRomanFont(10.5);
     listFont.setBold(true);
     m_list->setFont(listFont);
@@ -406,7 +406,12 @@ void Form1::bindWordList()
     m_editorBoxes.setMemoryAidBox(m_memoryAids);
     m_editorBoxes.setMatchClassLabel(m_matchClass);
 
+    // A click shows the clicked word, also when it is the current one; any other move of the
+    // current line by the user shows the new line's word at once, so that the editor never
+    // holds one word while another line is current.
     connect(m_list, &QListWidget::clicked, this, [this] { words().editor.LoadWordIntoEditor(); });
+    connect(m_list, &WordListBox::currentLineMoved, this,
+            [this] { words().editor.LoadWordIntoEditor(); });
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, m_popup,

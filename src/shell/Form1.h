@@ -12,6 +12,7 @@
 #include <memory>
 
 class ListWidgetView;
+class WordListBox;
 class MeaningPopup;
 class MeaningPopupPanel;
 class QButtonGroup;
@@ -114,7 +115,7 @@ private:
     QTimer *m_fadeTimer = nullptr;
     int m_opacity = 150;
 
-    QListWidget *m_list = nullptr;
+    WordListBox *m_list = nullptr;
     QFrame *m_importPanel = nullptr;
     QLabel *m_importCaption = nullptr;
     QLabel *m_importWord = nullptr;

@@ -337,10 +337,13 @@ void WordEditor::addNew()
 
 void WordEditor::modify()
 {
+    // The boxes hold the word of the editor's line: that is the row they go into, even when the
+    // list's current line has moved without showing its own word.
     WordListView &list = m_context.list;
     const int current = list.currentIndex();
-    if (current >= 0)
-        SaveEditorToWord(lineIdText(list.line(current)).trimmed(), current);
+    const int shown = m_context.state.EditorIndex;
+    if (current >= 0 && shown >= 0 && shown < list.count())
+        SaveEditorToWord(lineIdText(list.line(shown)).trimmed(), current);
     m_context.state.EditorDirty = false;
 }
 

@@ -28,7 +28,7 @@ public:
 
     // "Add New": the boxes as they stand become a new word at the end of the list.
     void addNew();
-    // "Modify" and Ctrl+S.
+    // "Modify" and Ctrl+S: the boxes go into the row of the word they show (EditorIndex).
     void modify();
     // A box changed (by the user or the program); counts as an edit while TrackEdits is on.
     void boxChanged(EditorBox box);
