@@ -223,6 +223,21 @@ private Q_SLOTS:
         QCOMPARE(f.editor.text(EditorBox::Word), u"pear"_qs);
     }
 
+    // The clicked word was deleted from the store by other means: the boxes keep the word shown
+    // before, and no change of theirs counts until a word is shown again.
+    void clickOnALineWithoutARowLeavesTrackingOff()
+    {
+        WordFixture f;
+        f.addWords({u"apple"_qs, u"pear"_qs});
+        f.start();
+        QVERIFY(f.store.execute(u"DELETE FROM word WHERE id=2"_qs));
+        f.click(1);
+        QCOMPARE(f.editor.text(EditorBox::Word), u"apple"_qs);
+        QVERIFY(!f.state.TrackEdits);
+        f.editor.setText(EditorBox::Meaning, u"changed"_qs);
+        QVERIFY(!f.state.EditorDirty);
+    }
+
     void aFailedDeleteLeavesTheLine()
     {
         WordFixture f;

@@ -4,7 +4,8 @@
 
 // While the program itself fills the editor boxes, their changes are no edits of the user's:
 // turns TrackEdits off and clears EditorDirty for a scope. At its end tracking is as it was
-// before and the editor counts as unchanged, whatever way the work ended.
+// before (unless the work asked to leave it off) and the editor counts as unchanged, whatever
+// way the work ended.
 class PauseEditTracking final
 {
 public:
@@ -18,6 +19,9 @@ public:
         m_state.TrackEdits = m_before;
         m_state.EditorDirty = false;
     }
+    // The work ends without a word in the editor: tracking stays off after the scope.
+    void leaveTrackingOff() { m_before = false; }
+
     PauseEditTracking(const PauseEditTracking &) = delete;
     PauseEditTracking &operator=(const PauseEditTracking &) = delete;
 

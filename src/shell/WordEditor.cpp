@@ -72,7 +72,7 @@ void WordEditor::LoadWordIntoEditor()
 
     m_context.window.endHintAndKeyboardPopup();
     ConfirmSaveEdits();
-    const PauseEditTracking paused(state);
+    PauseEditTracking paused(state);
 
     const int current = list.currentIndex();
     if (current < 0)
@@ -83,9 +83,12 @@ void WordEditor::LoadWordIntoEditor()
             m_context.wordStore.openRecordSet(WordById, {lineId(list.line(current))});
         if (!rows)
             m_context.reportStoreError();
-        // The boxes keep the word shown before; edits to it still count.
-        if (!rows || rows->Eof())
+        // No row for the line (its word was deleted by other means): the boxes keep the word
+        // shown before, and no change of theirs counts as an edit until a word is shown.
+        if (!rows || rows->Eof()) {
+            paused.leaveTrackingOff();
             return;
+        }
         record = WordRecord::read(*rows);
     }
 
