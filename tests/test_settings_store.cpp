@@ -170,6 +170,7 @@ private Q_SLOTS:
         };
         row("AutoSearch yes is off and written back", Setting::AutoSearch, u"yes"_qs, u"0"_qs, u"0"_qs);
         row("AutoSearch 1", Setting::AutoSearch, u"1"_qs, u"1"_qs, u"1"_qs);
+        row("AutoSearch empty is off", Setting::AutoSearch, u""_qs, u"0"_qs, u"0"_qs);
         row("Spell yes stays on", Setting::Spell, u"yes"_qs, u"1"_qs, u"yes"_qs);
         row("Spell 0", Setting::Spell, u"0"_qs, u"0"_qs, u"0"_qs);
         row("NoSampleLRC yes stays off", Setting::NoSampleLRC, u"yes"_qs, u"0"_qs, u"yes"_qs);
@@ -187,7 +188,8 @@ private Q_SLOTS:
         row("MergeNum 30.0", Setting::MergeNum, u"30.0"_qs, u"30"_qs, u"30.0"_qs);
         row("MergeNum letters", Setting::MergeNum, u"abc"_qs, u"0"_qs, u"abc"_qs);
         row("MergeNum 12 words", Setting::MergeNum, u" 12 words"_qs, u"12"_qs, u" 12 words"_qs);
-        row("MergeNum empty", Setting::MergeNum, u""_qs, u"25"_qs, u""_qs);
+        row("MergeNum empty is 0", Setting::MergeNum, u""_qs, u"0"_qs, u""_qs);
+        row("SLCtext empty", Setting::SLCtext, u""_qs, u";"_qs, u""_qs);
         row("Sequence 5", Setting::Sequence, u"5"_qs, u"5"_qs, u"5"_qs);
         row("Sequence 6", Setting::Sequence, u"6"_qs, u"4"_qs, u"6"_qs);
         row("Sequence blank 5", Setting::Sequence, u" 5"_qs, u"4"_qs, u" 5"_qs);
@@ -302,8 +304,7 @@ private Q_SLOTS:
                                                 "WordSelect=\n"
                                                 "Mp3Rate=-5\n"
                                                 "ReadSampleCN=on\n"
-                                                "MemAid=no\n"
-                                                "SLCtext=\n"));
+                                                "MemAid=no\n"));
         const auto store = SettingsStore::openUserStore();
         readEverything(*store);
         verifyAllDefaults(*store);

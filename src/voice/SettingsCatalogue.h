@@ -79,7 +79,8 @@ enum class SettingWritten { OnChange, OnConfirm, AtExit, Never };
 // Who reads the setting: start-up for the main window, the settings window, the sentence chooser.
 enum class SettingGroup { MainWindow, Voice, Chooser, Internal };
 
-// How a stored text becomes the live value (an absent or empty text always leaves it alone).
+// How a stored text becomes the live value (an absent value always leaves it alone; an empty
+// text is read by the rule).
 enum class ReadRule {
     AsStored,
     Switch, // only the text opposite the default ("0" or "1") changes it

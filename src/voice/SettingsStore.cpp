@@ -286,11 +286,14 @@ std::optional<QString> SettingsStore::readValue(const SettingsBackend &key, Sett
     std::optional<QString> stored = key.read(storedName(setting));
     if (!stored)
         return std::nullopt;
-    // The text ends at its first NUL, as a registry string does.
+    // The text ends at its first NUL, as a registry string does. An empty text is a stored
+    // value like any other (a registry string keeps its NUL, so its size is never 0) and is read
+    // by the setting's rule: AutoSearch turns off, a number reads 0.
     const qsizetype nul = stored->indexOf(QChar(u'\0'));
     if (nul >= 0)
         stored->truncate(nul);
-    if (stored->isEmpty())
+    // Except the store password: an empty one would open no store.
+    if (stored->isEmpty() && setting == Setting::StorePassword)
         return std::nullopt;
     return stored;
 }
