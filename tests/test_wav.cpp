@@ -144,9 +144,12 @@ private Q_SLOTS:
         const QByteArray before = readFile(first);
         clips.LinkWav(first, second);
 
+        // An unreadable header reads as zeros, whose format differs from the first clip's.
         QStringList expected;
         if (headerUnreadable)
-            expected << u"Read WAV head Error! "_qs + second + u" | "_qs;
+            expected << u"Read WAV head Error! "_qs + second + u" | "_qs
+                     << first + u" 和 "_qs + second
+                    + u"的文件格式不一样，生成后可能导致速度异常 | 麻烦了，请反馈此信息"_qs;
         expected << u"合并WAV文件时出错 | "_qs;
         QCOMPARE(texts(prompt), expected);
         QCOMPARE(readFile(first), before);
@@ -158,9 +161,12 @@ private Q_SLOTS:
         WavClips clips(prompt);
         const QString first = path(u"garbage.wav"_qs);
         writeFile(first, QByteArray(100, 'x'));
-        clips.LinkWav(first, makeClip(u"ok.wav"_qs, 10));
+        const QString second = makeClip(u"ok.wav"_qs, 10);
+        clips.LinkWav(first, second);
         QCOMPARE(texts(prompt),
                  QStringList({ u"Read WAV head Error! "_qs + first + u" | "_qs,
+                               first + u" 和 "_qs + second
+                                   + u"的文件格式不一样，生成后可能导致速度异常 | 麻烦了，请反馈此信息"_qs,
                                u"合并WAV文件时出错 | "_qs }));
         QCOMPARE(readFile(first), QByteArray(100, 'x'));
         QCOMPARE(clips.BytesPerSecond(), 0u);

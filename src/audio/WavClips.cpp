@@ -74,9 +74,11 @@ void WavClips::LinkWav(const QString &first, const QString &second)
 
     QCoreApplication::processEvents();
 
-    if (firstLayout && secondLayout) {
-        const WavHeader &h1 = firstLayout->header;
-        const WavHeader &h2 = secondLayout->header;
+    // A header that could not be read counts as zeros here, so an unreadable clip beside a
+    // readable one is also reported as a format difference.
+    if (!second.isEmpty()) {
+        const WavHeader h1 = firstLayout ? firstLayout->header : WavHeader();
+        const WavHeader h2 = secondLayout ? secondLayout->header : WavHeader();
         if (h1.sampleRate != h2.sampleRate || h1.bitsPerSample != h2.bitsPerSample)
             m_prompt.ask(first + u" 和 "_qs + second
                              + u"的文件格式不一样，生成后可能导致速度异常"_qs,
