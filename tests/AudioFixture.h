@@ -86,9 +86,9 @@ public:
         return {};
     }
 
-    QList<SpeechVoice> voices() override { return {}; }
-    QString defaultEnglishVoice() override { return {}; }
-    QString defaultChineseVoice() override { return {}; }
+    QList<SpeechVoice> voices() override { return voiceList; }
+    QString defaultEnglishVoice() override { return englishDefault; }
+    QString defaultChineseVoice() override { return chineseDefault; }
     void speak(const QString &) override {}
     bool speakToFile(const QString &markup, const QString &path, QString *error) override
     {
@@ -106,6 +106,10 @@ public:
 
     QList<Clip> clips;
     QStringList spoken;
+    // What the engine lists; none unless a test sets them.
+    QList<SpeechVoice> voiceList;
+    QString englishDefault;
+    QString chineseDefault;
 };
 
 class RecordingDisplay final : public BatchRunDisplay

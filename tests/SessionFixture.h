@@ -74,9 +74,9 @@ public:
     // itself; attachHeadless() gives the core the in-memory list and editor instead.
     struct Parts
     {
-        explicit Parts(const WorkFolders &folders)
-            : core(folders, SettingsStore::openUserStore(), prompt,
-                   EspeakSpeechEngine::instance())
+        explicit Parts(const WorkFolders &folders,
+                       SpeechEngine &speech = EspeakSpeechEngine::instance())
+            : core(folders, SettingsStore::openUserStore(), prompt, speech)
         {
         }
         void attachHeadless(SessionSteps &steps, MediaPlayer *player = nullptr)

@@ -1,4 +1,7 @@
+#include "AudioFixture.h"
 #include "SessionFixture.h"
+
+#include "audio/SpeechMarkup.h"
 
 #include "platform/ScriptedPrompt.h"
 #include "platform/MediaPlayer.h"
@@ -198,6 +201,40 @@ private Q_SLOTS:
         QCOMPARE(parts.prompt.records().size(), 1);
         QVERIFY(!core.state().MemAidAvailable);
         QVERIFY(!steps.memoryAidsEnabled);
+    }
+
+    // With no voice stored, every voice tag names one of the engine's voices: the English
+    // voice reads English text wholly, the Chinese voice the Chinese in mixed text. The names
+    // are not written until the user confirms them in the settings window.
+    void startUpNamesTheEngineDefaultVoices()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        FakeSpeechEngine engine;
+        engine.voiceList = {{u"English (Great Britain)"_qs, u"809"_qs},
+                            {u"Chinese (Mandarin)"_qs, u"804"_qs},
+                            {u"English (America)"_qs, u"409"_qs},
+                            {u"Chinese (Mandarin, latin as Pinyin)"_qs, u"804"_qs}};
+        engine.englishDefault = u"English (America)"_qs;
+        engine.chineseDefault = u"Chinese (Mandarin, latin as Pinyin)"_qs;
+        SessionFixture::Parts parts(fixture.folders, engine);
+        RecordingSteps steps;
+        parts.attachHeadless(steps);
+        QVERIFY(parts.core.start());
+
+        const SpeechMarkup markup(parts.core.settings());
+        const QString mixed = markup.maketxt(u"apple 苹果"_qs);
+        QVERIFY2(mixed.contains(u"<voice required=\"name=English (America)\">apple "_qs), qPrintable(mixed));
+        QVERIFY2(mixed.contains(u"<voice required=\"name=Chinese (Mandarin, latin as Pinyin)\">苹果"_qs),
+                 qPrintable(mixed));
+        const QString english = markup.englishMarkup(u"I ate an apple. 我吃了一个苹果。"_qs);
+        QVERIFY2(english.contains(u"<voice required=\"name=English (America)\">I ate"_qs),
+                 qPrintable(english));
+        for (const QString &text : {mixed, english})
+            QVERIFY2(!text.contains(u"name=\">"_qs), qPrintable(text));
+
+        parts.core.exit();
+        QCOMPARE(SessionFixture::storedText(Setting::VOICE1), QString());
+        QCOMPARE(SessionFixture::storedText(Setting::VOICEC), QString());
     }
 
     void exitWritesSettingsAndRemovesTemporaryFilesOnce()

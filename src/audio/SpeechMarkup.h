@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voice/VoiceChoice.h"
+
 #include <QString>
 
 class SettingsStore;
@@ -11,7 +13,7 @@ class SettingsStore;
 class SpeechMarkup final
 {
 public:
-    static inline const QString NoChineseVoice = QStringLiteral("(No Chinese Voice)");
+    static inline const QString &NoChineseVoice = VoiceChoice::NoChineseVoice;
 
     explicit SpeechMarkup(const SettingsStore &settings) : m_settings(settings) { }
 

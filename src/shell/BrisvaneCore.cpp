@@ -9,6 +9,7 @@
 #include "shell/WordListView.h"
 #include "store/RecordSet.h"
 #include "voice/SettingsStore.h"
+#include "voice/VoiceChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,9 @@ bool BrisvaneCore::start()
     m_settings->readMainWindowSettings();
     // The settings window's load reads the voice settings.
     m_settings->readVoiceSettings();
+    // Once for the run: the English and Chinese voices name voices the engine has, so that
+    // the run, the previews and the command line never leave the choice to the engine.
+    VoiceChoice::resolve(*m_settings, m_speech);
     steps.loadSettingsWindow();
     m_settings->readReplacementLists();
     m_state.LibraryInUse = m_settings->readUseSampleDB();
