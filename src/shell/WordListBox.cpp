@@ -62,7 +62,8 @@ void WordListBox::mouseDoubleClickEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    announcingMoves([&] { QListWidget::mouseDoubleClickEvent(event); });
+    // A double click that lands on another line is handled as a press, which announces itself.
+    QListWidget::mouseDoubleClickEvent(event);
 }
 
 void WordListBox::keyPressEvent(QKeyEvent *event)
