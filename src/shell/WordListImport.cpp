@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Prompt.h"
+#include "shell/AutoSentenceLookup.h"
 #include "shell/EditorBoxes.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
@@ -124,8 +125,9 @@ ImportEntry record(const QByteArray &file, int index)
 
 } // namespace GdsFile
 
-WordListImport::WordListImport(WordListContext &context, WordList &list, WordEditor &editor)
-    : m_context(context), m_list(list), m_editor(editor)
+WordListImport::WordListImport(WordListContext &context, WordList &list, WordEditor &editor,
+                               AutoSentenceLookup &autoLookup)
+    : m_context(context), m_list(list), m_editor(editor), m_autoLookup(autoLookup)
 {
 }
 
@@ -297,7 +299,7 @@ int WordListImport::ImportWordList(const QString &path)
                 == PromptAnswer::Yes;
         window.setImportCaption(QStringLiteral("正在查找例句，请稍候......"));
         if (lookUp)
-            m_context.sentences.searchsamplea(before);
+            m_autoLookup.searchsamplea(before);
     }
     window.hideImportPanel();
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class AutoSentenceLookup;
 class RecordSet;
 class WordEditor;
 class WordList;
@@ -50,7 +51,8 @@ public:
     // Ids above this are refused.
     static constexpr qint32 MaxWordId = 7999;
 
-    WordListImport(WordListContext &context, WordList &list, WordEditor &editor);
+    WordListImport(WordListContext &context, WordList &list, WordEditor &editor,
+                   AutoSentenceLookup &autoLookup);
 
     // The whole button: file chooser, panel, import.
     void load();
@@ -66,4 +68,5 @@ private:
     WordListContext &m_context;
     WordList &m_list;
     WordEditor &m_editor;
+    AutoSentenceLookup &m_autoLookup;
 };
