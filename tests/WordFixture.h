@@ -139,6 +139,14 @@ public:
 
     QString path(const QString &name) const { return m_app.filePath(name); }
 
+    // The word list logic over another sentence lookup, such as the real library's.
+    void useSentenceLookup(SentenceLookup &lookup)
+    {
+        workspace = std::make_unique<WordWorkspace>(
+            WordListContext{state, *settings, prompt, store, memoryAidLookup, *voices, list,
+                            editor, lookup, window});
+    }
+
     // Rows as an earlier run left them; ids are given by position unless set.
     void addRows(const QList<WordRecord> &rows)
     {
