@@ -20,7 +20,6 @@ bool onlyUpperLetters(const QString &text)
 SentenceIndex::SentenceIndex(QList<SentenceRecord> sentences) : m_rows(std::move(sentences))
 {
     m_matchCase.reserve(m_rows.size());
-    QHash<QString, int> runIds;
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
         m_matchCase.push_back(matchCase(m_rows.at(row).sentence));
         const QString &text = m_matchCase.back();
@@ -34,9 +33,9 @@ SentenceIndex::SentenceIndex(QList<SentenceRecord> sentences) : m_rows(std::move
             while (end < length && isUpperLetter(text.at(end)))
                 ++end;
             const QString run = text.mid(i, end - i);
-            auto found = runIds.constFind(run);
-            if (found == runIds.cend()) {
-                found = runIds.insert(run, int(m_runs.size()));
+            auto found = m_runIds.constFind(run);
+            if (found == m_runIds.cend()) {
+                found = m_runIds.insert(run, int(m_runs.size()));
                 m_runs.push_back(run);
                 m_postings.emplace_back();
             }
@@ -59,24 +58,47 @@ SentenceIndex::SentenceIndex(QList<SentenceRecord> sentences) : m_rows(std::move
 }
 
 std::vector<const SentenceIndex::Postings *>
-SentenceIndex::postingsContaining(const QString &keyWord) const
+SentenceIndex::postingsContaining(const QString &word, bool atEdge) const
 {
     const auto suffix = [this](const std::pair<int, int> &entry) {
         return QStringView(m_runs[std::size_t(entry.first)]).sliced(entry.second);
     };
-    const QStringView key(keyWord);
+    const QStringView key(word);
     auto it = std::lower_bound(m_suffixes.cbegin(), m_suffixes.cend(), key,
                                [&suffix](const auto &entry, QStringView wanted) {
                                    return suffix(entry) < wanted;
                                });
     std::vector<int> runs;
-    for (; it != m_suffixes.cend() && suffix(*it).startsWith(key); ++it)
-        runs.push_back(it->first);
+    for (; it != m_suffixes.cend() && suffix(*it).startsWith(key); ++it) {
+        if (!atEdge || it->second == 0 || suffix(*it).size() == key.size())
+            runs.push_back(it->first);
+    }
     std::sort(runs.begin(), runs.end());
     runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
 
     std::vector<const Postings *> postings;
     postings.reserve(runs.size());
+    for (const int run : runs)
+        postings.push_back(&m_postings[std::size_t(run)]);
+    return postings;
+}
+
+std::optional<std::vector<const SentenceIndex::Postings *>>
+SentenceIndex::postingsOfOtherWords(const SearchPhrase &phrase) const
+{
+    std::vector<int> runs;
+    for (int i = 0; i <= phrase.splitCount(); ++i) {
+        if (i == phrase.keyWordPosition())
+            continue;
+        const QString &word = phrase.MatchWords().at(i);
+        if (!onlyUpperLetters(word))
+            return std::nullopt;
+        if (const auto run = m_runIds.constFind(word); run != m_runIds.cend())
+            runs.push_back(*run);
+    }
+    std::sort(runs.begin(), runs.end());
+    runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
+    std::vector<const Postings *> postings;
     for (const int run : runs)
         postings.push_back(&m_postings[std::size_t(run)]);
     return postings;
@@ -106,8 +128,30 @@ std::optional<SentenceIndex::Match> SentenceIndex::firstMatch(const SearchPhrase
 {
     if (!onlyUpperLetters(phrase.keyWord()))
         return scanAll(phrase, rules);
+    if (phrase.splitCount() == 0)
+        return firstOf(postingsContaining(phrase.keyWord(), true), phrase, rules);
 
-    const std::vector<const Postings *> lists = postingsContaining(phrase.keyWord());
+    std::vector<const Postings *> lists = postingsContaining(phrase.keyWord(), false);
+    // Either condition alone narrows the candidates down; the fewer of them are tested.
+    if (!rules.keywordRule) {
+        if (std::optional<std::vector<const Postings *>> others = postingsOfOtherWords(phrase)) {
+            const auto total = [](const std::vector<const Postings *> &postings) {
+                std::size_t sum = 0;
+                for (const Postings *list : postings)
+                    sum += list->size();
+                return sum;
+            };
+            if (total(*others) < total(lists))
+                lists = std::move(*others);
+        }
+    }
+    return firstOf(lists, phrase, rules);
+}
+
+std::optional<SentenceIndex::Match> SentenceIndex::firstOf(
+    const std::vector<const Postings *> &lists, const SearchPhrase &phrase,
+    const MatchRules &rules) const
+{
     if (lists.size() == 1) {
         for (const int row : *lists.front()) {
             if (std::optional<Match> match = test(row, phrase, rules))
@@ -116,8 +160,8 @@ std::optional<SentenceIndex::Match> SentenceIndex::firstMatch(const SearchPhrase
         return std::nullopt;
     }
 
-    // The candidates of several runs, merged into table order as they are needed: a common key
-    // word usually matches early, long before the lists are used up.
+    // The candidates of several runs, merged into table order as they are needed: a common word
+    // usually matches early, long before the lists are used up.
     using Head = std::pair<int, std::size_t>; // (row, list), smallest row first
     std::vector<std::size_t> next(lists.size(), 0);
     std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;

@@ -13,13 +13,17 @@
 // The searchable sentences of the library, read once, with an index that finds for a phrase
 // the same first match as `search` walking SentenceQuery row by row, without testing every row.
 //
-// Every sentence `search` accepts holds the phrase's upper-cased key word somewhere (the exact
-// test finds the whole phrase, of which the key word is a part; the fuzzy test needs the key
-// word found). A key word of letters A-Z alone then lies inside one maximal run of such
-// letters of the upper-cased sentence. The index maps each distinct run to the sentences that
-// hold it; the sentences of the runs that contain the key word are the only candidates, and
-// they are tested with the real matcher in table order. Key words with other characters, and
-// the empty key word, are tested against every sentence.
+// A run is a maximal stretch of letters A-Z in an upper-cased sentence; the index maps each
+// distinct run to the sentences that hold it. What `search` accepts always leaves traces in the
+// runs, so only the sentences with those traces are candidates, and they are tested with the
+// real matcher in table order:
+// - The key word occurs in every accepted sentence (the exact test finds the whole phrase, the
+//   fuzzy test needs the key word). A key word of letters A-Z lies inside one run.
+// - A single word is accepted only where its first occurrence touches a boundary: a run then
+//   begins or ends with it.
+// - In a phrase (without the keyword rule), another word must be whole at its first occurrence,
+//   or the whole phrase must occur, words and all: some run then equals another word.
+// Key words with other characters, and the empty key word, are tested against every sentence.
 class SentenceIndex final
 {
 public:
@@ -41,13 +45,21 @@ private:
     using Postings = std::vector<int>; // sentence positions, ascending
 
     std::optional<Match> scanAll(const SearchPhrase &phrase, const MatchRules &rules) const;
-    std::vector<const Postings *> postingsContaining(const QString &keyWord) const;
+    // The postings of the runs that contain `word`; with `atEdge` only of those that begin or
+    // end with it.
+    std::vector<const Postings *> postingsContaining(const QString &word, bool atEdge) const;
+    // The postings of the runs equal to the words of the phrase other than its key word; none
+    // when a word is not made of letters A-Z alone.
+    std::optional<std::vector<const Postings *>> postingsOfOtherWords(const SearchPhrase &phrase) const;
+    std::optional<Match> firstOf(const std::vector<const Postings *> &lists,
+                                 const SearchPhrase &phrase, const MatchRules &rules) const;
     std::optional<Match> test(qsizetype row, const SearchPhrase &phrase,
                               const MatchRules &rules) const;
 
     QList<SentenceRecord> m_rows;
     std::vector<QString> m_matchCase; // each sentence in matchCase()
     std::vector<QString> m_runs;      // distinct letter runs
+    QHash<QString, int> m_runIds;     // position in m_runs
     std::vector<Postings> m_postings; // parallel to m_runs
     // Every suffix of every run, as (run, start), sorted by the suffix's text: the runs that
     // contain a key word are those with a suffix that begins with it.
