@@ -17,7 +17,7 @@ struct LessonFilter
     QString text;
 
     // A filter that searches no lesson yet; addLesson() adds the searched ones.
-    static LessonFilter restrictedTo()
+    static LessonFilter withoutLessons()
     {
         LessonFilter filter;
         filter.restricted = true;

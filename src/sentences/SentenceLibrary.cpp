@@ -12,6 +12,28 @@ void setOk(bool *ok, bool value)
         *ok = value;
 }
 
+// Walks of many rows run in one read transaction: the rows come from one state of the library,
+// and the file is not locked anew for every row. A transaction that is already open is used.
+class ReadTransaction final
+{
+public:
+    explicit ReadTransaction(RecordStore &library)
+        : m_library(library), m_open(library.execute(QStringLiteral("BEGIN")))
+    {
+    }
+    ~ReadTransaction()
+    {
+        if (m_open)
+            m_library.execute(QStringLiteral("COMMIT"));
+    }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    RecordStore &m_library;
+    bool m_open;
+};
+
 } // namespace
 
 SentenceQuery::SentenceQuery(const LessonFilter &filter)
@@ -58,7 +80,7 @@ bool BuildLessonFilter(RecordStore &library, LessonFilter &filter)
         filter = LessonFilter{};
         return true;
     }
-    LessonFilter built = LessonFilter::restrictedTo();
+    LessonFilter built = LessonFilter::withoutLessons();
     for (; !rows->Eof(); rows->MoveNext()) {
         const LessonRecord lesson = LessonRecord::read(*rows);
         if (lesson.NoSearch == 0)
@@ -80,6 +102,7 @@ std::optional<LongmanRecord> longmanSentence(RecordStore &library, const QString
 std::optional<QList<SentenceRecord>> searchableSentences(RecordStore &library,
                                                          const LessonFilter &filter)
 {
+    const ReadTransaction transaction(library);
     std::unique_ptr<RecordSet> rows = SentenceQuery(filter).open(library);
     if (!rows)
         return std::nullopt;
@@ -94,6 +117,7 @@ std::optional<SentenceRecord> firstMatchByWalk(RecordStore &library, const Lesso
                                                const QString &phrase, SentenceMatcher &matcher,
                                                bool *ok)
 {
+    const ReadTransaction transaction(library);
     std::unique_ptr<RecordSet> rows = SentenceQuery(filter).open(library);
     setOk(ok, rows != nullptr);
     if (!rows)
