@@ -50,8 +50,9 @@ public:
     }
     void addLongman(const QString &word, const QString &sentence, const QString &soundfile)
     {
-        QVERIFY(store.execute(u"INSERT INTO longman (word, sentence, soundfile) VALUES (?, ?, ?)"_qs,
-                              {word, sentence, soundfile}));
+        QVERIFY(store.execute(
+            u"INSERT INTO longman (word, sentence, soundfile) VALUES (?, ?, ?)"_qs,
+            {word, sentence, soundfile}));
     }
     QStringList sentencesOf(const LessonFilter &filter)
     {
@@ -326,8 +327,9 @@ private Q_SLOTS:
         if (found)
             QCOMPARE(entry->sentence, u"A \"quoted\" sentence."_qs);
 
-        std::unique_ptr<RecordSet> rows = library.store.openRecordSet(
-            LibraryQuery::SentenceOfRecording, {u"/x/\"odd\".mp3"_qs, u"she said \"HI\" and left."_qs});
+        std::unique_ptr<RecordSet> rows =
+            library.store.openRecordSet(LibraryQuery::SentenceOfRecording,
+                                        {u"/x/\"odd\".mp3"_qs, u"she said \"HI\" and left."_qs});
         QVERIFY(rows);
         QCOMPARE(rows->RecordCount(), 1);
     }

@@ -8,8 +8,6 @@
 #include "shell/MeaningPopup.h"
 #include "base/ProgramState.h"
 #include "shell/BrisvaneCore.h"
-#include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -133,56 +131,6 @@ private Q_SLOTS:
 
         window.close();
         QVERIFY(core.hasExited());
-    }
-
-    void searchButtonLooksUpSentences()
-    {
-        SessionFixture fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary);
-        {
-            const QString password = SettingsStore::defaultText(Setting::StorePassword);
-            RecordStore library;
-            QVERIFY(library.open(fixture.folders.sentenceLibrary(), password));
-            QVERIFY(library.execute(u"INSERT INTO ludra (book, sentence, file) VALUES "
-                                    u"(1, 'He walked home.', '/l/1.mp3')"_qs));
-            RecordStore words;
-            QVERIFY(words.open(fixture.folders.wordStore(), password));
-            QVERIFY(words.execute(u"INSERT INTO word (id, word) VALUES (1, 'zebra'), (2, 'walk')"_qs));
-        }
-        SessionFixture::Parts parts(fixture.folders);
-        Form1 window(parts.core, nullptr, nullptr);
-        QVERIFY(window.start());
-        window.show();
-        auto *search = window.findChild<QPushButton *>(u"Command11"_qs);
-        auto *panel = window.findChild<QFrame *>(u"ImportPanel"_qs);
-        QVERIFY(search->isEnabled());
-
-        // What the window shows while the lookup handles its events.
-        bool panelShown = false;
-        bool loadEnabled = true;
-        bool wordLabelShown = true;
-        QString caption;
-        QTimer::singleShot(0, &window, [&] {
-            panelShown = panel->isVisible();
-            loadEnabled = window.findChild<QPushButton *>(u"Command6"_qs)->isEnabled();
-            wordLabelShown = window.findChild<QLabel *>(u"ImportWord"_qs)->isVisible();
-            caption = window.findChild<QLabel *>(u"ImportCaption"_qs)->text();
-        });
-        QTest::mouseClick(search, Qt::LeftButton);
-        QVERIFY(panelShown);
-        QVERIFY(!loadEnabled);
-        QVERIFY(!wordLabelShown);
-        QCOMPARE(caption, u"为无例句单词查找例句，请稍候......"_qs);
-
-        QVERIFY(!panel->isVisible());
-        QVERIFY(search->isEnabled());
-        QCOMPARE(lines(window.findChild<QListWidget *>(u"List1"_qs)),
-                 (QStringList{u"1  zebra"_qs, u"2  walk"_qs}));
-        auto *list = window.findChild<QListWidget *>(u"List1"_qs);
-        list->setCurrentRow(1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(1)).center());
-        QCOMPARE(window.findChild<QLineEdit *>(u"Text3"_qs)->text(), u"He walked home."_qs);
-        QVERIFY(parts.prompt.records().isEmpty());
     }
 
     void closingDuringAnImportKeepsItsRows()

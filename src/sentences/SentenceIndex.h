@@ -50,7 +50,8 @@ private:
     std::vector<const Postings *> postingsContaining(const QString &word, bool atEdge) const;
     // The postings of the runs equal to the words of the phrase other than its key word; none
     // when a word is not made of letters A-Z alone.
-    std::optional<std::vector<const Postings *>> postingsOfOtherWords(const SearchPhrase &phrase) const;
+    std::optional<std::vector<const Postings *>>
+    postingsOfOtherWords(const SearchPhrase &phrase) const;
     std::optional<Match> firstOf(const std::vector<const Postings *> &lists,
                                  const SearchPhrase &phrase, const MatchRules &rules) const;
     std::optional<Match> test(qsizetype row, const SearchPhrase &phrase,

@@ -32,9 +32,10 @@ bool AutoSentenceLookup::lookUp(RecordSet &row)
         if (const std::optional<SentenceMatch> found = sentences.addludra(word)) {
             matchClass = found->matchClass;
             // Without its recording the sentence has no times either.
+            const bool timed = found->withRecording;
             if (!row.setField(WordColumn::sample, found->sentence)
-                || !row.setField(WordColumn::starttime, found->withRecording ? found->starttime : 0.0)
-                || !row.setField(WordColumn::endtime, found->withRecording ? found->endtime : 0.0)
+                || !row.setField(WordColumn::starttime, timed ? found->starttime : 0.0)
+                || !row.setField(WordColumn::endtime, timed ? found->endtime : 0.0)
                 || !row.setField(WordColumn::samplesound, found->recording))
                 return false;
         }

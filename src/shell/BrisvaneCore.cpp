@@ -131,7 +131,8 @@ bool BrisvaneCore::openLibrary()
 {
     if (!openOptionalStore(*m_sentenceLibrary, m_folders.sentenceLibrary()))
         return false;
-    const QString mainFolder = SentenceLibrary::readMainFolder(*m_sentenceLibrary).value_or(QString());
+    const QString mainFolder =
+        SentenceLibrary::readMainFolder(*m_sentenceLibrary).value_or(QString());
     m_front->steps.setMainVoiceFolderBox(mainFolder);
     m_state.MainVoiceFolder = mainFolder + u'/';
     m_state.LibraryInUse = true;
