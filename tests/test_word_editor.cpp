@@ -353,6 +353,13 @@ private Q_SLOTS:
         f.editor.setText(EditorBox::Word, u"apple"_qs);
         f.workspace->editor.addNew();
         QCOMPARE(f.rows().last().samplesound, wordClip);
+
+        // A library that has no sentence for the word leaves the index's recording.
+        f.state.LibraryInUse = true;
+        f.editor.setText(EditorBox::Sentence, QString());
+        f.workspace->editor.addNew();
+        QCOMPARE(f.sentences.lookedUp, QStringList{u"apple"_qs});
+        QCOMPARE(f.rows().last().samplesound, wordClip);
     }
 
     void addNewWithABlankWordAddsNothing()

@@ -260,6 +260,8 @@ void WordEditor::addNew()
     const bool typedSentence = !editor.text(EditorBox::Sentence).isEmpty();
     if (!typedSentence && state.LibraryInUse) {
         SentenceLookup &sentences = m_context.sentences;
+        // A lesson lookup that finds nothing leaves the boxes alone: a recording from the
+        // sentence index stays, as it does for an imported word.
         if (settings.isOn(Setting::UseExtSample)) {
             if (const std::optional<SentenceMatch> found = sentences.addludra(word)) {
                 editor.setText(EditorBox::Sentence, found->sentence);
