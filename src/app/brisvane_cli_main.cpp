@@ -210,7 +210,7 @@ private:
 int importWords(BrisvaneCore &core, const ConsolePrompt &prompt, const QString &path)
 {
     const int shownBefore = prompt.shown();
-    const int added = core.words().import.ImportWordList(path);
+    const int added = core.words().import.importFile(path);
     out() << "imported " << added << " words, " << core.words().context().list.count()
           << " in the list\n";
     return prompt.shown() == shownBefore ? 0 : 1;

@@ -138,21 +138,25 @@ void WordListImport::load()
     window.setImportProgressVisible(false);
     const QString path = m_context.prompt.chooseOpenFile(
         QStringLiteral("Load"), QString(), QStringLiteral("TXT or GDS Files (*.txt *.gds)"));
-    if (path.isEmpty()) {
-        window.setListBusy(false);
-        return;
-    }
+    if (!path.isEmpty())
+        importFile(path);
+    window.setListBusy(false);
+}
+
+int WordListImport::importFile(const QString &path)
+{
     // The list is shown anew at the end: unsaved edits and marks would be lost otherwise.
     m_editor.ConfirmSaveEdits();
     m_list.savecheck();
 
+    WordListWindow &window = m_context.window;
     window.showImportPanel();
     window.hideListHint();
     window.hideMeaningPopup();
     m_context.sentences.setImportExactMatch(m_context.settings.isOn(Setting::LoadAccurate));
-    ImportWordList(path);
+    const int added = ImportWordList(path);
     m_context.sentences.setImportExactMatch(false);
-    window.setListBusy(false);
+    return added;
 }
 
 void WordListImport::lookUpVoices(RecordSet &rows, const QString &word)

@@ -56,6 +56,9 @@ public:
 
     // The whole button: file chooser, panel, import.
     void load();
+    // "Load" once the file is chosen: the panel, exact matching as LoadAccurate asks, the import.
+    // Returns the number of words added.
+    int importFile(const QString &path);
     // `ImportWordList`: reads the file and adds its words; then the sentence lookup for them and
     // the list shown anew in match-class order. Returns the number of words added.
     int ImportWordList(const QString &path);
