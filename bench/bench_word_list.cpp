@@ -9,7 +9,7 @@
 #include "shell/EditorBoxes.h"
 #include "shell/ListWidgetView.h"
 #include "base/ProgramState.h"
-#include "shell/SentenceLookup.h"
+#include "shell/LibrarySentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "base/MemoryAidLookup.h"
@@ -62,7 +62,9 @@ struct Bench
     ProgramState state;
     ScriptedPrompt prompt;
     PlainEditorBoxes editor;
-    NoSentenceLookup sentences;
+    // No sentence library: nothing is looked up.
+    RecordStore noLibrary;
+    std::unique_ptr<LibrarySentenceLookup> sentences;
     WordListWindow window;
     std::unique_ptr<WordListView> list;
     RecordStore noMemoryAids;
@@ -82,8 +84,10 @@ struct Bench
             || !store.open(path, settings->text(Setting::StorePassword)))
             qFatal("cannot make the store: %s", qPrintable(error));
         voices = std::make_unique<RealVoiceLibrary>(*settings);
+        sentences = std::make_unique<LibrarySentenceLookup>(state, *settings, noLibrary, prompt);
         words = std::make_unique<WordWorkspace>(WordListContext{
-            state, *settings, prompt, store, memoryAids, *voices, *list, editor, sentences, window});
+            state, *settings, prompt, store, memoryAids, *voices, *list, editor, *sentences,
+            window});
         state.ListEventsSuppressed = false;
         state.TrackEdits = true;
     }

@@ -32,6 +32,8 @@ public:
     bool panelShown = false;
     bool listBusy = false;
     QStringList captions;
+    QList<int> progress;
+    bool wordLabelVisible = true;
     int popupHides = 0;
     int chooserOpened = 0;
     int eventsProcessed = 0;
@@ -40,9 +42,15 @@ public:
 
     void setImportControlsEnabled(bool on) override { importControlsEnabled = on; }
     void setExportControlsEnabled(bool on) override { exportControlsEnabled = on; }
-    void showImportPanel() override { panelShown = true; }
+    void showImportPanel() override
+    {
+        panelShown = true;
+        wordLabelVisible = true;
+    }
     void hideImportPanel() override { panelShown = false; }
     void setImportCaption(const QString &caption) override { captions << caption; }
+    void setImportProgress(int percent) override { progress << percent; }
+    void setImportWordVisible(bool visible) override { wordLabelVisible = visible; }
     void processEvents() override { ++eventsProcessed; }
     bool stopRequested() const override
     {
@@ -58,37 +66,43 @@ class FixedSentenceLookup final : public SentenceLookup
 {
 public:
     QString lessonSentence;      // found by addludra when not empty
-    QString lessonRecording;
+    QString lessonRecording;     // with start 1.5 and end 3; none when empty
     qint16 lessonClass = 0;
-    std::optional<DictionarySentence> dictionary;
-    QList<int> searches;          // the `first` of every searchsamplea call
+    std::optional<LongmanRecord> dictionary;
+    QStringList lookedUp;        // the words given to addludra
+    QList<bool> exactMatchDuringLookup;
     bool exactMatch = false;
-    QList<bool> exactMatchDuringSearch;
-    int addludraCalls = 0;
+    int batches = 0;
+    bool inBatch = false;
     int dictionaryCalls = 0;
 
-    bool addludra(EditorBoxes &editor) override
+    std::optional<SentenceMatch> addludra(const QString &word) override
     {
-        ++addludraCalls;
+        lookedUp << word;
+        exactMatchDuringLookup << exactMatch;
+        m_class = 0;
         if (lessonSentence.isEmpty())
-            return false;
-        editor.setText(EditorBox::Sentence, lessonSentence);
-        editor.setText(EditorBox::SentenceVoice, lessonRecording);
-        editor.setText(EditorBox::StartTime, QStringLiteral("1.5"));
-        editor.setText(EditorBox::EndTime, QStringLiteral("3"));
-        m_class = lessonClass;
-        return true;
+            return std::nullopt;
+        SentenceMatch match;
+        match.sentence = lessonSentence;
+        match.withRecording = !lessonRecording.isEmpty();
+        match.recording = lessonRecording;
+        match.starttime = match.withRecording ? 1.5 : 0;
+        match.endtime = match.withRecording ? 3 : 0;
+        match.matchClass = m_class = lessonClass;
+        return match;
     }
-    std::optional<DictionarySentence> dictionarySentence(const QString &) override
+    std::optional<LongmanRecord> longmanSentence(const QString &) override
     {
         ++dictionaryCalls;
         return dictionary;
     }
-    void searchsamplea(int first) override
+    void beginBatch() override
     {
-        searches << first;
-        exactMatchDuringSearch << exactMatch;
+        ++batches;
+        inBatch = true;
     }
+    void endBatch() override { inBatch = false; }
     qint16 currentMatchClass() const override { return m_class; }
     void setCurrentMatchClass(qint16 matchClass) override { m_class = matchClass; }
     void setImportExactMatch(bool on) override { exactMatch = on; }
@@ -125,6 +139,14 @@ public:
     }
 
     QString path(const QString &name) const { return m_app.filePath(name); }
+
+    // The word list logic over another sentence lookup, such as the real library's.
+    void useSentenceLookup(SentenceLookup &lookup)
+    {
+        workspace = std::make_unique<WordWorkspace>(
+            WordListContext{state, *settings, prompt, store, memoryAidLookup, *voices, list,
+                            editor, lookup, window});
+    }
 
     // Rows as an earlier run left them; ids are given by position unless set.
     void addRows(const QList<WordRecord> &rows)

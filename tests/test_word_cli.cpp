@@ -1,6 +1,8 @@
-// brisvane-cli import, export and list, run on a laid-out application folder.
+// brisvane-cli import, export, list and lookup, run on a laid-out application folder.
 
 #include "platform/AnsiText.h"
+#include "store/RecordStore.h"
+#include "voice/SettingsStore.h"
 
 #include "ProgramFixture.h"
 
@@ -39,6 +41,43 @@ private Q_SLOTS:
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), AnsiText::encode(u"apple=苹果\r\npear=梨\r\n"_qs));
+    }
+
+    void lookupGivesWordsWithoutSentenceOne()
+    {
+        ProgramFixture fresh;
+        const QString cli = fresh.layOutWith(QStringLiteral(SETUP_PROGRAM),
+                                             QStringLiteral(CLI_PROGRAM));
+        const QString password = SettingsStore::defaultText(Setting::StorePassword);
+        {
+            RecordStore library;
+            QVERIFY(library.open(fresh.app.filePath(u"sample.mdb"_qs), password));
+            QVERIFY(library.execute(u"INSERT INTO book (name) VALUES ('Lesson 1')"_qs));
+            QVERIFY(library.execute(u"INSERT INTO ludra (book, sentence, file) VALUES "
+                                    u"(1, 'He walked home.', '/l/1.mp3')"_qs));
+            QVERIFY(library.execute(u"INSERT INTO longman (word, sentence, soundfile) VALUES "
+                                    u"('pear', 'A ripe pear.', 'pear.mp3')"_qs));
+            RecordStore words;
+            QVERIFY(words.open(fresh.app.filePath(u"word.mdb"_qs), password));
+            QVERIFY(words.execute(u"INSERT INTO word (id, word, sample, matchclass) VALUES "
+                                  u"(1, 'walk', NULL, 0), (2, 'pear', '', 0), "
+                                  u"(3, 'zebra', NULL, 0), (4, 'apple', 'An apple.', 1000)"_qs));
+        }
+
+        QString output;
+        QString errors;
+        QCOMPARE(fresh.run(cli, {u"lookup"_qs}, &output, &errors), 0);
+        QCOMPARE(output, u"walk\t1\tHe walked home.\npear\t1000\tA ripe pear.\n"
+                         u"found sentences for 2 of 3 words without one\n"_qs);
+        QVERIFY2(errors.contains(u"为无例句单词查找例句，请稍候......"_qs), qPrintable(errors));
+        QVERIFY2(errors.contains(u"50%"_qs), qPrintable(errors));
+        QCOMPARE(fresh.run(cli, {u"list"_qs}, &output), 0);
+        QVERIFY2(output.contains(u"3\tzebra\t\t0\t0\n"_qs), qPrintable(output));
+
+        QCOMPARE(fresh.run(cli, {u"lookup"_qs, u"now"_qs}), 2);
+        QVERIFY(QFile::remove(fresh.app.filePath(u"sample.mdb"_qs)));
+        QCOMPARE(fresh.run(cli, {u"lookup"_qs}, nullptr, &errors), 1);
+        QVERIFY2(errors.contains(u"no sentence library"_qs), qPrintable(errors));
     }
 
     void failuresAreReported()

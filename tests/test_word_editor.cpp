@@ -275,7 +275,7 @@ private Q_SLOTS:
         f.editor.setText(EditorBox::StartTime, u"5"_qs);
         f.workspace->editor.addNew();
 
-        QCOMPARE(f.sentences.addludraCalls, 0);
+        QVERIFY(f.sentences.lookedUp.isEmpty());
         QCOMPARE(f.sentences.dictionaryCalls, 0);
         const WordRecord added = f.rows().last();
         QCOMPARE(added.id, 2);
@@ -329,10 +329,11 @@ private Q_SLOTS:
         f.state.MainVoiceFolder = f.path(QString()) + u'/';
         touch(f.path(u"longman.mp3"_qs));
         f.sentences.lessonSentence = lesson;
+        f.sentences.lessonRecording = u"/lessons/one.mp3"_qs;
         f.sentences.lessonClass = 23;
         if (dictionary)
-            f.sentences.dictionary = DictionarySentence{u"From the dictionary."_qs,
-                                                        u"longman.mp3"_qs};
+            f.sentences.dictionary = LongmanRecord{u"apple"_qs, u"From the dictionary."_qs,
+                                                   u"longman.mp3"_qs};
         // A class left over from an earlier lookup must not stick to a word without sentence.
         f.sentences.setCurrentMatchClass(55);
         f.editor.setText(EditorBox::Word, u"apple"_qs);
@@ -345,8 +346,10 @@ private Q_SLOTS:
         QCOMPARE(f.editor.text(EditorBox::Sentence), sample);
         if (sample == u"From the dictionary.")
             QCOMPARE(added.samplesound, f.path(u"longman.mp3"_qs));
-        if (sample == u"From a lesson.")
+        if (sample == u"From a lesson.") {
+            QCOMPARE(added.samplesound, u"/lessons/one.mp3"_qs);
             QCOMPARE(added.starttime, 1.5);
+        }
     }
 
     void addNewTakesRecordingsFromTheVoiceIndexes()
@@ -377,6 +380,13 @@ private Q_SLOTS:
         f.settings->setText(Setting::IDXSample, index);
         f.editor.setText(EditorBox::Word, u"apple"_qs);
         f.workspace->editor.addNew();
+        QCOMPARE(f.rows().last().samplesound, wordClip);
+
+        // A library that has no sentence for the word leaves the index's recording.
+        f.state.LibraryInUse = true;
+        f.editor.setText(EditorBox::Sentence, QString());
+        f.workspace->editor.addNew();
+        QCOMPARE(f.sentences.lookedUp, QStringList{u"apple"_qs});
         QCOMPARE(f.rows().last().samplesound, wordClip);
     }
 

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(rows.at(11).sample, u"Bad luck."_qs);
         QCOMPARE(rows.at(11).matchclass, qint16(0));
         QCOMPARE(f.state.NextWordId, 13);
-        QCOMPARE(f.sentences.searches, QList<int>{10});
+        QCOMPARE(f.sentences.lookedUp, QStringList{u"apple"_qs}); // the new word without sentence
         QCOMPARE(f.window.captions,
                  (QStringList{u"正在导入单词，请稍候......"_qs, u"正在查找例句，请稍候......"_qs}));
         QVERIFY(f.prompt.questions().isEmpty());
@@ -138,9 +138,9 @@ private Q_SLOTS:
         QCOMPARE(f.prompt.last()->text,
                  u"即将自动查找例句，这可能需要较长的时间。是否自动查找例句？"_qs);
         QCOMPARE(f.prompt.last()->title, u"确定"_qs);
-        QCOMPARE(f.sentences.searches, answer ? QList<int>{0} : QList<int>{});
+        QCOMPARE(f.sentences.lookedUp, answer ? QStringList{u"apple"_qs} : QStringList{});
         if (answer)
-            QCOMPARE(f.sentences.exactMatchDuringSearch, QList<bool>{true});
+            QCOMPARE(f.sentences.exactMatchDuringLookup, QList<bool>{true});
         QVERIFY(!f.sentences.exactMatch);
         QVERIFY(!f.window.listBusy);
     }
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(f.rows().last().id, 7999);
         QCOMPARE(f.state.NextWordId, 8000);
         QCOMPARE(f.list.count(), 7999);
-        QVERIFY(f.sentences.searches.isEmpty()); // no lookup after the limit
+        QVERIFY(f.sentences.lookedUp.isEmpty()); // no lookup after the limit
         QVERIFY(f.window.importControlsEnabled);
     }
 

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -157,6 +158,29 @@ private:
     QString m_count;
 };
 
+// The word list's long operations without a window: their caption and progress on stderr.
+class ConsoleWindow final : public WordListWindow
+{
+public:
+    void setImportCaption(const QString &caption) override
+    {
+        if (!caption.isEmpty())
+            err() << caption << "\n";
+        m_percent = -1;
+    }
+    void setImportProgress(int percent) override
+    {
+        if (percent == m_percent)
+            return;
+        m_percent = percent;
+        err() << percent << "%\n";
+        err().flush();
+    }
+
+private:
+    int m_percent = -1;
+};
+
 // Brisvane's core on the application folder, with the list and the editor in memory and the
 // run's progress on stderr. Start-up and exit are the program's own; the command line changes
 // no setting, so it leaves the stored ones as they are.
@@ -181,7 +205,7 @@ private:
     ConsolePrompt m_prompt;
     PlainWordListView m_list;
     PlainEditorBoxes m_editor;
-    WordListWindow m_window;
+    ConsoleWindow m_window;
     ConsoleRunDisplay m_display;
     SessionSteps m_steps;
     BrisvaneCore m_core;
@@ -190,7 +214,7 @@ private:
 int importWords(BrisvaneCore &core, const ConsolePrompt &prompt, const QString &path)
 {
     const int shownBefore = prompt.shown();
-    const int added = core.words().import.ImportWordList(path);
+    const int added = core.words().import.importFile(path);
     out() << "imported " << added << " words, " << core.words().context().list.count()
           << " in the list\n";
     return prompt.shown() == shownBefore ? 0 : 1;
@@ -203,6 +227,52 @@ int exportWords(BrisvaneCore &core, const QString &path)
     if (ok)
         out() << "exported " << written << " words to " << path << "\n";
     return ok ? 0 : 1;
+}
+
+// `lookup`: "S" on the application folder's words. Prints each word that got a sentence (word,
+// match class and sentence, separated by tabs) in store order, then a summary.
+int lookupSentences(BrisvaneCore &core, const ConsolePrompt &prompt)
+{
+    if (!core.sentenceLibrary()) {
+        err() << "no sentence library: " << core.folders().sentenceLibrary() << "\n";
+        return 1;
+    }
+    const auto readWords = [&core](QList<WordRecord> *words) {
+        std::unique_ptr<RecordSet> rows =
+            core.wordStore().openRecordSet(QStringLiteral("Select * from word"));
+        if (!rows) {
+            err() << core.wordStore().errorMessage() << "\n";
+            return false;
+        }
+        for (; !rows->Eof(); rows->MoveNext())
+            words->append(WordRecord::read(*rows));
+        return true;
+    };
+    QList<WordRecord> before;
+    if (!readWords(&before))
+        return 1;
+    QSet<qint32> withoutSentence;
+    for (const WordRecord &word : std::as_const(before)) {
+        if (word.sample.isEmpty())
+            withoutSentence.insert(word.id);
+    }
+
+    const int shownBefore = prompt.shown();
+    core.words().autoLookup.searchWordsWithoutSentence();
+
+    QList<WordRecord> after;
+    if (!readWords(&after))
+        return 1;
+    int found = 0;
+    for (const WordRecord &word : std::as_const(after)) {
+        if (!withoutSentence.contains(word.id) || word.sample.isEmpty())
+            continue;
+        ++found;
+        out() << word.word << '\t' << word.matchclass << '\t' << word.sample << '\n';
+    }
+    out() << "found sentences for " << found << " of " << withoutSentence.size()
+          << " words without one\n";
+    return prompt.shown() == shownBefore ? 0 : 1;
 }
 
 // `run [--output FOLDER] [--merge N] [--select all|marked|unmarked] [--rate KBPS]`: the batch
@@ -263,7 +333,7 @@ int main(int argc, char *argv[])
     const QString command = args.value(1);
     if (command == u"self-check")
         return selfCheck(folders);
-    const bool wordCommand = (command == u"list" && args.size() == 2)
+    const bool wordCommand = ((command == u"list" || command == u"lookup") && args.size() == 2)
         || ((command == u"import" || command == u"export") && args.size() == 3);
     if (wordCommand) {
         ConsoleBrisvane brisvane(folders, PromptAnswer::No);
@@ -271,13 +341,15 @@ int main(int argc, char *argv[])
             return 1;
         if (command == u"list")
             return listWords(brisvane.core());
+        if (command == u"lookup")
+            return lookupSentences(brisvane.core(), brisvane.prompt());
         if (command == u"import")
             return importWords(brisvane.core(), brisvane.prompt(), args.at(2));
         return exportWords(brisvane.core(), args.at(2));
     }
     if (command == u"run")
         return runBatch(folders, args.mid(2));
-    err() << "usage: brisvane-cli self-check | list | import FILE | export FILE\n"
+    err() << "usage: brisvane-cli self-check | list | lookup | import FILE | export FILE\n"
              "       brisvane-cli run [--output FOLDER] [--merge N] [--select all|marked|unmarked]"
              " [--rate KBPS]\n";
     return 2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/LessonFilter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ struct ProgramState
     bool LibraryInUse = false;
     // The sentence library's maindir followed by "/".
     QString MainVoiceFolder;
-    QString LessonFilter;
+    ::LessonFilter LessonFilter;
     bool MemAidAvailable = false;
     // Decoded lesson recordings of this run and their copies in tmp/ (parallel lists).
     QStringList TempSourceList;

@@ -6,6 +6,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Prompt.h"
 #include "platform/SpeechEngine.h"
+#include "sentences/SentenceLibrary.h"
 #include "shell/WordListView.h"
 #include "store/RecordSet.h"
 #include "voice/SettingsStore.h"
@@ -26,7 +27,8 @@ BrisvaneCore::BrisvaneCore(const WorkFolders &folders, std::unique_ptr<SettingsS
       m_speech(speech), m_wordStore(std::make_unique<RecordStore>()),
       m_sentenceLibrary(std::make_unique<RecordStore>()),
       m_memoryAidStore(std::make_unique<RecordStore>()), m_memoryAids(*m_memoryAidStore),
-      m_voices(*m_settings), m_wavClips(prompt)
+      m_voices(*m_settings), m_wavClips(prompt),
+      m_sentenceLookup(m_state, *m_settings, *m_sentenceLibrary, prompt)
 {
 }
 
@@ -75,6 +77,8 @@ bool BrisvaneCore::start()
         player->setVolume(100);
 
     m_settings->readMainWindowSettings();
+    // The sentence chooser loads with the main window's fuzzy box and reads its match settings.
+    m_settings->readChooserSettings();
     // The settings window's load reads the voice settings.
     m_settings->readVoiceSettings();
     // Once for the run: the English and Chinese voices name voices the engine has, so that
@@ -85,10 +89,8 @@ bool BrisvaneCore::start()
     m_state.LibraryInUse = m_settings->readUseSampleDB();
 
     steps.enableLibraryControls(false);
-    if (FileExists(m_folders.sentenceLibrary()) && openLibrary()) {
-        // The lesson filter is built with the sentence library's lesson scope; until then it
-        // stays empty, which searches no lessons.
-    }
+    if (FileExists(m_folders.sentenceLibrary()))
+        openLibrary();
 
     if (!m_wordStore->open(m_folders.wordStore(), m_settings->text(Setting::StorePassword))) {
         m_prompt.ask(m_wordStore->errorMessage(), ErrorTitle, PromptButtons::Ok,
@@ -133,17 +135,16 @@ bool BrisvaneCore::openLibrary()
 {
     if (!openOptionalStore(*m_sentenceLibrary, m_folders.sentenceLibrary()))
         return false;
-    QString mainFolder;
-    {
-        std::unique_ptr<RecordSet> rows =
-            m_sentenceLibrary->openRecordSet(QStringLiteral("Select * from maindir"));
-        if (rows && !rows->Eof())
-            mainFolder = rows->text(QStringLiteral("maindir"));
-    }
+    const QString mainFolder =
+        SentenceLibrary::readMainFolder(*m_sentenceLibrary).value_or(QString());
     m_front->steps.setMainVoiceFolderBox(mainFolder);
     m_state.MainVoiceFolder = mainFolder + u'/';
     m_state.LibraryInUse = true;
     m_front->steps.enableLibraryControls(true);
+    // A library whose lessons cannot be read is searched whole.
+    if (!SentenceLibrary::BuildLessonFilter(*m_sentenceLibrary, m_state.LessonFilter))
+        m_prompt.ask(m_sentenceLibrary->errorMessage(), ErrorTitle, PromptButtons::Ok,
+                     PromptIcon::Critical);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "base/WorkFolders.h"
-#include "shell/SentenceLookup.h"
+#include "shell/LibrarySentenceLookup.h"
 #include "shell/WordWorkspace.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
@@ -102,6 +102,7 @@ public:
     RecordStore *memoryAidStore();
     const MemoryAidLookup &memoryAids() const { return m_memoryAids; }
     const RealVoiceLibrary &voices() const { return m_voices; }
+    LibrarySentenceLookup &sentenceLookup() { return m_sentenceLookup; }
     WavClips &wavClips() { return m_wavClips; }
 
     // Available once a front is attached.
@@ -129,8 +130,8 @@ private:
     // One for the program's life: the LRC times rest on its BytesPerSecond, and the run
     // remembers the user's MP3 choice in it.
     WavClips m_wavClips;
-    // The sentence library's lookups join the program later; until then nothing is looked up.
-    NoSentenceLookup m_sentenceLookup;
+    // Over the sentence library connection; finds nothing while the library is not in use.
+    LibrarySentenceLookup m_sentenceLookup;
 
     std::unique_ptr<BrisvaneFront> m_front;
     std::unique_ptr<WordWorkspace> m_words;

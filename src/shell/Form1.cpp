@@ -430,6 +430,9 @@ void Form1::bindWordList()
 
     connect(m_load, &QPushButton::clicked, this,
             [this] { runLong([this] { words().import.load(); }); });
+    connect(m_searchSentences, &QPushButton::clicked, this, [this] {
+        runLong([this] { words().autoLookup.searchWordsWithoutSentence(); });
+    });
     connect(m_save, &QPushButton::clicked, this, [this] { words().exporter.save(); });
     connect(m_deleteAll, &QPushButton::clicked, this, [this] { words().list.deleteAll(); });
     connect(m_addNew, &QPushButton::clicked, this, [this] {
@@ -615,8 +618,10 @@ void Form1::showImportPanel()
 {
     const QRect list = m_list->geometry();
     m_importPanel->setGeometry(0, 0, width(), list.bottom() + 1);
-    m_importCaption->clear();
+    // The caption stays: a lookup sets it before the panel shows, and an import's lookup
+    // shows the panel again under the import's caption.
     m_importWord->clear();
+    m_importWord->show();
     m_importPanel->raise();
     m_importPanel->show();
 }
@@ -624,6 +629,7 @@ void Form1::showImportPanel()
 void Form1::hideImportPanel()
 {
     m_importPanel->hide();
+    m_importCaption->clear();
 }
 
 void Form1::setImportCaption(const QString &caption)
@@ -639,6 +645,16 @@ void Form1::setImportWord(const QString &word)
 void Form1::setImportProgressVisible(bool visible)
 {
     m_importProgress->setVisible(visible);
+}
+
+void Form1::setImportProgress(int percent)
+{
+    m_importProgress->setValue(percent);
+}
+
+void Form1::setImportWordVisible(bool visible)
+{
+    m_importWord->setVisible(visible);
 }
 
 void Form1::runBatch()

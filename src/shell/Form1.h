@@ -68,6 +68,8 @@ public:
     void setImportCaption(const QString &caption) override;
     void setImportWord(const QString &word) override;
     void setImportProgressVisible(bool visible) override;
+    void setImportProgress(int percent) override;
+    void setImportWordVisible(bool visible) override;
     // Shared by the word list's long operations and the batch run: a close asked for meanwhile
     // makes them stop at their next step.
     void processEvents() override;

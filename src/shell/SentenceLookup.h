@@ -1,57 +1,51 @@
 #pragma once
 
+#include "sentences/LibraryRecords.h"
+#include "sentences/SentenceMatch.h"
+
 #include <QString>
 
 #include <optional>
 
-class EditorBoxes;
-
-// A sentence of the dictionary (the longman table): the sentence and its recording's file
-// name, relative to the main voice folder.
-struct DictionarySentence
-{
-    QString sentence;
-    QString soundfile;
-};
-
-// The sentence library's lookups as the word list and the editor use them. The library's own
-// classes implement it; until they are part of the program, NoSentenceLookup stands in.
+// The sentence library's lookups as the word list and the editor use them. A lookup gives its
+// result; each caller puts it where it belongs (the editor's boxes, a word's row). While the
+// library is not in use, or not open, nothing is found.
 class SentenceLookup
 {
 public:
     virtual ~SentenceLookup() = default;
 
-    // `addludra`: looks for a lesson sentence for the word in the editor's word box. On a find
-    // it fills the sentence, sentence voice, start and end boxes and returns true; the match
-    // class is then currentMatchClass().
-    virtual bool addludra(EditorBoxes &editor) = 0;
-    // The first dictionary sentence of the word (compared without regard to letter case).
-    virtual std::optional<DictionarySentence> dictionarySentence(const QString &word) = 0;
-    // `searchsamplea`: looks sentences up for the word rows after the first `first` rows of the
-    // word store, in store order; 0 means all rows.
-    virtual void searchsamplea(int first) = 0;
+    // `addludra` for `word`: the first lesson sentence in table order that `search` accepts,
+    // with its recording unless recordings are checked and the file is missing. Leaves the
+    // match class as the matcher set it.
+    virtual std::optional<SentenceMatch> addludra(const QString &word) = 0;
+    // The dictionary lookup: the first `longman` row of the word (letter case ignored).
+    virtual std::optional<LongmanRecord> longmanSentence(const QString &word) = 0;
 
+    // Between these, addludra answers many words from the searchable sentences read once at
+    // the first lookup; the lesson filter and the library are taken as they were then.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+
+    // `CurrentMatchClass`.
     virtual qint16 currentMatchClass() const = 0;
     virtual void setCurrentMatchClass(qint16 matchClass) = 0;
-    // On for the whole of a word list import when exact matching was asked for.
+    // `ImportExactMatch`: on for the whole of a word list import when exact matching was asked for.
     virtual void setImportExactMatch(bool on) = 0;
 };
 
-// Stands in while the program has no sentence library lookups: it finds nothing, writes
-// nothing and only keeps the match class it was given.
-class NoSentenceLookup final : public SentenceLookup
+// Opens a batch of lookups for a scope.
+class SentenceLookupBatch final
 {
 public:
-    bool addludra(EditorBoxes &) override { return false; }
-    std::optional<DictionarySentence> dictionarySentence(const QString &) override
+    explicit SentenceLookupBatch(SentenceLookup &lookup) : m_lookup(lookup)
     {
-        return std::nullopt;
+        m_lookup.beginBatch();
     }
-    void searchsamplea(int) override {}
-    qint16 currentMatchClass() const override { return m_matchClass; }
-    void setCurrentMatchClass(qint16 matchClass) override { m_matchClass = matchClass; }
-    void setImportExactMatch(bool) override {}
+    ~SentenceLookupBatch() { m_lookup.endBatch(); }
+    SentenceLookupBatch(const SentenceLookupBatch &) = delete;
+    SentenceLookupBatch &operator=(const SentenceLookupBatch &) = delete;
 
 private:
-    qint16 m_matchClass = 0;
+    SentenceLookup &m_lookup;
 };

@@ -4,6 +4,7 @@
 #include "shell/MemoryAids.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
+#include "sentences/SentenceMatching.h"
 #include "shell/SentenceLookup.h"
 #include "base/Helpers.h"
 #include "shell/WordListView.h"
@@ -19,7 +20,6 @@ namespace {
 
 const QString ConfirmTitle = QStringLiteral("确认");
 const QString WordById = QStringLiteral("Select * from word where id=?");
-constexpr qint16 ExactMatchClass = 1000;
 
 // Times as the start and end boxes show them: up to 15 significant digits, no needless
 // fraction ("12.5", "0").
@@ -263,12 +263,22 @@ void WordEditor::addNew()
     const bool typedSentence = !editor.text(EditorBox::Sentence).isEmpty();
     if (!typedSentence && state.LibraryInUse) {
         SentenceLookup &sentences = m_context.sentences;
-        if (settings.isOn(Setting::UseExtSample))
-            sentences.addludra(editor);
+        // A lesson lookup that finds nothing leaves the boxes alone: a recording from the
+        // sentence index stays, as it does for an imported word.
+        if (settings.isOn(Setting::UseExtSample)) {
+            if (const std::optional<SentenceMatch> found = sentences.addludra(word)) {
+                editor.setText(EditorBox::Sentence, found->sentence);
+                // A sentence whose recording is missing comes without recording and times.
+                editor.setText(EditorBox::SentenceVoice, found->recording);
+                if (found->withRecording) {
+                    editor.setText(EditorBox::StartTime, timeText(found->starttime));
+                    editor.setText(EditorBox::EndTime, timeText(found->endtime));
+                }
+            }
+        }
         if (editor.text(EditorBox::Sentence).isEmpty()
             && settings.isOn(Setting::UseLongmanSample)) {
-            if (const std::optional<DictionarySentence> found =
-                    sentences.dictionarySentence(word)) {
+            if (const std::optional<LongmanRecord> found = sentences.longmanSentence(word)) {
                 editor.setText(EditorBox::Sentence, found->sentence);
                 sentences.setCurrentMatchClass(ExactMatchClass);
                 const QString recording = state.MainVoiceFolder + found->soundfile;

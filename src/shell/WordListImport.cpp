@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Prompt.h"
+#include "shell/AutoSentenceLookup.h"
 #include "shell/EditorBoxes.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
@@ -124,8 +125,9 @@ ImportEntry record(const QByteArray &file, int index)
 
 } // namespace GdsFile
 
-WordListImport::WordListImport(WordListContext &context, WordList &list, WordEditor &editor)
-    : m_context(context), m_list(list), m_editor(editor)
+WordListImport::WordListImport(WordListContext &context, WordList &list, WordEditor &editor,
+                               AutoSentenceLookup &autoLookup)
+    : m_context(context), m_list(list), m_editor(editor), m_autoLookup(autoLookup)
 {
 }
 
@@ -136,21 +138,25 @@ void WordListImport::load()
     window.setImportProgressVisible(false);
     const QString path = m_context.prompt.chooseOpenFile(
         QStringLiteral("Load"), QString(), QStringLiteral("TXT or GDS Files (*.txt *.gds)"));
-    if (path.isEmpty()) {
-        window.setListBusy(false);
-        return;
-    }
+    if (!path.isEmpty())
+        importFile(path);
+    window.setListBusy(false);
+}
+
+int WordListImport::importFile(const QString &path)
+{
     // The list is shown anew at the end: unsaved edits and marks would be lost otherwise.
     m_editor.ConfirmSaveEdits();
     m_list.savecheck();
 
+    WordListWindow &window = m_context.window;
     window.showImportPanel();
     window.hideListHint();
     window.hideMeaningPopup();
     m_context.sentences.setImportExactMatch(m_context.settings.isOn(Setting::LoadAccurate));
-    ImportWordList(path);
+    const int added = ImportWordList(path);
     m_context.sentences.setImportExactMatch(false);
-    window.setListBusy(false);
+    return added;
 }
 
 void WordListImport::lookUpVoices(RecordSet &rows, const QString &word)
@@ -297,7 +303,7 @@ int WordListImport::ImportWordList(const QString &path)
                 == PromptAnswer::Yes;
         window.setImportCaption(QStringLiteral("正在查找例句，请稍候......"));
         if (lookUp)
-            m_context.sentences.searchsamplea(before);
+            m_autoLookup.searchsamplea(before);
     }
     window.hideImportPanel();
 

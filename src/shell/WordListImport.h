@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class AutoSentenceLookup;
 class RecordSet;
 class WordEditor;
 class WordList;
@@ -50,10 +51,14 @@ public:
     // Ids above this are refused.
     static constexpr qint32 MaxWordId = 7999;
 
-    WordListImport(WordListContext &context, WordList &list, WordEditor &editor);
+    WordListImport(WordListContext &context, WordList &list, WordEditor &editor,
+                   AutoSentenceLookup &autoLookup);
 
     // The whole button: file chooser, panel, import.
     void load();
+    // "Load" once the file is chosen: the panel, exact matching as LoadAccurate asks, the import.
+    // Returns the number of words added.
+    int importFile(const QString &path);
     // `ImportWordList`: reads the file and adds its words; then the sentence lookup for them and
     // the list shown anew in match-class order. Returns the number of words added.
     int ImportWordList(const QString &path);
@@ -66,4 +71,5 @@ private:
     WordListContext &m_context;
     WordList &m_list;
     WordEditor &m_editor;
+    AutoSentenceLookup &m_autoLookup;
 };

@@ -21,6 +21,10 @@ public:
     virtual void setImportCaption(const QString &) {}
     virtual void setImportWord(const QString &) {}
     virtual void setImportProgressVisible(bool) {}
+    // The panel's progress bar, in percent.
+    virtual void setImportProgress(int) {}
+    // The panel's label for the current word; shown again with the panel.
+    virtual void setImportWordVisible(bool) {}
 
     // Lets the window handle pending events during a long operation.
     virtual void processEvents() {}

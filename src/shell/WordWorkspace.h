@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/AutoSentenceLookup.h"
 #include "shell/MemoryAids.h"
 #include "shell/WordEditor.h"
 #include "shell/WordList.h"
@@ -14,7 +15,8 @@ class WordWorkspace final
 public:
     explicit WordWorkspace(const WordListContext &context)
         : m_context(context), memoryAids(m_context), editor(m_context, memoryAids),
-          list(m_context, editor), import(m_context, list, editor), exporter(m_context, editor)
+          list(m_context, editor), autoLookup(m_context, list, editor),
+          import(m_context, list, editor, autoLookup), exporter(m_context, editor)
     {
     }
     WordWorkspace(const WordWorkspace &) = delete;
@@ -29,6 +31,7 @@ public:
     MemoryAids memoryAids;
     WordEditor editor;
     WordList list;
+    AutoSentenceLookup autoLookup;
     WordListImport import;
     WordListExport exporter;
 };
