@@ -60,6 +60,18 @@ private:
     int m_volume = 0;
 };
 
+// The core on a fixture's folder with the in-memory front and recorded window steps.
+struct HeadlessCore
+{
+    explicit HeadlessCore(const SessionFixture &fixture) : parts(fixture.folders)
+    {
+        parts.attachHeadless(steps);
+    }
+    SessionFixture::Parts parts;
+    RecordingSteps steps;
+    BrisvaneCore &core = parts.core;
+};
+
 } // namespace
 
 class SessionTest : public QObject
@@ -69,10 +81,8 @@ private Q_SLOTS:
     void missingLetterFolderEndsTheProgram()
     {
         SessionFixture fixture(SessionFixture::WordStore, /*letterFolder=*/false);
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        RecordingSteps steps;
-        parts.attachHeadless(steps);
+        HeadlessCore headless(fixture);
+        auto &[parts, steps, core] = headless;
         QVERIFY(!core.start());
         QCOMPARE(parts.prompt.records().size(), 1);
         QCOMPARE(parts.prompt.last()->text,
@@ -133,10 +143,8 @@ private Q_SLOTS:
                                  SettingsStore::defaultText(Setting::StorePassword)));
             QVERIFY(library.execute(u"Update maindir set maindir=?"_qs, {u"/data/voice"_qs}));
         }
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        RecordingSteps steps;
-        parts.attachHeadless(steps);
+        HeadlessCore headless(fixture);
+        auto &[parts, steps, core] = headless;
         QVERIFY(core.start());
         QVERIFY(parts.prompt.records().isEmpty());
         QVERIFY(steps.libraryEnabled);
@@ -151,10 +159,8 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         fixture.storeSettings({{u"UseSampleDB"_qs, u"1"_qs}});
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        RecordingSteps steps;
-        parts.attachHeadless(steps);
+        HeadlessCore headless(fixture);
+        auto &[parts, steps, core] = headless;
         QVERIFY(core.start());
         QVERIFY(core.state().LibraryInUse);
         QVERIFY(!steps.libraryEnabled);
@@ -174,10 +180,8 @@ private Q_SLOTS:
         SessionFixture fixture(createStore ? SessionFixture::WordStore : 0);
         if (createStore)
             fixture.storeSettings({{u"StorePassword"_qs, u"not the password"_qs}});
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        RecordingSteps steps;
-        parts.attachHeadless(steps);
+        HeadlessCore headless(fixture);
+        auto &[parts, steps, core] = headless;
         QVERIFY(!core.start());
         QCOMPARE(parts.prompt.records().size(), 1);
         QVERIFY(!parts.prompt.last()->text.isEmpty());
@@ -193,10 +197,8 @@ private Q_SLOTS:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("this is not a store");
         junk.close();
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        RecordingSteps steps;
-        parts.attachHeadless(steps);
+        HeadlessCore headless(fixture);
+        auto &[parts, steps, core] = headless;
         QVERIFY(core.start());
         QCOMPARE(parts.prompt.records().size(), 1);
         QVERIFY(!core.state().MemAidAvailable);
@@ -240,10 +242,8 @@ private Q_SLOTS:
     void exitWritesSettingsAndRemovesTemporaryFilesOnce()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        SessionFixture::Parts parts(fixture.folders);
-        BrisvaneCore &core = parts.core;
-        RecordingSteps steps;
-        parts.attachHeadless(steps);
+        HeadlessCore headless(fixture);
+        auto &[parts, steps, core] = headless;
         QVERIFY(core.start());
 
         core.settings().setOn(Setting::Spell, false);
