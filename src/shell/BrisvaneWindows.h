@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/ProgramStarter.h"
 #include "sentences/Form3.h"
 #include "sentences/Form4.h"
 #include "sentences/SentenceChooser.h"
 #include "shell/Form1.h"
 
 #include <memory>
-
-class ProgramStarter;
 
 // Brisvane's windows over one core: the main window, the sentence chooser and the lesson scope
 // window. The main window asks for the others by its signals; they are wired here, so that no
