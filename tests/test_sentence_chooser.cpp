@@ -30,7 +30,7 @@ public:
     double position() const override { return at; }
     void setPosition(double seconds) override { at = seconds; }
     int volume() const override { return 100; }
-    void setVolume(int) override {}
+    void setVolume(int) override { }
     double duration() const override { return 0; }
     OpenState openState() const override { return OpenState::Open; }
 
@@ -57,12 +57,13 @@ public:
 struct StartedCore
 {
     template <typename Fill>
-    StartedCore(Fill fill) : fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary)
+    StartedCore(Fill fill)
+        : fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary)
     {
         {
             RecordStore library;
             if (!library.open(fixture.folders.sentenceLibrary(),
-                              SettingsStore::defaultText(Setting::StorePassword)))
+                    SettingsStore::defaultText(Setting::StorePassword)))
                 qFatal("sentence library");
             fill(library, fixture.folders.app());
         }
@@ -75,8 +76,8 @@ struct StartedCore
     ScriptedPrompt &prompt() { return parts->prompt; }
     LessonScope scope()
     {
-        return LessonScope(core().sentenceLibraryConnection(), core().state().LessonFilter,
-                           prompt());
+        return LessonScope(
+            core().sentenceLibraryConnection(), core().state().LessonFilter, prompt());
     }
     // Lesson flags in row order, as "0,1,...".
     QString flags()
@@ -112,8 +113,8 @@ void walkSentences(RecordStore &library, const QString &app)
         u"INSERT INTO ludra (book, sentence, starttime, endtime, file) VALUES "
         u"(1, 'He walked home.', 1.5, 3.25, ?), (2, 'They walk far.', 2, 0, '/missing/2.mp3'), "
         u"(1, 'No match here.', 0, 0, ?)"_qs,
-        {app + u"/lesson1.mp3"_qs, app + u"/lesson1.mp3"_qs}));
-    QVERIFY(library.execute(u"UPDATE maindir SET maindir=?"_qs, {app}));
+        { app + u"/lesson1.mp3"_qs, app + u"/lesson1.mp3"_qs }));
+    QVERIFY(library.execute(u"UPDATE maindir SET maindir=?"_qs, { app }));
     QVERIFY(library.execute(
         u"INSERT INTO longman (word, sentence, soundfile) VALUES ('walk', 'A long walk.', "
         u"'walk.mp3')"_qs));
@@ -123,8 +124,8 @@ struct Chooser
 {
     explicit Chooser(StartedCore &started)
         : logic(started.core().sentenceLibraryConnection(), started.core().state(),
-                started.core().settings(), started.prompt(),
-                started.core().sentenceLookup().matcher(), &started.player)
+            started.core().settings(), started.prompt(), started.core().sentenceLookup().matcher(),
+            &started.player)
     {
         logic.chosen = [this](const ChosenSentence &choice) { chosen = choice; };
         logic.showingChanged = [this](bool showing) { shows.append(showing); };
@@ -151,24 +152,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("flags");
 
         const QString a = u"1 Lesson A"_qs, b = u"2 Lesson B"_qs, c = u"3 Lesson C"_qs;
-        QTest::newRow("leave out the first") << QStringList{u"L0"_qs, u">"_qs} << QStringList{b}
-                                             << QStringList{c, a} << 0 << u" where book=2 "_qs
-                                             << u"1,0,1"_qs;
+        QTest::newRow("leave out the first")
+            << QStringList { u"L0"_qs, u">"_qs } << QStringList { b } << QStringList { c, a } << 0
+            << u" where book=2 "_qs << u"1,0,1"_qs;
         QTest::newRow("leave out the last: selection moves up")
-            << QStringList{u"L1"_qs, u">"_qs} << QStringList{a} << QStringList{c, b} << 0
+            << QStringList { u"L1"_qs, u">"_qs } << QStringList { a } << QStringList { c, b } << 0
             << u" where book=1 "_qs << u"0,1,1"_qs;
         QTest::newRow("the last searched lesson stays, flags still written")
-            << QStringList{u"L0"_qs, u">"_qs, u"L0"_qs, u">"_qs} << QStringList{b}
-            << QStringList{c, a} << 0 << u" where book=2 "_qs << u"1,0,1"_qs;
+            << QStringList { u"L0"_qs, u">"_qs, u"L0"_qs, u">"_qs } << QStringList { b }
+            << QStringList { c, a } << 0 << u" where book=2 "_qs << u"1,0,1"_qs;
         QTest::newRow("-> without selection moves nothing but rebuilds")
-            << QStringList{u">"_qs} << QStringList{a, b} << QStringList{c} << 0
+            << QStringList { u">"_qs } << QStringList { a, b } << QStringList { c } << 0
             << u" where book=1  or book=2 "_qs << u"0,0,1"_qs;
-        QTest::newRow("search again") << QStringList{u"R0"_qs, u"<"_qs} << QStringList{a, b, c}
-                                      << QStringList{} << -1
-                                      << u" where book=1  or book=2  or book=3 "_qs
-                                      << u"0,0,0"_qs;
+        QTest::newRow("search again")
+            << QStringList { u"R0"_qs, u"<"_qs } << QStringList { a, b, c } << QStringList {} << -1
+            << u" where book=1  or book=2  or book=3 "_qs << u"0,0,0"_qs;
         QTest::newRow("<- without selection changes nothing")
-            << QStringList{u"<"_qs} << QStringList{a, b} << QStringList{c} << -1
+            << QStringList { u"<"_qs } << QStringList { a, b } << QStringList { c } << -1
             << u" where book=1 or book=2"_qs << u"0,0,1"_qs;
     }
     void scopeMoves()
@@ -202,16 +202,16 @@ private Q_SLOTS:
         LessonScope scope = started.scope();
         QVERIFY(scope.load());
         // The manager deleted lesson 3 meanwhile: searching it again writes and adds nothing.
-        QVERIFY(started.core().sentenceLibraryConnection().execute(
-            u"DELETE FROM book WHERE id=3"_qs));
+        QVERIFY(
+            started.core().sentenceLibraryConnection().execute(u"DELETE FROM book WHERE id=3"_qs));
         scope.selectLeftOut(0);
         scope.searchAgain();
         QCOMPARE(started.core().state().LessonFilter.text, u" where book=1  or book=2 "_qs);
-        QCOMPARE(started.core().state().LessonFilter.lessons, (QList<qint32>{1, 2}));
+        QCOMPARE(started.core().state().LessonFilter.lessons, (QList<qint32> { 1, 2 }));
 
         // A library whose lessons are all left out: every move ends with the reminder.
-        QVERIFY(started.core().sentenceLibraryConnection().execute(
-            u"UPDATE book SET NoSearch=1"_qs));
+        QVERIFY(
+            started.core().sentenceLibraryConnection().execute(u"UPDATE book SET NoSearch=1"_qs));
         QVERIFY(scope.load());
         const QString before = started.core().state().LessonFilter.text;
         scope.leaveOut();
@@ -236,9 +236,9 @@ private Q_SLOTS:
         QTest::newRow("choose a row with its recording")
             << false << 0 << u"choose"_qs << u"He walked home."_qs << u"/lesson1.mp3"_qs
             << u"1.5"_qs << u"3.25"_qs;
-        QTest::newRow("double-click a row") << false << 0 << u"double-click"_qs
-                                            << u"He walked home."_qs << u"/lesson1.mp3"_qs
-                                            << u"1.5"_qs << u"3.25"_qs;
+        QTest::newRow("double-click a row")
+            << false << 0 << u"double-click"_qs << u"He walked home."_qs << u"/lesson1.mp3"_qs
+            << u"1.5"_qs << u"3.25"_qs;
         QTest::newRow("recording missing: no recording, no times")
             << false << 1 << u"choose"_qs << u"They walk far."_qs << QString() << QString()
             << QString();
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(chooser.chosen->recording, recording);
         QTEST(chooser.chosen->starttime, "starttime");
         QTEST(chooser.chosen->endtime, "endtime");
-        QCOMPARE(chooser.shows, (QList<bool>{true, false}));
+        QCOMPARE(chooser.shows, (QList<bool> { true, false }));
         QVERIFY(!chooser.logic.isOpen());
         QVERIFY(!matcher.chooserShowing);
         QVERIFY(started.prompt().records().isEmpty());
@@ -289,7 +289,7 @@ private Q_SLOTS:
         chooser.logic.selectRow(0);
         chooser.logic.windowClosed();
         QVERIFY(!chooser.chosen);
-        QCOMPARE(chooser.shows, (QList<bool>{true, false}));
+        QCOMPARE(chooser.shows, (QList<bool> { true, false }));
     }
 
     void nothingToChooseFrom_data()
@@ -389,14 +389,14 @@ private Q_SLOTS:
         QCOMPARE(started.core().startLibraryManager(starter), starts);
         const QString program = started.fixture.folders.app() + u"/quorlen"_qs;
         QCOMPARE(starter.program, program);
-        QCOMPARE(starter.arguments, QStringList{u"按例句管理"_qs});
+        QCOMPARE(starter.arguments, QStringList { u"按例句管理"_qs });
         if (starts) {
             QVERIFY(started.prompt().records().isEmpty());
             return;
         }
         QCOMPARE(started.prompt().records().size(), 1);
         QCOMPARE(started.prompt().last()->text,
-                 u"未找到例句管理程序："_qs + program + u"\n请手动运行例句库管理程序"_qs);
+            u"未找到例句管理程序："_qs + program + u"\n请手动运行例句库管理程序"_qs);
         QCOMPARE(started.prompt().last()->title, u"问题"_qs);
     }
 };

@@ -81,5 +81,6 @@ QString QtPrompt::chooseFolder(const QString &title, const QString &startFolder)
 QString QtPrompt::askText(const QString &text, const QString &title, const QString &initial,
                           bool *accepted)
 {
-    return QInputDialog::getText(dialogParent(m_parent), title, text, QLineEdit::Normal, initial, accepted);
+    return QInputDialog::getText(dialogParent(m_parent), title, text, QLineEdit::Normal, initial,
+                                 accepted);
 }

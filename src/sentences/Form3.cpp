@@ -21,7 +21,8 @@ template <typename Widget> Widget *named(Widget *widget, const char *name)
 } // namespace
 
 Form3::Form3(SentenceChooser &chooser, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_chooser(chooser)
+    : QWidget(parent, Qt::Window)
+    , m_chooser(chooser)
 {
     setObjectName(QStringLiteral("Form3"));
     auto *layout = new QVBoxLayout(this);
@@ -70,18 +71,15 @@ Form3::Form3(SentenceChooser &chooser, QWidget *parent)
     });
     connect(m_fuzzy, &QCheckBox::clicked, &m_chooser, &SentenceChooser::fuzzyClicked);
     connect(m_keyWord, &QCheckBox::clicked, &m_chooser, &SentenceChooser::keyWordClicked);
-    connect(m_phraseFuzzy, &QCheckBox::clicked, &m_chooser,
-            &SentenceChooser::phraseFuzzyClicked);
+    connect(m_phraseFuzzy, &QCheckBox::clicked, &m_chooser, &SentenceChooser::phraseFuzzyClicked);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_filling)
             m_chooser.selectRow(row);
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { m_chooser.rowDoubleClicked(m_list->row(item)); });
-    connect(play, &QPushButton::clicked, &m_chooser,
-            &SentenceChooser::play);
-    connect(choose, &QPushButton::clicked, &m_chooser,
-            &SentenceChooser::choose);
+        [this](QListWidgetItem *item) { m_chooser.rowDoubleClicked(m_list->row(item)); });
+    connect(play, &QPushButton::clicked, &m_chooser, &SentenceChooser::play);
+    connect(choose, &QPushButton::clicked, &m_chooser, &SentenceChooser::choose);
     m_chooser.setView(this);
 }
 

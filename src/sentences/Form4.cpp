@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 Form4::Form4(RecordStore &library, LessonFilter &filter, Prompt &prompt, const QString &caption,
-             QWidget *parent)
-    : QWidget(parent, Qt::Window), m_scope(library, filter, prompt)
+    QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_scope(library, filter, prompt)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(caption);

@@ -14,7 +14,7 @@ class Form4 final : public QWidget
     Q_OBJECT
 public:
     Form4(RecordStore &library, LessonFilter &filter, Prompt &prompt, const QString &caption,
-          QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     // Loads the lists afresh and shows the window (raised when it is already open).
     void open();

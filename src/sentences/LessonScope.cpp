@@ -20,9 +20,10 @@ int selectionAfterMove(int oldIndex, const QStringList &list)
 } // namespace
 
 LessonScope::LessonScope(RecordStore &library, LessonFilter &filter, Prompt &prompt)
-    : m_library(library), m_filter(filter), m_prompt(prompt)
-{
-}
+    : m_library(library)
+    , m_filter(filter)
+    , m_prompt(prompt)
+{ }
 
 bool LessonScope::load()
 {
@@ -78,7 +79,7 @@ bool LessonScope::ApplySearchScope()
 {
     if (m_searched.isEmpty()) {
         m_prompt.ask(QStringLiteral("无可搜索课文，无法设置"), QStringLiteral("提醒"),
-                     PromptButtons::Ok, PromptIcon::Information);
+            PromptButtons::Ok, PromptIcon::Information);
         return false;
     }
     LessonFilter built = LessonFilter::withoutLessons();
@@ -111,8 +112,8 @@ QString LessonScope::idText(const QString &entry)
 
 bool LessonScope::writeFlag(const QString &entry, int noSearch, bool *found)
 {
-    std::unique_ptr<RecordSet> rows =
-        m_library.openRecordSet(LibraryQuery::LessonById, {idText(entry).trimmed().toInt()});
+    std::unique_ptr<RecordSet> rows
+        = m_library.openRecordSet(LibraryQuery::LessonById, { idText(entry).trimmed().toInt() });
     if (!rows)
         return false;
     *found = !rows->Eof();

@@ -22,10 +22,15 @@ QString timeText(double seconds)
 } // namespace
 
 SentenceChooser::SentenceChooser(RecordStore &library, const ProgramState &state,
-                                 SettingsStore &settings, Prompt &prompt,
-                                 SentenceMatcher &matcher, MediaPlayer *player, QObject *parent)
-    : QObject(parent), m_library(library), m_state(state), m_settings(settings),
-      m_prompt(prompt), m_matcher(matcher), m_player(player)
+    SettingsStore &settings, Prompt &prompt, SentenceMatcher &matcher, MediaPlayer *player,
+    QObject *parent)
+    : QObject(parent)
+    , m_library(library)
+    , m_state(state)
+    , m_settings(settings)
+    , m_prompt(prompt)
+    , m_matcher(matcher)
+    , m_player(player)
 {
     m_stopTimer.setInterval(StopMilliseconds);
     connect(&m_stopTimer, &QTimer::timeout, this, &SentenceChooser::stopTick);
@@ -59,20 +64,21 @@ bool SentenceChooser::openDictionary(const QString &word)
         return false;
     m_mode = Mode::Dictionary;
     m_settings.readChooserSettings();
-    std::unique_ptr<RecordSet> rows = m_library.openRecordSet(LibraryQuery::LongmanByWord, {word});
+    std::unique_ptr<RecordSet> rows
+        = m_library.openRecordSet(LibraryQuery::LongmanByWord, { word });
     if (!rows) {
         reportFailure();
         return false;
     }
     m_candidates.clear();
     if (rows->Eof()) {
-        m_prompt.ask(QStringLiteral("无longman例句"), NoneTitle, PromptButtons::Ok,
-                     PromptIcon::Information);
+        m_prompt.ask(
+            QStringLiteral("无longman例句"), NoneTitle, PromptButtons::Ok, PromptIcon::Information);
         return false;
     }
     for (; !rows->Eof(); rows->MoveNext()) {
         const LongmanRecord row = LongmanRecord::read(*rows);
-        m_candidates.append({row.sentence, row.soundfile, QString(), QString()});
+        m_candidates.append({ row.sentence, row.soundfile, QString(), QString() });
     }
     rows.reset();
     show(word, QStringLiteral("longman真人语音例句选择"));
@@ -83,21 +89,21 @@ bool SentenceChooser::fillExtended(const QString &phrase)
 {
     m_candidates.clear();
     m_currentRow = -1;
-    const std::optional<QList<SentenceRecord>> rows =
-        SentenceLibrary::searchableSentences(m_library, m_state.LessonFilter);
+    const std::optional<QList<SentenceRecord>> rows
+        = SentenceLibrary::searchableSentences(m_library, m_state.LessonFilter);
     if (!rows) {
         reportFailure();
         return false;
     }
     if (rows->isEmpty()) {
-        m_prompt.ask(QStringLiteral("无扩展例句"), NoneTitle, PromptButtons::Ok,
-                     PromptIcon::Information);
+        m_prompt.ask(
+            QStringLiteral("无扩展例句"), NoneTitle, PromptButtons::Ok, PromptIcon::Information);
         return false;
     }
     for (const SentenceRecord &row : *rows) {
         if (m_matcher.search(row.sentence, phrase) == 1)
             m_candidates.append(
-                {row.sentence, row.file, timeText(row.starttime), timeText(row.endtime)});
+                { row.sentence, row.file, timeText(row.starttime), timeText(row.endtime) });
     }
     return true;
 }
@@ -143,7 +149,7 @@ void SentenceChooser::showMatchBoxes()
         return;
     const bool fuzzy = m_settings.isOn(Setting::FuzzySearch);
     m_view->showMatchBoxes(fuzzy, m_settings.isOn(Setting::KeyWordMatch), fuzzy,
-                           m_settings.text(Setting::PhraseAutoFuzzy) != QStringLiteral("0"));
+        m_settings.text(Setting::PhraseAutoFuzzy) != QStringLiteral("0"));
 }
 
 void SentenceChooser::selectRow(int row)
@@ -153,8 +159,7 @@ void SentenceChooser::selectRow(int row)
     if (m_currentRow < 0)
         return;
     const QString recording = m_candidates[m_currentRow].recording;
-    const QString path =
-        m_mode == Mode::Extended ? recording : m_state.MainVoiceFolder + recording;
+    const QString path = m_mode == Mode::Extended ? recording : m_state.MainVoiceFolder + recording;
     if (!recording.isEmpty() && FileExists(path))
         setVoiceFile(path);
 }

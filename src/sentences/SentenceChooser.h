@@ -52,7 +52,8 @@ public:
     virtual void setDictionaryLayout(bool dictionary) = 0;
     // The three match boxes: "Fuzzy Search", "KeyWord Match" (checked, enabled) and
     // "Fuzzy Search for Phrase ".
-    virtual void showMatchBoxes(bool fuzzy, bool keyWord, bool keyWordEnabled, bool phraseFuzzy) = 0;
+    virtual void showMatchBoxes(bool fuzzy, bool keyWord, bool keyWordEnabled, bool phraseFuzzy)
+        = 0;
     virtual void showWindow() = 0;
     virtual void hideWindow() = 0;
 };
@@ -70,8 +71,7 @@ public:
 
     // `player` may be null: "T" then plays nothing.
     SentenceChooser(RecordStore &library, const ProgramState &state, SettingsStore &settings,
-                    Prompt &prompt, SentenceMatcher &matcher, MediaPlayer *player,
-                    QObject *parent = nullptr);
+        Prompt &prompt, SentenceMatcher &matcher, MediaPlayer *player, QObject *parent = nullptr);
 
     void setView(SentenceChooserView *view) { m_view = view; }
 

@@ -4,21 +4,19 @@
 #include "platform/QtProgramStarter.h"
 #include "shell/EditorBoxes.h"
 
-BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player,
-                                 SoundOutput *soundOutput,
-                                 std::unique_ptr<ProgramStarter> starter, QObject *parent)
-    : QObject(parent), m_core(core),
-      m_starter(starter ? std::move(starter) : std::make_unique<QtProgramStarter>()),
-      m_main(core, player, soundOutput)
+BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput,
+    std::unique_ptr<ProgramStarter> starter, QObject *parent)
+    : QObject(parent)
+    , m_core(core)
+    , m_starter(starter ? std::move(starter) : std::make_unique<QtProgramStarter>())
+    , m_main(core, player, soundOutput)
 {
     // The main window has given the core its player.
-    m_chooser = std::make_unique<SentenceChooser>(
-        core.sentenceLibraryConnection(), core.state(), core.settings(), core.prompt(),
-        core.sentenceLookup().matcher(), core.player());
+    m_chooser = std::make_unique<SentenceChooser>(core.sentenceLibraryConnection(), core.state(),
+        core.settings(), core.prompt(), core.sentenceLookup().matcher(), core.player());
     m_chooserWindow = std::make_unique<Form3>(*m_chooser);
     m_scopeWindow = std::make_unique<Form4>(core.sentenceLibraryConnection(),
-                                            core.state().LessonFilter, core.prompt(),
-                                            QStringLiteral("例句搜索课文"));
+        core.state().LessonFilter, core.prompt(), QStringLiteral("例句搜索课文"));
 
     m_chooser->chosen = [this](const ChosenSentence &choice) { takeChoice(choice); };
     // The main window waits while the chooser shows.
@@ -26,11 +24,11 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player,
     m_chooser->lessonScopeRequested = [this] { openLessonScope(); };
 
     connect(&m_main, &Form1::extendedSentenceChooserRequested, this,
-            [this] { openChooser(SentenceChooser::Mode::Extended); });
+        [this] { openChooser(SentenceChooser::Mode::Extended); });
     connect(&m_main, &Form1::dictionarySentenceChooserRequested, this,
-            [this] { openChooser(SentenceChooser::Mode::Dictionary); });
+        [this] { openChooser(SentenceChooser::Mode::Dictionary); });
     connect(&m_main, &Form1::libraryManagerRequested, this,
-            [this] { m_core.startLibraryManager(*m_starter); });
+        [this] { m_core.startLibraryManager(*m_starter); });
     connect(&m_main, &Form1::exited, this, [this] {
         m_chooser->windowClosed();
         m_scopeWindow->hide();
@@ -48,8 +46,7 @@ void BrisvaneWindows::openLessonScope()
 {
     if (!m_core.state().LibraryInUse) {
         m_core.prompt().ask(QStringLiteral("当前目录下未发现例句库:sample.mdb"),
-                            QStringLiteral("无例句库"), PromptButtons::Ok,
-                            PromptIcon::Information);
+            QStringLiteral("无例句库"), PromptButtons::Ok, PromptIcon::Information);
         return;
     }
     // Beside the chooser when it shows.

@@ -17,7 +17,7 @@ class BrisvaneWindows final : public QObject
 public:
     // `player` and `soundOutput` may be null (tests); `starter` defaults to the real one.
     BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput,
-                    std::unique_ptr<ProgramStarter> starter = {}, QObject *parent = nullptr);
+        std::unique_ptr<ProgramStarter> starter = {}, QObject *parent = nullptr);
     ~BrisvaneWindows() override;
 
     // Runs the main window's start-up; false when the program must end.
