@@ -3,10 +3,12 @@
 
 #include "SessionFixture.h"
 
-#include "shell/Form1.h"
+#include "platform/AnsiText.h"
+#include "shell/BrisvaneWindows.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +73,82 @@ private Q_SLOTS:
         QVERIFY(parts.prompt.records().isEmpty());
     }
 
+
+    // A word's sentence chosen by hand: import, "S", "...", a row, "选择", then "Modify".
+    void chosenSentenceReachesTheWordRow()
+    {
+        SessionFixture fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary);
+        const QString recording = fixture.folders.app() + u"/lesson1.mp3"_qs;
+        const QString password = SettingsStore::defaultText(Setting::StorePassword);
+        {
+            QFile(recording).open(QIODevice::WriteOnly);
+            RecordStore library;
+            QVERIFY(library.open(fixture.folders.sentenceLibrary(), password));
+            QVERIFY(library.execute(u"INSERT INTO book (name) VALUES ('One')"_qs));
+            QVERIFY(library.execute(
+                u"INSERT INTO ludra (book, sentence, starttime, endtime, file) VALUES "
+                u"(1, 'They walk far.', 0, 0, '/missing/1.mp3'), "
+                u"(1, 'He walked home.', 1.5, 3.25, ?)"_qs,
+                {recording}));
+        }
+        SessionFixture::Parts parts(fixture.folders);
+        BrisvaneWindows windows(parts.core, nullptr, nullptr);
+        Form1 &window = windows.mainWindow();
+        QVERIFY(windows.start());
+        window.show();
+
+        const QString file = fixture.folders.app() + u"/list.txt"_qs;
+        QVERIFY(AnsiText::writeText(file, u"walk=走\r\nzebra=斑马\r\n"_qs));
+        parts.prompt.queueChoice(file);
+        QTest::mouseClick(window.findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>(u"Command11"_qs), Qt::LeftButton);
+        auto *list = window.findChild<QListWidget *>(u"List1"_qs);
+        // "S" leaves the words without a sentence first.
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), u"1  walk"_qs);
+        list->setCurrentRow(1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(window.findChild<QLineEdit *>(u"Text1"_qs)->text(), u"walk"_qs);
+
+        QTest::mouseClick(window.findChild<QPushButton *>(u"Command10"_qs), Qt::LeftButton);
+        Form3 &chooser = windows.chooserWindow();
+        QVERIFY(chooser.isVisible());
+        QVERIFY(!window.isEnabled());
+        QCOMPARE(chooser.windowTitle(), u"walk -- 扩展真人语音例句选择"_qs);
+        QVERIFY(chooser.findChild<QCheckBox *>(u"Check1"_qs)->isChecked());
+        auto *candidates = chooser.findChild<QListWidget *>(u"List1"_qs);
+        QCOMPARE(candidates->count(), 2);
+
+        // "Set" opens the lesson scope beside the chooser.
+        QTest::mouseClick(chooser.findChild<QPushButton *>(u"Command3"_qs), Qt::LeftButton);
+        Form4 &scope = windows.lessonScopeWindow();
+        QVERIFY(scope.isVisible());
+        QCOMPARE(scope.windowTitle(), u"例句搜索课文"_qs);
+        QCOMPARE(scope.findChild<QListWidget *>(u"List1"_qs)->item(0)->text(), u"1 One"_qs);
+        scope.close();
+
+        candidates->setCurrentRow(1);
+        QCOMPARE(chooser.findChild<QLineEdit *>(u"Text2"_qs)->text(), recording);
+        QTest::mouseClick(chooser.findChild<QPushButton *>(u"Command4"_qs), Qt::LeftButton);
+        QVERIFY(!chooser.isVisible());
+        QVERIFY(window.isEnabled());
+        QCOMPARE(window.findChild<QLineEdit *>(u"Text3"_qs)->text(), u"He walked home."_qs);
+        QCOMPARE(window.findChild<QLineEdit *>(u"Text9"_qs)->text(), u"1.5"_qs);
+        QVERIFY(parts.core.state().EditorDirty);
+
+        QTest::mouseClick(window.findChild<QPushButton *>(u"Command8"_qs), Qt::LeftButton);
+        RecordStore words;
+        QVERIFY(words.open(fixture.folders.wordStore(), password));
+        auto row = words.openRecordSet(u"Select * from word where word=?"_qs, {u"walk"_qs});
+        QVERIFY(row && !row->Eof());
+        QCOMPARE(row->text(u"sample"_qs), u"He walked home."_qs);
+        QCOMPARE(row->text(u"samplesound"_qs), recording);
+        QCOMPARE(row->Fields(u"starttime"_qs).toDouble(), 1.5);
+        QCOMPARE(row->Fields(u"endtime"_qs).toDouble(), 3.25);
+        QCOMPARE(row->Fields(u"matchclass"_qs).toInt(), 1000);
+        QVERIFY(parts.prompt.questions().isEmpty());
+    }
 };
 
 QTEST_MAIN(SentenceWindowTest)

@@ -4,7 +4,7 @@
 #include "platform/QtSoundOutput.h"
 #include "platform/QtTranslations.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/Form1.h"
+#include "shell/BrisvaneWindows.h"
 #include "voice/SettingsStore.h"
 
 #include <QApplication>
@@ -65,9 +65,10 @@ int main(int argc, char *argv[])
     QtSoundOutput soundOutput;
     BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
                       SettingsStore::openUserStore(), prompt, EspeakSpeechEngine::instance());
-    Form1 window(core, &player, &soundOutput);
+    BrisvaneWindows windows(core, &player, &soundOutput);
+    Form1 &window = windows.mainWindow();
     prompt.setParent(&window);
-    if (!window.start())
+    if (!windows.start())
         return 1;
     QObject::connect(&window, &Form1::exited, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -3,11 +3,26 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QApplication>
+
+namespace {
+
+// A dialog over a disabled window would be disabled with it: while another window keeps the
+// main window waiting (the sentence chooser), dialogs stand over the active window instead.
+QWidget *dialogParent(QWidget *parent)
+{
+    if (!parent || parent->isEnabled())
+        return parent;
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isEnabled() ? active : nullptr;
+}
+
+} // namespace
 
 PromptAnswer QtPrompt::ask(const QString &text, const QString &title, PromptButtons buttons,
                            PromptIcon icon)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(dialogParent(m_parent));
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
@@ -36,35 +51,36 @@ PromptAnswer QtPrompt::ask(const QString &text, const QString &title, PromptButt
 QString QtPrompt::chooseOpenFile(const QString &title, const QString &startFolder,
                                  const QString &filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, startFolder, filter);
+    return QFileDialog::getOpenFileName(dialogParent(m_parent), title, startFolder, filter);
 }
 
 QStringList QtPrompt::chooseOpenFiles(const QString &title, const QString &startFolder,
                                       const QString &filter)
 {
-    return QFileDialog::getOpenFileNames(m_parent, title, startFolder, filter);
+    return QFileDialog::getOpenFileNames(dialogParent(m_parent), title, startFolder, filter);
 }
 
 QString QtPrompt::chooseSaveFile(const QString &title, const QString &startFolder,
                                  const QString &filter)
 {
-    return QFileDialog::getSaveFileName(m_parent, title, startFolder, filter);
+    return QFileDialog::getSaveFileName(dialogParent(m_parent), title, startFolder, filter);
 }
 
 QString QtPrompt::chooseAppendFile(const QString &title, const QString &startFolder,
                                    const QString &filter)
 {
-    return QFileDialog::getSaveFileName(m_parent, title, startFolder, filter, nullptr,
+    return QFileDialog::getSaveFileName(dialogParent(m_parent), title, startFolder, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtPrompt::chooseFolder(const QString &title, const QString &startFolder)
 {
-    return QFileDialog::getExistingDirectory(m_parent, title, startFolder);
+    return QFileDialog::getExistingDirectory(dialogParent(m_parent), title, startFolder);
 }
 
 QString QtPrompt::askText(const QString &text, const QString &title, const QString &initial,
                           bool *accepted)
 {
-    return QInputDialog::getText(m_parent, title, text, QLineEdit::Normal, initial, accepted);
+    return QInputDialog::getText(dialogParent(m_parent), title, text, QLineEdit::Normal, initial,
+                                 accepted);
 }

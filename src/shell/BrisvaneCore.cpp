@@ -4,6 +4,7 @@
 #include "audio/Mp3Encoder.h"
 #include "base/Helpers.h"
 #include "platform/MediaPlayer.h"
+#include "platform/ProgramStarter.h"
 #include "platform/Prompt.h"
 #include "platform/SpeechEngine.h"
 #include "sentences/SentenceLibrary.h"
@@ -54,6 +55,19 @@ void BrisvaneCore::attach(const BrisvaneFront &front)
 RecordStore *BrisvaneCore::sentenceLibrary()
 {
     return m_sentenceLibrary->isOpen() ? m_sentenceLibrary.get() : nullptr;
+}
+
+bool BrisvaneCore::startLibraryManager(ProgramStarter &starter)
+{
+    if (!m_state.LibraryInUse)
+        return false;
+    const QString program = m_folders.app() + QStringLiteral("/quorlen");
+    if (starter.startDetached(program, {QStringLiteral("按例句管理")}))
+        return true;
+    m_prompt.ask(QStringLiteral("未找到例句管理程序：") + program
+                     + QStringLiteral("\n请手动运行例句库管理程序"),
+                 QStringLiteral("问题"), PromptButtons::Ok, PromptIcon::Warning);
+    return false;
 }
 
 RecordStore *BrisvaneCore::memoryAidStore()

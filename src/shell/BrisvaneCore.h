@@ -18,6 +18,7 @@
 class BatchRunDisplay;
 class EditorBoxes;
 class MediaPlayer;
+class ProgramStarter;
 class Prompt;
 class RecordSet;
 class SettingsStore;
@@ -87,6 +88,10 @@ public:
     // the user sees. True when every chosen word was done.
     bool runBatch(const BatchRunOptions &options);
 
+    // "M": starts the library manager beside this program with its search-window argument and
+    // does not wait for it. Tells the user when it cannot be started; false then.
+    bool startLibraryManager(ProgramStarter &starter);
+
     const WorkFolders &folders() const { return m_folders; }
     ProgramState &state() { return m_state; }
     const ProgramState &state() const { return m_state; }
@@ -99,6 +104,9 @@ public:
     RecordStore &wordStore() { return *m_wordStore; }
     // Null when the file is absent or could not be opened.
     RecordStore *sentenceLibrary();
+    // The library's connection whether open or not; the windows that use it open only while
+    // LibraryInUse is on.
+    RecordStore &sentenceLibraryConnection() { return *m_sentenceLibrary; }
     RecordStore *memoryAidStore();
     const MemoryAidLookup &memoryAids() const { return m_memoryAids; }
     const RealVoiceLibrary &voices() const { return m_voices; }

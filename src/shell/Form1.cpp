@@ -440,6 +440,10 @@ void Form1::bindWordList()
         m_popup->listChanged();
     });
     connect(m_modify, &QPushButton::clicked, this, [this] { words().editor.modify(); });
+    connect(m_extendedSentence, &QPushButton::clicked, this,
+            &Form1::extendedSentenceChooserRequested);
+    connect(m_sentenceManager, &QPushButton::clicked, this, &Form1::libraryManagerRequested);
+    m_sentence->installEventFilter(this);
     connect(m_run, &QPushButton::clicked, this, [this] { runLong([this] { runBatch(); }); });
     connect(m_chooseOutputFolder, &QPushButton::clicked, this, [this] {
         m_outputFolder->setText(words().editor.chooseOutputFolder(m_outputFolder->text()));
@@ -478,6 +482,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         } else if (type == QEvent::MouseButtonDblClick) {
             openExtendedSentenceChooser();
         }
+    } else if (watched == m_sentence && type == QEvent::MouseButtonDblClick) {
+        Q_EMIT dictionarySentenceChooserRequested();
     } else if (type == QEvent::MouseButtonRelease
                && (watched == m_orderAscending || watched == m_orderDescending
                    || watched == m_orderByImport)) {

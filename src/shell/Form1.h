@@ -92,6 +92,10 @@ Q_SIGNALS:
     void exited();
     // Double-click or Enter in the word list: the extended sentence chooser's turn.
     void extendedSentenceChooserRequested();
+    // Double-click on the sentence box: the dictionary sentence chooser's turn.
+    void dictionarySentenceChooserRequested();
+    // "M": the library manager is to be started.
+    void libraryManagerRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,76 @@
+#include "shell/BrisvaneWindows.h"
+
+#include "platform/Prompt.h"
+#include "platform/QtProgramStarter.h"
+#include "shell/EditorBoxes.h"
+
+BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput,
+    std::unique_ptr<ProgramStarter> starter, QObject *parent)
+    : QObject(parent)
+    , m_core(core)
+    , m_starter(starter ? std::move(starter) : std::make_unique<QtProgramStarter>())
+    , m_main(core, player, soundOutput)
+{
+    // The main window has given the core its player.
+    m_chooser = std::make_unique<SentenceChooser>(core.sentenceLibraryConnection(), core.state(),
+        core.settings(), core.prompt(), core.sentenceLookup().matcher(), core.player());
+    m_chooserWindow = std::make_unique<Form3>(*m_chooser);
+    m_scopeWindow = std::make_unique<Form4>(core.sentenceLibraryConnection(),
+        core.state().LessonFilter, core.prompt(), QStringLiteral("例句搜索课文"));
+
+    m_chooser->chosen = [this](const ChosenSentence &choice) { takeChoice(choice); };
+    // The main window waits while the chooser shows.
+    m_chooser->showingChanged = [this](bool showing) { m_main.setEnabled(!showing); };
+    m_chooser->lessonScopeRequested = [this] { openLessonScope(); };
+
+    connect(&m_main, &Form1::extendedSentenceChooserRequested, this,
+        [this] { openChooser(SentenceChooser::Mode::Extended); });
+    connect(&m_main, &Form1::dictionarySentenceChooserRequested, this,
+        [this] { openChooser(SentenceChooser::Mode::Dictionary); });
+    connect(&m_main, &Form1::libraryManagerRequested, this,
+        [this] { m_core.startLibraryManager(*m_starter); });
+    connect(&m_main, &Form1::exited, this, [this] {
+        m_chooser->windowClosed();
+        m_scopeWindow->hide();
+    });
+}
+
+BrisvaneWindows::~BrisvaneWindows() = default;
+
+bool BrisvaneWindows::start()
+{
+    return m_main.start();
+}
+
+void BrisvaneWindows::openLessonScope()
+{
+    if (!m_core.state().LibraryInUse) {
+        m_core.prompt().ask(QStringLiteral("当前目录下未发现例句库:sample.mdb"),
+            QStringLiteral("无例句库"), PromptButtons::Ok, PromptIcon::Information);
+        return;
+    }
+    // Beside the chooser when it shows.
+    if (m_chooserWindow->isVisible())
+        m_scopeWindow->move(m_chooserWindow->frameGeometry().topRight());
+    m_scopeWindow->open();
+}
+
+void BrisvaneWindows::openChooser(SentenceChooser::Mode mode)
+{
+    const QString word = m_core.words().context().editor.text(EditorBox::Word);
+    if (mode == SentenceChooser::Mode::Extended)
+        m_chooser->openExtended(word);
+    else
+        m_chooser->openDictionary(word);
+}
+
+// The chosen sentence goes into the editor's boxes as an edit of the word; the word's row
+// changes when the edit is saved.
+void BrisvaneWindows::takeChoice(const ChosenSentence &choice)
+{
+    EditorBoxes &editor = m_core.words().context().editor;
+    editor.setText(EditorBox::Sentence, choice.sentence);
+    editor.setText(EditorBox::SentenceVoice, choice.recording);
+    editor.setText(EditorBox::StartTime, choice.starttime);
+    editor.setText(EditorBox::EndTime, choice.endtime);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ProgramStarter.h"
+#include "sentences/Form3.h"
+#include "sentences/Form4.h"
+#include "sentences/SentenceChooser.h"
+#include "shell/Form1.h"
+
+#include <memory>
+
+// Brisvane's windows over one core: the main window, the sentence chooser and the lesson scope
+// window. The main window asks for the others by its signals; they are wired here, so that no
+// window makes another.
+class BrisvaneWindows final : public QObject
+{
+    Q_OBJECT
+public:
+    // `player` and `soundOutput` may be null (tests); `starter` defaults to the real one.
+    BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput,
+        std::unique_ptr<ProgramStarter> starter = {}, QObject *parent = nullptr);
+    ~BrisvaneWindows() override;
+
+    // Runs the main window's start-up; false when the program must end.
+    bool start();
+
+    Form1 &mainWindow() { return m_main; }
+    Form3 &chooserWindow() { return *m_chooserWindow; }
+    Form4 &lessonScopeWindow() { return *m_scopeWindow; }
+    SentenceChooser &chooser() { return *m_chooser; }
+
+    // The lesson scope window, freshly loaded; also the way in of the settings window.
+    void openLessonScope();
+
+private:
+    void openChooser(SentenceChooser::Mode mode);
+    void takeChoice(const ChosenSentence &choice);
+
+    BrisvaneCore &m_core;
+    std::unique_ptr<ProgramStarter> m_starter;
+    Form1 m_main;
+    std::unique_ptr<SentenceChooser> m_chooser;
+    std::unique_ptr<Form3> m_chooserWindow;
+    std::unique_ptr<Form4> m_scopeWindow;
+};
