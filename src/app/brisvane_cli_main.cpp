@@ -79,20 +79,29 @@ int selfCheck(const WorkFolders &folders)
     return ok ? 0 : 1;
 }
 
-// Every word in store order: id, word, meaning, mark and match class, separated by tabs.
-int listWords(BrisvaneCore &core)
+// Every row of the word store in store order; false, after saying why, when it cannot be read.
+bool readWords(BrisvaneCore &core, QList<WordRecord> *words)
 {
     std::unique_ptr<RecordSet> rows =
         core.wordStore().openRecordSet(QStringLiteral("Select * from word"));
     if (!rows) {
         err() << core.wordStore().errorMessage() << "\n";
-        return 1;
+        return false;
     }
-    for (; !rows->Eof(); rows->MoveNext()) {
-        const WordRecord word = WordRecord::read(*rows);
+    for (; !rows->Eof(); rows->MoveNext())
+        words->append(WordRecord::read(*rows));
+    return true;
+}
+
+// Every word in store order: id, word, meaning, mark and match class, separated by tabs.
+int listWords(BrisvaneCore &core)
+{
+    QList<WordRecord> words;
+    if (!readWords(core, &words))
+        return 1;
+    for (const WordRecord &word : std::as_const(words))
         out() << word.id << '\t' << word.word << '\t' << word.mean << '\t' << word.selected
               << '\t' << word.matchclass << '\n';
-    }
     return 0;
 }
 
@@ -237,19 +246,8 @@ int lookupSentences(BrisvaneCore &core, const ConsolePrompt &prompt)
         err() << "no sentence library: " << core.folders().sentenceLibrary() << "\n";
         return 1;
     }
-    const auto readWords = [&core](QList<WordRecord> *words) {
-        std::unique_ptr<RecordSet> rows =
-            core.wordStore().openRecordSet(QStringLiteral("Select * from word"));
-        if (!rows) {
-            err() << core.wordStore().errorMessage() << "\n";
-            return false;
-        }
-        for (; !rows->Eof(); rows->MoveNext())
-            words->append(WordRecord::read(*rows));
-        return true;
-    };
     QList<WordRecord> before;
-    if (!readWords(&before))
+    if (!readWords(core, &before))
         return 1;
     QSet<qint32> withoutSentence;
     for (const WordRecord &word : std::as_const(before)) {
@@ -261,7 +259,7 @@ int lookupSentences(BrisvaneCore &core, const ConsolePrompt &prompt)
     core.words().autoLookup.searchWordsWithoutSentence();
 
     QList<WordRecord> after;
-    if (!readWords(&after))
+    if (!readWords(core, &after))
         return 1;
     int found = 0;
     for (const WordRecord &word : std::as_const(after)) {

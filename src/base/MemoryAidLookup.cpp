@@ -19,7 +19,7 @@ std::optional<MemoryAid> MemoryAidLookup::find(const QString &word, bool withRoo
         std::unique_ptr<RecordSet> words = store.openRecordSet(
             QStringLiteral("Select * from MemWord where word=?"), {word.trimmed()});
         if (!words)
-            throw Failure{store.errorMessage()};
+            throw Failure{store.failureMessage()};
         if (words->Eof())
             return std::nullopt;
         aid.memorization = words->text(QStringLiteral("Memorization"));
@@ -36,7 +36,7 @@ std::optional<MemoryAid> MemoryAidLookup::find(const QString &word, bool withRoo
     std::unique_ptr<RecordSet> roots = store.openRecordSet(
         QStringLiteral("Select * from MemRoot where Rootno=?"), {root});
     if (!roots)
-        throw Failure{store.errorMessage()};
+        throw Failure{store.failureMessage()};
     if (!roots->Eof())
         aid.root = MemoryAid::Root{roots->text(QStringLiteral("Root")),
                                    roots->text(QStringLiteral("RootChinese"))};

@@ -124,8 +124,6 @@ bool LessonScope::writeFlag(const QString &entry, int noSearch, bool *found)
 
 void LessonScope::reportFailure() const
 {
-    QString message = m_library.errorMessage();
-    if (message.isEmpty())
-        message = QStringLiteral("数据库操作失败。");
-    m_prompt.ask(message, QStringLiteral("Error"), PromptButtons::Ok, PromptIcon::Critical);
+    m_prompt.ask(m_library.failureMessage(), QStringLiteral("Error"), PromptButtons::Ok,
+                 PromptIcon::Critical);
 }

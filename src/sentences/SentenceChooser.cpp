@@ -112,14 +112,17 @@ void SentenceChooser::newSearch()
 {
     if (!m_open || m_mode != Mode::Extended || !m_view)
         return;
-    const bool filled = fillExtended(m_view->searchText().trimmed());
+    fillExtended(m_view->searchText().trimmed());
     setVoiceFile(QString());
+    m_view->setCandidates(candidateSentences());
+}
+
+QStringList SentenceChooser::candidateSentences() const
+{
     QStringList sentences;
-    if (filled) {
-        for (const ChooserCandidate &candidate : std::as_const(m_candidates))
-            sentences.append(candidate.sentence);
-    }
-    m_view->setCandidates(sentences);
+    for (const ChooserCandidate &candidate : m_candidates)
+        sentences.append(candidate.sentence);
+    return sentences;
 }
 
 void SentenceChooser::show(const QString &word, const QString &modeText)
@@ -128,12 +131,9 @@ void SentenceChooser::show(const QString &word, const QString &modeText)
     m_open = true;
     m_matcher.chooserShowing = true;
     if (m_view) {
-        QStringList sentences;
-        for (const ChooserCandidate &candidate : std::as_const(m_candidates))
-            sentences.append(candidate.sentence);
         m_view->setDictionaryLayout(m_mode == Mode::Dictionary);
         showMatchBoxes();
-        m_view->setCandidates(sentences);
+        m_view->setCandidates(candidateSentences());
         m_view->setCaption(word + QStringLiteral(" -- ") + modeText);
     }
     setVoiceFile(QString());
@@ -256,8 +256,6 @@ void SentenceChooser::phraseFuzzyClicked(bool checked)
 
 void SentenceChooser::reportFailure() const
 {
-    QString message = m_library.errorMessage();
-    if (message.isEmpty())
-        message = QStringLiteral("数据库操作失败。");
-    m_prompt.ask(message, QStringLiteral("Error"), PromptButtons::Ok, PromptIcon::Critical);
+    m_prompt.ask(m_library.failureMessage(), QStringLiteral("Error"), PromptButtons::Ok,
+                 PromptIcon::Critical);
 }

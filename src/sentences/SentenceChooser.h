@@ -115,6 +115,8 @@ public:
 
 private:
     bool fillExtended(const QString &phrase);
+    // The list's lines: the candidates' sentences.
+    QStringList candidateSentences() const;
     void showMatchBoxes();
     void setVoiceFile(const QString &path);
     void show(const QString &word, const QString &modeText);

@@ -40,10 +40,8 @@ void LibrarySentenceLookup::reportFailure()
     if (m_inBatch && m_failureShown)
         return;
     m_failureShown = true;
-    QString message = m_library.errorMessage();
-    if (message.isEmpty())
-        message = QStringLiteral("数据库操作失败。");
-    m_prompt.ask(message, QStringLiteral("Error"), PromptButtons::Ok, PromptIcon::Critical);
+    m_prompt.ask(m_library.failureMessage(), QStringLiteral("Error"), PromptButtons::Ok,
+                 PromptIcon::Critical);
 }
 
 const SentenceIndex *LibrarySentenceLookup::batchIndex()

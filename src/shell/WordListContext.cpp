@@ -11,13 +11,11 @@ void WordListContext::reportStoreError() const
 
 void WordListContext::reportStoreError(const RecordStore &store) const
 {
-    reportStoreError(store.errorMessage());
+    reportStoreError(store.failureMessage());
 }
 
-void WordListContext::reportStoreError(QString message) const
+void WordListContext::reportStoreError(const QString &message) const
 {
-    if (message.isEmpty())
-        message = QStringLiteral("数据库操作失败。");
     prompt.ask(message, QStringLiteral("Error"), PromptButtons::Ok, PromptIcon::Critical);
 }
 

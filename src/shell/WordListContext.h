@@ -31,7 +31,7 @@ struct WordListContext
     // Shows the word store's last failure to the user.
     void reportStoreError() const;
     void reportStoreError(const RecordStore &store) const;
-    void reportStoreError(QString message) const;
+    void reportStoreError(const QString &message) const;
     // The word filter of the batch run is "all words": marks are neither shown nor saved.
     bool allWordsFilter() const;
 };

@@ -152,6 +152,12 @@ QString RecordStore::errorMessage() const
     return m_connection->errorMessage();
 }
 
+QString RecordStore::failureMessage() const
+{
+    const QString message = errorMessage();
+    return message.isEmpty() ? QStringLiteral("数据库操作失败。") : message;
+}
+
 void RecordStore::setBusyTimeout(int milliseconds)
 {
     m_busyTimeout = milliseconds;

@@ -36,6 +36,9 @@ public:
     // The last failure of this store or of a record set opened on it, in Chinese; empty after
     // an operation that succeeded.
     QString errorMessage() const;
+    // errorMessage(), or a general one when the store recorded none: what to tell the user
+    // after an operation failed.
+    QString failureMessage() const;
     // How long a write waits for another program's lock, in milliseconds (default 5000).
     void setBusyTimeout(int milliseconds);
 
