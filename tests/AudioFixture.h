@@ -89,7 +89,7 @@ public:
     QList<SpeechVoice> voices() override { return voiceList; }
     QString defaultEnglishVoice() override { return englishDefault; }
     QString defaultChineseVoice() override { return chineseDefault; }
-    void speak(const QString &) override {}
+    void speak(const QString &markup) override { aloud << markup; }
     bool speakToFile(const QString &markup, const QString &path, QString *error) override
     {
         spoken << markup;
@@ -105,7 +105,9 @@ public:
     }
 
     QList<Clip> clips;
+    // Markup spoken into files, and spoken aloud.
     QStringList spoken;
+    QStringList aloud;
     // What the engine lists; none unless a test sets them.
     QList<SpeechVoice> voiceList;
     QString englishDefault;

@@ -2,6 +2,7 @@
 // without windows: the moves between the lesson lists, the chooser's ways in and out, playing
 // a candidate's stretch, and the start of the library manager.
 
+#include "FakePlayer.h"
 #include "SessionFixture.h"
 
 #include "platform/MediaPlayer.h"
@@ -15,29 +16,6 @@
 #include <optional>
 
 namespace {
-
-class FakePlayer final : public MediaPlayer
-{
-public:
-    void play(const QString &path) override
-    {
-        played = path;
-        playing = true;
-        at = 0;
-    }
-    void stop() override { playing = false; }
-    bool isPlaying() const override { return playing; }
-    double position() const override { return at; }
-    void setPosition(double seconds) override { at = seconds; }
-    int volume() const override { return 100; }
-    void setVolume(int) override { }
-    double duration() const override { return 0; }
-    OpenState openState() const override { return OpenState::Open; }
-
-    QString played;
-    bool playing = false;
-    double at = 0;
-};
 
 class FakeStarter final : public ProgramStarter
 {

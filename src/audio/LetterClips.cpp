@@ -24,7 +24,9 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-std::vector<qint16> readClip(const QString &path)
+} // namespace
+
+std::vector<qint16> LetterClips::readClip(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -37,8 +39,6 @@ std::vector<qint16> readClip(const QString &path)
                               samples.data());
     return samples;
 }
-
-} // namespace
 
 QString LetterClips::clipPath(const QString &letterFolder, QChar letter, bool lastLetter)
 {

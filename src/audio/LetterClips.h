@@ -21,4 +21,7 @@ public:
     // Drops the quiet start and end of 16 kHz samples, keeping a few milliseconds around the
     // sound so that its onset and decay are not cut.
     static std::vector<qint16> trimSilence(const std::vector<qint16> &samples);
+
+    // The samples of a clip as the speech engine writes it; none when the file is no clip.
+    static std::vector<qint16> readClip(const QString &path);
 };

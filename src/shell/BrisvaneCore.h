@@ -25,6 +25,7 @@ class SettingsStore;
 class SoundOutput;
 class SpeechEngine;
 class WordListView;
+class VoicePreview;
 class WordListWindow;
 
 // What only a window does at start-up: the controls it enables and the boxes it fills. The
@@ -116,6 +117,8 @@ public:
     // Available once a front is attached.
     WordWorkspace &words() { return *m_words; }
     BatchRun &batchRun() { return *m_batchRun; }
+    // The editor's "T" buttons and voice-file choosers.
+    VoicePreview &preview() { return *m_preview; }
 
 private:
     bool openLibrary();
@@ -145,6 +148,7 @@ private:
     std::unique_ptr<WordWorkspace> m_words;
     std::unique_ptr<AudioWorkContext> m_audioContext;
     std::unique_ptr<BatchRun> m_batchRun;
+    std::unique_ptr<VoicePreview> m_preview;
     // The word result set a batch run keeps open while it runs; exit releases it.
     RecordSet *m_runRecordSet = nullptr;
     bool m_exited = false;

@@ -4,6 +4,7 @@
 #include "shell/ListWidgetView.h"
 #include "shell/MeaningPopup.h"
 #include "shell/MeaningPopupPanel.h"
+#include "shell/VoicePreview.h"
 #include "shell/WordListBox.h"
 #include "base/ProgramState.h"
 #include "shell/WordWorkspace.h"
@@ -156,13 +157,26 @@ void Form1::buildControls()
     auto *editor = new QGridLayout;
     right->addLayout(editor);
     int row = 0;
-    auto addRow = [&](const QString &label, QWidget *field, QWidget *extra = nullptr) {
+    // Columns: caption, field, "..." and "T".
+    auto addRow = [&](const QString &label, QWidget *field, QWidget *chooser = nullptr,
+                      QWidget *preview = nullptr) {
         editor->addWidget(new QLabel(label, this), row, 0);
-        editor->addWidget(field, row, 1, 1, extra ? 1 : 2);
-        if (extra)
-            editor->addWidget(extra, row, 2);
+        editor->addWidget(field, row, 1, 1, chooser ? 1 : 2);
+        if (chooser)
+            editor->addWidget(chooser, row, 2);
+        if (preview)
+            editor->addWidget(preview, row, 3);
         ++row;
     };
+    auto previewButton = [this](const char *name, const QString &toolTip) {
+        QPushButton *preview = button(name, QStringLiteral("T"), this, toolTip);
+        preview->setFixedWidth(QFontMetrics(font()).horizontalAdvance(u'T') * 3 + 8);
+        return preview;
+    };
+    m_previewWord = previewButton("PreviewWord", QStringLiteral("朗读单词"));
+    m_previewMeaning = previewButton("PreviewMeaning", QStringLiteral("朗读词意"));
+    m_previewSentence = previewButton("PreviewSentence", QStringLiteral("朗读例句"));
+    m_previewTranslation = previewButton("PreviewTranslation", QStringLiteral("朗读例句句意"));
     const QString chooseVoice = QStringLiteral("双击选择语音文件");
     m_word = lineEdit("Text1", this);
     m_meaning = lineEdit("Text2", this);
@@ -179,14 +193,14 @@ void Form1::buildControls()
     m_endTime = lineEdit("Text10", this);
     m_extendedSentence = button("Command10", QStringLiteral("..."), this,
                                 QStringLiteral("选择扩展例句"));
-    addRow(QStringLiteral("单词"), m_word);
-    addRow(QStringLiteral("词意"), m_meaning);
+    addRow(QStringLiteral("单词"), m_word, nullptr, m_previewWord);
+    addRow(QStringLiteral("词意"), m_meaning, nullptr, m_previewMeaning);
     addRow(QString(), m_memoryAids);
-    addRow(QStringLiteral("例句"), m_sentence, m_extendedSentence);
+    addRow(QStringLiteral("例句"), m_sentence, m_extendedSentence, m_previewSentence);
     addRow(QStringLiteral("单词语音"), m_wordVoice);
     addRow(QStringLiteral("词意语音"), m_meaningVoice);
     addRow(QStringLiteral("例句语音"), m_sentenceVoice);
-    addRow(QStringLiteral("句意语音"), m_translationVoice);
+    addRow(QStringLiteral("句意语音"), m_translationVoice, nullptr, m_previewTranslation);
     auto *times = new QHBoxLayout;
     times->addWidget(new QLabel(QStringLiteral("例句时间：起始点"), this));
     times->addWidget(m_startTime);
@@ -196,7 +210,7 @@ void Form1::buildControls()
     m_matchClass->setObjectName(QStringLiteral("Label17"));
     m_matchClass->setToolTip(QStringLiteral("例句匹配度"));
     times->addWidget(m_matchClass);
-    editor->addLayout(times, row++, 0, 1, 3);
+    editor->addLayout(times, row++, 0, 1, 4);
 
     auto *editButtons = new QHBoxLayout;
     right->addLayout(editButtons);
@@ -403,6 +417,10 @@ void Form1::bindWordList()
         connect(edit, &QLineEdit::textChanged, this,
                 [this, changed] { words().editor.boxChanged(changed); });
     }
+    m_voiceBoxes = {{m_wordVoice, EditorBox::WordVoice},
+                    {m_meaningVoice, EditorBox::MeaningVoice},
+                    {m_sentenceVoice, EditorBox::SentenceVoice},
+                    {m_translationVoice, EditorBox::SentenceMeaningVoice}};
     m_editorBoxes.setMemoryAidBox(m_memoryAids);
     m_editorBoxes.setMatchClassLabel(m_matchClass);
 
@@ -444,6 +462,14 @@ void Form1::bindWordList()
             &Form1::extendedSentenceChooserRequested);
     connect(m_sentenceManager, &QPushButton::clicked, this, &Form1::libraryManagerRequested);
     m_sentence->installEventFilter(this);
+    VoicePreview &preview = m_core.preview();
+    connect(m_previewWord, &QPushButton::clicked, &preview, &VoicePreview::previewWord);
+    connect(m_previewMeaning, &QPushButton::clicked, &preview, &VoicePreview::previewMeaning);
+    connect(m_previewSentence, &QPushButton::clicked, &preview, &VoicePreview::previewSentence);
+    connect(m_previewTranslation, &QPushButton::clicked, &preview,
+            &VoicePreview::previewTranslation);
+    for (QLineEdit *voiceBox : {m_wordVoice, m_meaningVoice, m_sentenceVoice, m_translationVoice})
+        voiceBox->installEventFilter(this);
     connect(m_run, &QPushButton::clicked, this, [this] { runLong([this] { runBatch(); }); });
     connect(m_chooseOutputFolder, &QPushButton::clicked, this, [this] {
         m_outputFolder->setText(words().editor.chooseOutputFolder(m_outputFolder->text()));
@@ -484,6 +510,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_sentence && type == QEvent::MouseButtonDblClick) {
         Q_EMIT dictionarySentenceChooserRequested();
+    } else if (type == QEvent::MouseButtonDblClick && m_voiceBoxes.contains(watched)) {
+        m_core.preview().chooseVoiceFile(m_voiceBoxes.value(watched));
     } else if (type == QEvent::MouseButtonRelease
                && (watched == m_orderAscending || watched == m_orderDescending
                    || watched == m_orderByImport)) {

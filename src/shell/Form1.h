@@ -136,6 +136,12 @@ private:
     QLineEdit *m_translationVoice = nullptr;
     QLineEdit *m_startTime = nullptr;
     QLineEdit *m_endTime = nullptr;
+    QPushButton *m_previewWord = nullptr;
+    QPushButton *m_previewMeaning = nullptr;
+    QPushButton *m_previewSentence = nullptr;
+    QPushButton *m_previewTranslation = nullptr;
+    // The four voice-file boxes whose double-click opens the chooser.
+    QHash<QObject *, EditorBox> m_voiceBoxes;
     QLabel *m_matchClass = nullptr;
     QLineEdit *m_outputFolder = nullptr;
     QLineEdit *m_mergeCount = nullptr;
