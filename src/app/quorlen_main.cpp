@@ -41,14 +41,15 @@ int main(int argc, char *argv[])
     QApplication::setFont(font);
 
     QtPrompt prompt;
-    QtMediaPlayer player;
-    quorlen::QuorlenCore core(WorkFolders(QApplication::applicationDirPath()),
-        SettingsStore::openUserStore(), prompt, &player);
+    quorlen::QuorlenCore core(
+        WorkFolders(QApplication::applicationDirPath()), SettingsStore::openUserStore(), prompt);
     // Another Quorlen already runs: this one ends at once, without a word.
     if (!core.claimSingleInstance())
         return 0;
     if (!core.start())
         return 1;
+    QtMediaPlayer player;
+    core.setPlayer(&player);
 
     quorlen::QuorlenWindows windows(core);
     prompt.setParent(&windows.importWindow());

@@ -95,10 +95,14 @@ Form1::Form1(LessonImport &import, QWidget *parent)
         if (!m_showing)
             m_import.selectImportFile(row);
     });
-    connect(m_lessonName, &QLineEdit::textEdited, this,
-        [this](const QString &text) { m_import.setLessonName(text); });
-    connect(m_skipFirstLine, &QCheckBox::toggled, this,
-        [this](bool checked) { m_import.setSkipsFirstLine(checked); });
+    connect(m_lessonName, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_showing)
+            m_import.setLessonName(text);
+    });
+    connect(m_skipFirstLine, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!m_showing)
+            m_import.setSkipsFirstLine(checked);
+    });
 
     const auto act = [this](QPushButton *source, auto work) {
         connect(source, &QPushButton::clicked, this, [this, work] {

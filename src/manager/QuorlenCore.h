@@ -41,6 +41,8 @@ public:
     Prompt &prompt() { return m_prompt; }
     // Null when the front has none.
     MediaPlayer *player() { return m_player; }
+    // The window front makes its player once it knows it runs; before the windows are made.
+    void setPlayer(MediaPlayer *player) { m_player = player; }
     RecordStore &library() { return m_library; }
     LessonFilter &lessonFilter() { return m_lessonFilter; }
 
