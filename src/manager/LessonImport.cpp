@@ -264,7 +264,7 @@ LessonImportResult LessonImport::importLesson()
         int added = 0;
         QString failure;
         if (!importFile(file, result.lessonId, &added, &failure)) {
-            m_importSelection = selectionAfterMove(m_importSelection, m_importFiles);
+            m_importSelection = -1;
             return fail(failure);
         }
         // An imported file leaves the list at once, so that importing again after a failure
