@@ -1,0 +1,337 @@
+#include "manager/LessonImport.h"
+
+#include "manager/LessonLrc.h"
+#include "platform/Prompt.h"
+#include "sentences/LibraryRecords.h"
+#include "sentences/SentenceLibrary.h"
+#include "store/RecordSet.h"
+#include "store/RecordStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace quorlen {
+
+namespace {
+
+const QString ConfirmTitle = QStringLiteral("确认");
+const QString ErrorTitle = QStringLiteral("Error");
+const QString AddSentence = QStringLiteral(
+    "INSERT INTO ludra (book, sentence, starttime, endtime, file) VALUES (?, ?, ?, ?, ?)");
+
+// The selection after an entry left a list: the old index, or the last entry when that is now
+// beyond the end; none when the list is empty.
+int selectionAfterMove(int oldIndex, const QStringList &list)
+{
+    if (list.isEmpty())
+        return -1;
+    return std::clamp(oldIndex, 0, int(list.size()) - 1);
+}
+
+// One file's sentences go in together: a file that fails halfway leaves none behind, and the
+// library is not written anew for every row.
+class WriteTransaction final
+{
+public:
+    explicit WriteTransaction(RecordStore &library)
+        : m_library(library)
+        , m_open(library.execute(QStringLiteral("BEGIN")))
+    { }
+    ~WriteTransaction()
+    {
+        if (m_open)
+            m_library.execute(QStringLiteral("ROLLBACK"));
+    }
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    bool commit()
+    {
+        if (!m_open)
+            return true;
+        m_open = false;
+        if (m_library.execute(QStringLiteral("COMMIT")))
+            return true;
+        m_library.execute(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+
+private:
+    RecordStore &m_library;
+    bool m_open;
+};
+
+} // namespace
+
+LessonImport::LessonImport(RecordStore &library, Prompt &prompt, const QString &currentFolder)
+    : m_library(library)
+    , m_prompt(prompt)
+    , m_currentFolder(currentFolder)
+{ }
+
+void LessonImport::selectFolderFile(int index)
+{
+    m_folderSelection = index >= 0 && index < m_folderFiles.size() ? index : -1;
+}
+
+void LessonImport::selectImportFile(int index)
+{
+    m_importSelection = index >= 0 && index < m_importFiles.size() ? index : -1;
+}
+
+QString LessonImport::recordingPath(const QString &fileName) const
+{
+    return recordingPath(m_currentFolder, fileName);
+}
+
+QString LessonImport::recordingPath(const QString &folder, const QString &fileName)
+{
+    // Only a lower-case ".lrc" names the recording: "A.LRC" keeps its ending.
+    QString recording = fileName;
+    recording.replace(QStringLiteral(".lrc"), QStringLiteral(".mp3"), Qt::CaseSensitive);
+    return folder.endsWith(u'/') ? folder + recording : folder + u'/' + recording;
+}
+
+QString LessonImport::lessonNameOf(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    return clean.mid(clean.lastIndexOf(u'/') + 1);
+}
+
+QStringList LessonImport::lrcFiles(const QString &folder)
+{
+    // "*.LRC" whatever the letter case; hidden files are left out, as a file list shows them.
+    QStringList files;
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().endsWith(QStringLiteral(".lrc"), Qt::CaseInsensitive))
+            files.append(entry.fileName());
+    }
+    return files;
+}
+
+bool LessonImport::chooseFolder()
+{
+    const QString folder = m_prompt.chooseFolder(QStringLiteral("选择目录"), m_currentFolder);
+    if (folder.isEmpty())
+        return false;
+    openFolder(folder);
+    return true;
+}
+
+bool LessonImport::openFolder(const QString &folder)
+{
+    m_currentFolder = folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    m_folderFiles = lrcFiles(m_currentFolder);
+    m_importFiles.clear();
+    m_folderSelection = -1;
+    m_importSelection = -1;
+    const bool added = addAll();
+    m_lessonName = lessonNameOf(m_currentFolder);
+    return added;
+}
+
+bool LessonImport::addAll()
+{
+    QStringList remaining;
+    bool ok = true;
+    for (const QString &file : std::as_const(m_folderFiles)) {
+        if (!ok) {
+            remaining.append(file);
+            continue;
+        }
+        const std::optional<bool> used = recordingInLibrary(file);
+        if (!used) {
+            ok = false;
+            remaining.append(file);
+        } else if (*used) {
+            remaining.append(file);
+        } else {
+            m_importFiles.append(file);
+        }
+    }
+    m_folderFiles = remaining;
+    m_folderSelection = -1;
+    return ok;
+}
+
+void LessonImport::addSelected()
+{
+    if (m_folderSelection < 0)
+        return;
+    const QString file = m_folderFiles[m_folderSelection];
+    const std::optional<bool> used = recordingInLibrary(file);
+    if (!used)
+        return;
+    if (*used
+        && m_prompt.ask(QStringLiteral("数据库中已有使用语音文件：") + recordingPath(file)
+                   + QStringLiteral(" 的例句。\n是否强制添加采用相同语音文件的例句？"),
+               ConfirmTitle, PromptButtons::YesNo)
+            != PromptAnswer::Yes)
+        return;
+    const int oldIndex = m_folderSelection;
+    m_importFiles.append(m_folderFiles.takeAt(oldIndex));
+    m_folderSelection = selectionAfterMove(oldIndex, m_folderFiles);
+}
+
+void LessonImport::removeSelected()
+{
+    if (m_importSelection < 0)
+        return;
+    const int oldIndex = m_importSelection;
+    m_folderFiles.append(m_importFiles.takeAt(oldIndex));
+    m_importSelection = selectionAfterMove(oldIndex, m_importFiles);
+}
+
+std::optional<bool> LessonImport::recordingInLibrary(const QString &fileName)
+{
+    std::unique_ptr<RecordSet> rows
+        = m_library.openRecordSet(LibraryQuery::SentencesOfRecording, { recordingPath(fileName) });
+    if (!rows) {
+        reportFailure(m_library.failureMessage());
+        return std::nullopt;
+    }
+    return !rows->Eof();
+}
+
+std::optional<qint32> LessonImport::lessonNamed(const QString &name)
+{
+    std::unique_ptr<RecordSet> rows = m_library.openRecordSet(LibraryQuery::Lessons);
+    if (!rows)
+        return std::nullopt;
+    qint32 found = 0;
+    for (; !rows->Eof(); rows->MoveNext()) {
+        const LessonRecord lesson = LessonRecord::read(*rows);
+        // Letter case counts here, unlike the library's own comparisons.
+        if (lesson.name == name)
+            found = lesson.id;
+    }
+    return found;
+}
+
+std::optional<qint32> LessonImport::addLesson(const QString &name)
+{
+    std::unique_ptr<RecordSet> rows = m_library.openRecordSet(LibraryQuery::Lessons);
+    if (!rows || !rows->AddNew() || !rows->setField(QStringLiteral("name"), name)
+        || !rows->Update())
+        return std::nullopt;
+    return LessonRecord::read(*rows).id;
+}
+
+LessonImportResult LessonImport::importLesson()
+{
+    LessonImportResult result;
+    if (m_importFiles.isEmpty())
+        return result;
+    m_lessonName = m_lessonName.trimmed();
+    if (m_lessonName.isEmpty()) {
+        m_prompt.ask(QStringLiteral("课文名称不能为空？"), ConfirmTitle, PromptButtons::Ok,
+            PromptIcon::Warning);
+        result.outcome = LessonImportResult::Outcome::EmptyName;
+        return result;
+    }
+
+    const auto fail = [&](const QString &message) {
+        reportFailure(message);
+        result.outcome = LessonImportResult::Outcome::Failed;
+        result.failure = message;
+        return result;
+    };
+
+    const std::optional<qint32> existing = lessonNamed(m_lessonName);
+    if (!existing)
+        return fail(m_library.failureMessage());
+    if (*existing != 0
+        && m_prompt.ask(QStringLiteral("已有同名课程，是否导入到现有的课程中？\n"
+                                       "“是”：导入到现有的课程\n"
+                                       "“否”：新添加同名的课程"),
+               QStringLiteral("确定"), PromptButtons::YesNo)
+            == PromptAnswer::Yes) {
+        result.lessonId = *existing;
+        result.joinedExistingLesson = true;
+    } else {
+        const std::optional<qint32> added = addLesson(m_lessonName);
+        if (!added)
+            return fail(m_library.failureMessage());
+        result.lessonId = *added;
+    }
+
+    while (!m_importFiles.isEmpty()) {
+        const QString file = m_importFiles.first();
+        int added = 0;
+        QString failure;
+        if (!importFile(file, result.lessonId, &added, &failure)) {
+            m_importSelection = -1;
+            return fail(failure);
+        }
+        // An imported file leaves the list at once, so that importing again after a failure
+        // does not add its sentences twice.
+        m_importFiles.removeFirst();
+        result.files.append({ file, added });
+    }
+    m_importSelection = -1;
+    result.outcome = LessonImportResult::Outcome::Imported;
+    m_prompt.ask(QStringLiteral("例句添加完成！"), QStringLiteral("完成"), PromptButtons::Ok,
+        PromptIcon::Information);
+    return result;
+}
+
+bool LessonImport::importFile(
+    const QString &fileName, qint32 lessonId, int *added, QString *failure)
+{
+    LessonLrc lesson;
+    if (!ParseLessonLrc(m_currentFolder + u'/' + fileName, &lesson, failure))
+        return false;
+    const QString recording = recordingPath(fileName);
+    WriteTransaction transaction(m_library);
+    for (qsizetype k = m_skipFirstLine ? 1 : 0; k < lesson.lines.size(); ++k) {
+        const LessonLine &line = lesson.lines[k];
+        if (!m_library.execute(AddSentence,
+                { lessonId, line.text, line.starttime, lesson.endtime(k), recording })) {
+            *failure = m_library.failureMessage();
+            return false;
+        }
+        ++*added;
+    }
+    if (!transaction.commit()) {
+        *failure = m_library.failureMessage();
+        *added = 0;
+        return false;
+    }
+    return true;
+}
+
+int LessonImport::deleteSentencesWithoutRecording()
+{
+    if (m_prompt.ask(QStringLiteral("真的要删除无真人语音的例句吗？\n\n删除确认"), ConfirmTitle,
+            PromptButtons::YesNo)
+        != PromptAnswer::Yes)
+        return -1;
+    // Failures during the walk are passed over: a sentence that cannot be deleted stays.
+    WriteTransaction transaction(m_library);
+    std::unique_ptr<RecordSet> rows = m_library.openRecordSet(LibraryQuery::Sentences);
+    if (!rows)
+        return 0;
+    int deleted = 0;
+    for (; !rows->Eof(); rows->MoveNext()) {
+        const QString file = rows->text(QStringLiteral("file"));
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            continue;
+        if (rows->Delete())
+            ++deleted;
+    }
+    rows->release();
+    if (!transaction.commit())
+        return 0;
+    return deleted;
+}
+
+void LessonImport::reportFailure(const QString &message)
+{
+    m_prompt.ask(message, ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
+}
+
+} // namespace quorlen

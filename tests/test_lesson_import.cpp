@@ -1,0 +1,481 @@
+#include "ConfigFolder.h"
+#include "TestFiles.h"
+
+#include "manager/LessonImport.h"
+#include "manager/LessonLrc.h"
+#include "manager/QuorlenCore.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/SingleInstance.h"
+#include "sentences/LibraryRecords.h"
+#include "store/RecordSet.h"
+#include "store/RecordStore.h"
+#include "store/StoreSchema.h"
+#include "voice/SettingsStore.h"
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using quorlen::LessonImport;
+using quorlen::LessonImportResult;
+
+namespace {
+
+// Each line as "start|text|end".
+QStringList describe(const quorlen::LessonLrc &lesson)
+{
+    QStringList lines;
+    for (qsizetype k = 0; k < lesson.lines.size(); ++k)
+        lines << u"%1|%2|%3"_s.arg(lesson.lines[k].starttime)
+                     .arg(lesson.lines[k].text)
+                     .arg(lesson.endtime(k));
+    return lines;
+}
+
+const QByteArray ThreeLines("[00:01.00]Hello\r\n[00:02.50]World\r\n[00:04.00]\r\n");
+
+// A sentence library in a temporary folder with lesson folders beside it.
+class LibraryFixture
+{
+public:
+    LibraryFixture()
+    {
+        QString error;
+        QVERIFY2(RecordStore::create(libraryPath(), password(), StoreKind::Sample, &error),
+            qPrintable(error));
+        QVERIFY(library.open(libraryPath(), password()));
+    }
+
+    static QString password() { return SettingsStore::defaultText(Setting::StorePassword); }
+    QString libraryPath() const { return m_dir.filePath(u"sample.mdb"_s); }
+    // A lesson folder (made when missing) under the fixture's folder.
+    QString folder(const QString &name) const
+    {
+        const QString path = m_dir.filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    QList<SentenceRecord> sentences()
+    {
+        QList<SentenceRecord> rows;
+        std::unique_ptr<RecordSet> set = library.openRecordSet(u"Select * from ludra"_s);
+        for (; set && !set->Eof(); set->MoveNext())
+            rows << SentenceRecord::read(*set);
+        return rows;
+    }
+    QList<LessonRecord> lessons()
+    {
+        QList<LessonRecord> rows;
+        std::unique_ptr<RecordSet> set = library.openRecordSet(u"Select * from book"_s);
+        for (; set && !set->Eof(); set->MoveNext())
+            rows << LessonRecord::read(*set);
+        return rows;
+    }
+    qint32 addLesson(const QString &name)
+    {
+        library.execute(u"INSERT INTO book (name) VALUES (?)"_s, { name });
+        return lessons().last().id;
+    }
+    void addSentence(const QString &file)
+    {
+        QVERIFY(library.execute(u"INSERT INTO ludra (book, sentence, starttime, endtime, file) "
+                                "VALUES (1, 'x', 0, 0, ?)"_s,
+            { file }));
+    }
+
+    RecordStore library;
+    ScriptedPrompt prompt;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QStringList askedTexts(const ScriptedPrompt &prompt)
+{
+    QStringList texts;
+    for (const ScriptedPrompt::Record &record : prompt.questions())
+        texts << record.title + u": "_s + record.text;
+    return texts;
+}
+
+} // namespace
+
+class LessonImportTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parsesLessonFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("three lines, closing tag gives an empty last sentence")
+            << ThreeLines << QStringList { u"1|Hello|2.5"_s, u"2.5|World|4"_s, u"4||0"_s };
+        QTest::newRow("header tag and its text are dropped") << QByteArray(
+            "[ti:Lesson 1]Title text\r\n[00:01.00]Hello\r\n") << QStringList { u"1|Hello|0"_s };
+        QTest::newRow("several time tags in a row")
+            << QByteArray("[00:01.00][00:03.00]Same\r\n[00:05.00]Next")
+            << QStringList { u"1||3"_s, u"3|Same|5"_s, u"5|Next|0"_s };
+        QTest::newRow("text before the first tag is dropped")
+            << QByteArray("Intro\r\n[00:01.00]Hello") << QStringList { u"1|Hello|0"_s };
+        QTest::newRow("lines are joined without separator, text untrimmed")
+            << QByteArray("[00:01.00] Hel\r\nlo \n[00:02.00]a]b")
+            << QStringList { u"1| Hello |2"_s, u"2|a]b|0"_s };
+        QTest::newRow("any minutes:seconds text, what follows a number ignored")
+            << QByteArray("[123:4.5x]Long\r\n[01:02.50]Tag")
+            << QStringList { u"7384.5|Long|62.5"_s, u"62.5|Tag|0"_s };
+        QTest::newRow("no time tag")
+            << QByteArray("[ar:Someone]\r\nplain text\r\n") << QStringList {};
+        QTest::newRow("GB18030 file") << QByteArray(
+            QStringEncoder("GB18030").encode(u"[00:01.00]你好\r\n[00:02.00]再见\r\n"_s))
+                                      << QStringList { u"1|你好|2"_s, u"2|再见|0"_s };
+        QTest::newRow("UTF-8 file with byte-order mark")
+            << (QByteArray("\xEF\xBB\xBF") + u"[00:01.00]你好\r\n"_s.toUtf8())
+            << QStringList { u"1|你好|0"_s };
+    }
+    void parsesLessonFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"lesson.lrc"_s);
+        writeFile(path, content);
+        quorlen::LessonLrc lesson;
+        QString error;
+        QVERIFY2(quorlen::ParseLessonLrc(path, &lesson, &error), qPrintable(error));
+        QCOMPARE(describe(lesson), expected);
+    }
+
+    void refusesUnreadableLessonFiles()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(u"missing.lrc"_s);
+        quorlen::LessonLrc lesson;
+        QString error;
+        QVERIFY(!quorlen::ParseLessonLrc(missing, &lesson, &error));
+        QVERIFY2(error.startsWith(u"无法读取课文文件："_s + missing), qPrintable(error));
+
+        // A time tag without ":" has no time.
+        const QString noColon = dir.filePath(u"bad.lrc"_s);
+        writeFile(noColon, "[00:01.00]a\r\n[12]b\r\n");
+        QVERIFY(!quorlen::ParseLessonLrc(noColon, &lesson, &error));
+        QVERIFY2(error.startsWith(u"无法读取课文文件："_s + noColon), qPrintable(error));
+    }
+
+    void namesRecordingsAndLessons_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("recording");
+        QTest::addColumn<QString>("lesson");
+        QTest::newRow("lower-case ending") << u"/data/Lessons/Unit 3"_s << u"a.lrc"_s
+                                           << u"/data/Lessons/Unit 3/a.mp3"_s << u"Unit 3"_s;
+        QTest::newRow("upper-case ending is kept")
+            << u"/data/L"_s << u"A.LRC"_s << u"/data/L/A.LRC"_s << u"L"_s;
+        QTest::newRow("every .lrc is replaced")
+            << u"/x"_s << u"b.lrc.lrc"_s << u"/x/b.mp3.mp3"_s << u"x"_s;
+        QTest::newRow("root folder") << u"/"_s << u"c.lrc"_s << u"/c.mp3"_s << QString();
+    }
+    void namesRecordingsAndLessons()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(QString, recording);
+        QFETCH(QString, lesson);
+        QCOMPARE(LessonImport::recordingPath(folder, file), recording);
+        QCOMPARE(LessonImport::lessonNameOf(folder), lesson);
+    }
+
+    void choosingAFolderListsItsFilesAndProposesItsName()
+    {
+        LibraryFixture fixture;
+        const QString folder = fixture.folder(u"Unit 3"_s);
+        writeFile(folder + u"/b.LRC"_s, ThreeLines);
+        writeFile(folder + u"/a.lrc"_s, ThreeLines);
+        writeFile(folder + u"/notes.txt"_s, "x");
+        LessonImport import(fixture.library, fixture.prompt, QDir::homePath());
+
+        fixture.prompt.queueChoice(folder);
+        QVERIFY(import.chooseFolder());
+        QCOMPARE(fixture.prompt.records().first().title, u"选择目录"_s);
+        QCOMPARE(import.currentFolder(), folder);
+        QCOMPARE(import.importFiles(), (QStringList { u"a.lrc"_s, u"b.LRC"_s }));
+        QVERIFY(import.folderFiles().isEmpty());
+        QCOMPARE(import.lessonName(), u"Unit 3"_s);
+
+        // Cancelling the browser changes nothing.
+        import.setLessonName(u"Mine"_s);
+        QVERIFY(!import.chooseFolder());
+        QCOMPARE(import.lessonName(), u"Mine"_s);
+        QCOMPARE(import.importFiles().size(), 2);
+    }
+
+    void importsTheListAsOneLesson_data()
+    {
+        QTest::addColumn<bool>("skipFirstLine");
+        QTest::addColumn<QStringList>("sentences");
+        QTest::newRow("every line")
+            << false << QStringList { u"1|Hello|2.5"_s, u"2.5|World|4"_s, u"4||0"_s };
+        QTest::newRow("不导入第一行") << true << QStringList { u"2.5|World|4"_s, u"4||0"_s };
+    }
+    void importsTheListAsOneLesson()
+    {
+        QFETCH(bool, skipFirstLine);
+        QFETCH(QStringList, sentences);
+        LibraryFixture fixture;
+        const QString folder = fixture.folder(u"Unit 3"_s);
+        writeFile(folder + u"/one.lrc"_s, ThreeLines);
+        writeFile(folder + u"/two.lrc"_s, ThreeLines);
+        LessonImport import(fixture.library, fixture.prompt, folder);
+        QVERIFY(import.openFolder(folder));
+        import.setLessonName(u"  Unit 3 "_s);
+        import.setSkipsFirstLine(skipFirstLine);
+
+        const LessonImportResult result = import.importLesson();
+        QCOMPARE(result.outcome, LessonImportResult::Outcome::Imported);
+        QVERIFY(!result.joinedExistingLesson);
+        QCOMPARE(result.files.size(), 2);
+        QCOMPARE(result.files[1].name, u"two.lrc"_s);
+        QCOMPARE(result.files[1].sentencesAdded, sentences.size());
+
+        const QList<LessonRecord> lessons = fixture.lessons();
+        QCOMPARE(lessons.size(), 1);
+        QCOMPARE(lessons[0].name, u"Unit 3"_s);
+        QCOMPARE(lessons[0].NoSearch, qint16(0));
+        QCOMPARE(result.lessonId, lessons[0].id);
+        const QList<SentenceRecord> rows = fixture.sentences();
+        QCOMPARE(rows.size(), 2 * sentences.size());
+        QStringList stored;
+        for (qsizetype i = 0; i < sentences.size(); ++i) {
+            const SentenceRecord &row = rows[i];
+            QCOMPARE(row.book, lessons[0].id);
+            QCOMPARE(row.file, folder + u"/one.mp3"_s);
+            stored << u"%1|%2|%3"_s.arg(row.starttime).arg(row.sentence).arg(row.endtime);
+        }
+        QCOMPARE(stored, sentences);
+        QCOMPARE(rows.last().file, folder + u"/two.mp3"_s);
+
+        QCOMPARE(askedTexts(fixture.prompt), QStringList { u"完成: 例句添加完成！"_s });
+        QVERIFY(import.importFiles().isEmpty());
+        // The folder list and the lesson name stay.
+        QCOMPARE(import.lessonName(), u"Unit 3"_s);
+
+        // A second look at the folder offers only files whose recordings are new.
+        writeFile(folder + u"/three.lrc"_s, ThreeLines);
+        QVERIFY(import.openFolder(folder));
+        QCOMPARE(import.importFiles(), QStringList { u"three.lrc"_s });
+        QCOMPARE(import.folderFiles(), (QStringList { u"one.lrc"_s, u"two.lrc"_s }));
+    }
+
+    void movesSingleFilesBothWays()
+    {
+        LibraryFixture fixture;
+        const QString folder = fixture.folder(u"L"_s);
+        for (const QString &name : { u"a.lrc"_s, u"b.lrc"_s, u"c.lrc"_s })
+            writeFile(folder + u'/' + name, ThreeLines);
+        // b's recording is in the library already.
+        fixture.addSentence(folder + u"/B.MP3"_s);
+        LessonImport import(fixture.library, fixture.prompt, folder);
+        QVERIFY(import.openFolder(folder));
+        QCOMPARE(import.folderFiles(), QStringList { u"b.lrc"_s });
+
+        // Nothing selected: nothing happens.
+        import.addSelected();
+        QVERIFY(fixture.prompt.questions().isEmpty());
+
+        const QString question = u"数据库中已有使用语音文件："_s + folder
+            + u"/b.mp3 的例句。\n是否强制添加采用相同语音文件的例句？"_s;
+        import.selectFolderFile(0);
+        fixture.prompt.queueAnswer(PromptAnswer::No);
+        import.addSelected();
+        QCOMPARE(askedTexts(fixture.prompt), QStringList { u"确认: "_s + question });
+        QCOMPARE(fixture.prompt.last()->buttons, PromptButtons::YesNo);
+        QCOMPARE(import.folderFiles(), QStringList { u"b.lrc"_s });
+
+        fixture.prompt.queueAnswer(PromptAnswer::Yes);
+        import.addSelected();
+        QCOMPARE(import.importFiles(), (QStringList { u"a.lrc"_s, u"c.lrc"_s, u"b.lrc"_s }));
+        QVERIFY(import.folderFiles().isEmpty());
+        QCOMPARE(import.folderSelection(), -1);
+
+        // "<-": back to the folder list; the selection stays at its index, or the last entry.
+        import.selectImportFile(0);
+        import.removeSelected();
+        QCOMPARE(import.folderFiles(), QStringList { u"a.lrc"_s });
+        QCOMPARE(import.importFiles(), (QStringList { u"c.lrc"_s, u"b.lrc"_s }));
+        QCOMPARE(import.importSelection(), 0);
+        import.selectImportFile(1);
+        import.removeSelected();
+        QCOMPARE(import.importSelection(), 0);
+        import.removeSelected();
+        QCOMPARE(import.importSelection(), -1);
+        QCOMPARE(import.folderFiles(), (QStringList { u"a.lrc"_s, u"b.lrc"_s, u"c.lrc"_s }));
+
+        // "->" on a file without sentences asks nothing.
+        fixture.prompt.clear();
+        import.selectFolderFile(2);
+        import.addSelected();
+        QVERIFY(fixture.prompt.questions().isEmpty());
+        QCOMPARE(import.importFiles(), QStringList { u"c.lrc"_s });
+        QCOMPARE(import.folderSelection(), 1);
+    }
+
+    void aLessonOfTheSameName_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("joins");
+        QTest::newRow("yes joins it") << u"Unit 3"_s << int(PromptAnswer::Yes) << true << true;
+        QTest::newRow("no adds another") << u"Unit 3"_s << int(PromptAnswer::No) << true << false;
+        QTest::newRow("letter case counts")
+            << u"unit 3"_s << int(PromptAnswer::Yes) << false << false;
+    }
+    void aLessonOfTheSameName()
+    {
+        QFETCH(QString, existing);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, joins);
+        LibraryFixture fixture;
+        const qint32 existingId = fixture.addLesson(existing);
+        const QString folder = fixture.folder(u"Unit 3"_s);
+        writeFile(folder + u"/one.lrc"_s, ThreeLines);
+        LessonImport import(fixture.library, fixture.prompt, folder);
+        QVERIFY(import.openFolder(folder));
+        fixture.prompt.queueAnswer(PromptAnswer(answer));
+
+        const LessonImportResult result = import.importLesson();
+        QCOMPARE(result.outcome, LessonImportResult::Outcome::Imported);
+        const QStringList expectedQuestions = asked
+            ? QStringList { u"确定: "
+                            u"已有同名课程，是否导入到现有的课程中？\n“是”：导入到现有的课程\n"
+                            "“否”：新添加同名的课程"_s,
+                  u"完成: 例句添加完成！"_s }
+            : QStringList { u"完成: 例句添加完成！"_s };
+        QCOMPARE(askedTexts(fixture.prompt), expectedQuestions);
+        QCOMPARE(result.joinedExistingLesson, joins);
+        QCOMPARE(fixture.lessons().size(), joins ? 1 : 2);
+        QCOMPARE(result.lessonId == existingId, joins);
+        QCOMPARE(fixture.sentences().first().book, result.lessonId);
+    }
+
+    void anEmptyLessonNameImportsNothing()
+    {
+        LibraryFixture fixture;
+        const QString folder = fixture.folder(u"L"_s);
+        writeFile(folder + u"/one.lrc"_s, ThreeLines);
+        LessonImport import(fixture.library, fixture.prompt, folder);
+        QVERIFY(import.openFolder(folder));
+        import.setLessonName(u" \t "_s);
+        QCOMPARE(import.importLesson().outcome, LessonImportResult::Outcome::EmptyName);
+        QCOMPARE(askedTexts(fixture.prompt), QStringList { u"确认: 课文名称不能为空？"_s });
+        QVERIFY(fixture.lessons().isEmpty());
+        QCOMPARE(import.importFiles(), QStringList { u"one.lrc"_s });
+
+        // An empty import list does nothing at all.
+        LessonImport empty(fixture.library, fixture.prompt, folder);
+        fixture.prompt.clear();
+        QCOMPARE(empty.importLesson().outcome, LessonImportResult::Outcome::NothingToImport);
+        QVERIFY(fixture.prompt.records().isEmpty());
+    }
+
+    void anUnreadableFileEndsTheImport()
+    {
+        LibraryFixture fixture;
+        const QString folder = fixture.folder(u"L"_s);
+        writeFile(folder + u"/a.lrc"_s, ThreeLines);
+        writeFile(folder + u"/b.lrc"_s, "[00:01.00]first\r\n[7]no colon\r\n");
+        writeFile(folder + u"/c.lrc"_s, ThreeLines);
+        LessonImport import(fixture.library, fixture.prompt, folder);
+        QVERIFY(import.openFolder(folder));
+
+        const LessonImportResult result = import.importLesson();
+        QCOMPARE(result.outcome, LessonImportResult::Outcome::Failed);
+        QCOMPARE(result.files.size(), 1);
+        const ScriptedPrompt::Record *message = fixture.prompt.last();
+        QVERIFY(message);
+        QCOMPARE(message->icon, PromptIcon::Critical);
+        QVERIFY2(message->text.startsWith(u"无法读取课文文件："_s + folder + u"/b.lrc"_s),
+            qPrintable(message->text));
+        QCOMPARE(result.failure, message->text);
+        // The earlier file's sentences stay; nothing of the failed file or the later one.
+        const QList<SentenceRecord> rows = fixture.sentences();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.last().file, folder + u"/a.mp3"_s);
+        // What was imported left the list, so that another try adds it only once.
+        QCOMPARE(import.importFiles(), (QStringList { u"b.lrc"_s, u"c.lrc"_s }));
+    }
+
+    void deletesSentencesWhoseRecordingIsMissing()
+    {
+        LibraryFixture fixture;
+        const QString folder = fixture.folder(u"L"_s);
+        writeFile(folder + u"/here.mp3"_s, "ID3");
+        fixture.addSentence(folder + u"/here.mp3"_s);
+        fixture.addSentence(folder + u"/gone.mp3"_s);
+        fixture.addSentence(QString());
+        fixture.addSentence(folder); // a folder is no recording
+        LessonImport import(fixture.library, fixture.prompt, folder);
+
+        fixture.prompt.queueAnswer(PromptAnswer::No);
+        QCOMPARE(import.deleteSentencesWithoutRecording(), -1);
+        QCOMPARE(askedTexts(fixture.prompt),
+            QStringList { u"确认: 真的要删除无真人语音的例句吗？\n\n删除确认"_s });
+        QCOMPARE(fixture.sentences().size(), 4);
+
+        fixture.prompt.queueAnswer(PromptAnswer::Yes);
+        QCOMPARE(import.deleteSentencesWithoutRecording(), 3);
+        const QList<SentenceRecord> rows = fixture.sentences();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].file, folder + u"/here.mp3"_s);
+    }
+
+    void startsOnTheApplicationFoldersLibrary()
+    {
+        TemporaryConfigFolder config;
+        QTemporaryDir app;
+        ScriptedPrompt prompt;
+        {
+            quorlen::QuorlenCore core(
+                WorkFolders(app.path()), SettingsStore::openUserStore(), prompt);
+            QVERIFY(!core.start());
+            QCOMPARE(prompt.records().size(), 1);
+            QCOMPARE(prompt.last()->icon, PromptIcon::Critical);
+        }
+        QString error;
+        QVERIFY(RecordStore::create(WorkFolders(app.path()).sentenceLibrary(),
+            LibraryFixture::password(), StoreKind::Sample, &error));
+        {
+            RecordStore library;
+            QVERIFY(library.open(
+                WorkFolders(app.path()).sentenceLibrary(), LibraryFixture::password()));
+            library.execute(u"INSERT INTO book (name, NoSearch) VALUES ('a', 0), ('b', 1), "
+                            "('c', 0)"_s);
+        }
+        quorlen::QuorlenCore core(WorkFolders(app.path()), SettingsStore::openUserStore(), prompt);
+        QVERIFY(core.start());
+        QVERIFY(core.library().isOpen());
+        QCOMPARE(core.lessonFilter().text, u" where book=1 or book=3"_s);
+    }
+
+    void runsOncePerUser()
+    {
+        QTemporaryDir runtime;
+        const QString lock = runtime.filePath(u"quorlen.lock"_s);
+        {
+            SingleInstance first(lock);
+            QVERIFY(first.claim());
+            QVERIFY(first.claim());
+            SingleInstance second(lock);
+            QVERIFY(!second.claim());
+        }
+        SingleInstance again(lock);
+        QVERIFY(again.claim());
+    }
+};
+
+QTEST_GUILESS_MAIN(LessonImportTest)
+#include "test_lesson_import.moc"

@@ -1,0 +1,174 @@
+#include "ProgramFixture.h"
+#include "TestFiles.h"
+
+#include "store/RecordSet.h"
+#include "store/RecordStore.h"
+#include "voice/SettingsStore.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList lines;
+    QString errors;
+};
+
+const QByteArray ThreeLines("[00:01.00]Hello\r\n[00:02.50]World\r\n[00:04.00]\r\n");
+
+// The application folder laid out with quorlen in it, run with no display at all.
+class QuorlenFixture : public ProgramFixture
+{
+public:
+    QString program;
+    QTemporaryDir lessons;
+
+    bool layOut()
+    {
+        program = layOutWith(QStringLiteral(SETUP_PROGRAM), QStringLiteral(QUORLEN_PROGRAM));
+        return QFileInfo::exists(program) && lessons.isValid();
+    }
+
+    Run quorlen(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = environment();
+        for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
+            env.remove(name);
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        Run run;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.exitCode = process.exitCode();
+        run.lines
+            = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    // A lesson folder with LRC files of the given contents.
+    QString lessonFolder(const QString &name, const QList<QPair<QString, QByteArray>> &files) const
+    {
+        const QString folder = lessons.filePath(name);
+        QDir().mkpath(folder);
+        for (const auto &[file, content] : files)
+            writeFile(folder + u'/' + file, content);
+        return folder;
+    }
+
+    // Count of rows of a query on the application folder's library.
+    int count(const QString &sql, const QVariantList &values = {}) const
+    {
+        RecordStore library;
+        if (!library.open(
+                app.filePath(u"sample.mdb"_s), SettingsStore::defaultText(Setting::StorePassword)))
+            return -1;
+        std::unique_ptr<RecordSet> rows = library.openRecordSet(sql, values);
+        return rows ? rows->RecordCount() : -1;
+    }
+};
+
+} // namespace
+
+class QuorlenCommandLineTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void importsAFolderOnceAndJoinsTheLessonLater()
+    {
+        QuorlenFixture fixture;
+        QVERIFY(fixture.layOut());
+        const QString folder = fixture.lessonFolder(u"Unit 1"_s,
+            { { u"a.lrc"_s, ThreeLines }, { u"b.lrc"_s, "[00:01.00]One\r\n[00:02.00]Two" } });
+
+        Run run = fixture.quorlen({ u"--import"_s, folder, u"--lesson"_s, u"Unit 1"_s });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QString());
+        QCOMPARE(run.lines,
+            (QStringList { u"新添加课程：Unit 1（编号 1）"_s, u"a.lrc：添加 3 条例句"_s,
+                u"b.lrc：添加 2 条例句"_s, u"例句添加完成！共 5 条例句。"_s }));
+        QCOMPARE(fixture.count(u"Select * from ludra where file=?"_s, { folder + u"/a.mp3"_s }), 3);
+
+        // Again: every recording is in the library; nothing is added.
+        run = fixture.quorlen({ u"--import"_s, folder, u"--lesson"_s, u"Unit 1"_s });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines,
+            (QStringList { u"已在例句库中，跳过："_s + folder + u"/a.mp3"_s,
+                u"已在例句库中，跳过："_s + folder + u"/b.mp3"_s, u"没有需要导入的LRC文件。"_s }));
+        QCOMPARE(fixture.count(u"Select * from ludra"_s), 5);
+
+        // A new file joins the lesson of that name, without its first line.
+        writeFile(folder + u"/c.lrc"_s, ThreeLines);
+        run = fixture.quorlen(
+            { u"--skip-first-line"_s, u"--import"_s, folder, u"--lesson"_s, u"Unit 1"_s });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines,
+            (QStringList { u"已在例句库中，跳过："_s + folder + u"/a.mp3"_s,
+                u"已在例句库中，跳过："_s + folder + u"/b.mp3"_s,
+                u"导入到现有的课程：Unit 1（编号 1）"_s, u"c.lrc：添加 2 条例句"_s,
+                u"例句添加完成！共 2 条例句。"_s }));
+        QCOMPARE(fixture.count(u"Select * from book"_s), 1);
+        QCOMPARE(fixture.count(u"Select * from ludra where book=1"_s), 7);
+    }
+
+    void refusesAWrongCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no lesson") << QStringList { u"--import"_s, u"FOLDER"_s } << u"--lesson"_s;
+        QTest::newRow("unknown option") << QStringList { u"--import"_s, u"FOLDER"_s, u"--lesson"_s,
+            u"x"_s, u"--bogus"_s } << u"bogus"_s;
+        QTest::newRow("no such folder") << QStringList { u"--import"_s, u"FOLDER/none"_s,
+            u"--lesson"_s, u"x"_s } << u"文件夹不存在"_s;
+        QTest::newRow("blank lesson name") << QStringList { u"--import"_s, u"FOLDER"_s,
+            u"--lesson"_s, u"  "_s } << u"课文名称不能为空"_s;
+        QTest::newRow("extra argument") << QStringList { u"--import"_s, u"FOLDER"_s, u"--lesson"_s,
+            u"x"_s, u"more"_s } << u"more"_s;
+    }
+    void refusesAWrongCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QuorlenFixture fixture;
+        QVERIFY(fixture.layOut());
+        const QString folder = fixture.lessonFolder(u"L"_s, { { u"a.lrc"_s, ThreeLines } });
+        arguments.replaceInStrings(u"FOLDER"_s, folder);
+        const Run run = fixture.quorlen(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(u"用法：quorlen --import"_s), qPrintable(run.errors));
+        QCOMPARE(fixture.count(u"Select * from ludra"_s), 0);
+    }
+
+    void reportsFailures()
+    {
+        QuorlenFixture fixture;
+        QVERIFY(fixture.layOut());
+        const QString folder = fixture.lessonFolder(u"L"_s,
+            { { u"a.lrc"_s, ThreeLines }, { u"b.lrc"_s, "[00:01.00]x\r\n[12]no colon\r\n" } });
+        const QStringList arguments { u"--import"_s, folder, u"--lesson"_s, u"L"_s };
+
+        // A lesson file that cannot be read ends the import; what came before it stays.
+        Run run = fixture.quorlen(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.startsWith(u"无法读取课文文件："_s + folder + u"/b.lrc"_s),
+            qPrintable(run.errors));
+        QVERIFY(run.lines.contains(u"a.lrc：添加 3 条例句"_s));
+        QCOMPARE(fixture.count(u"Select * from ludra"_s), 3);
+
+        // No library in the application folder.
+        QVERIFY(QFile::remove(fixture.app.filePath(u"sample.mdb"_s)));
+        run = fixture.quorlen(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(u"sample.mdb"_s), qPrintable(run.errors));
+    }
+};
+
+QTEST_GUILESS_MAIN(QuorlenCommandLineTest)
+#include "test_quorlen_cli.moc"

@@ -1,0 +1,167 @@
+#include "ConfigFolder.h"
+#include "TestFiles.h"
+
+#include "manager/QuorlenCore.h"
+#include "manager/QuorlenWindows.h"
+#include "platform/ScriptedPrompt.h"
+#include "store/RecordSet.h"
+#include "store/StoreSchema.h"
+#include "voice/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList entries(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// The core on a temporary application folder with an empty library, and its windows.
+class WindowsFixture
+{
+public:
+    WindowsFixture()
+    {
+        QString error;
+        QVERIFY2(RecordStore::create(WorkFolders(m_app.path()).sentenceLibrary(),
+                     SettingsStore::defaultText(Setting::StorePassword), StoreKind::Sample, &error),
+            qPrintable(error));
+        core = std::make_unique<quorlen::QuorlenCore>(
+            WorkFolders(m_app.path()), SettingsStore::openUserStore(), prompt);
+        QVERIFY(core->start());
+        windows = std::make_unique<quorlen::QuorlenWindows>(*core);
+    }
+
+    quorlen::Form1 &window() { return windows->importWindow(); }
+    void click(const QString &caption)
+    {
+        QPushButton *button = window().findChild<QPushButton *>(caption);
+        QVERIFY2(button, qPrintable(caption));
+        button->click();
+    }
+    QString lessonFolder() const { return m_app.filePath(u"Unit 3"_s); }
+
+    TemporaryConfigFolder config;
+    ScriptedPrompt prompt;
+    std::unique_ptr<quorlen::QuorlenCore> core;
+    std::unique_ptr<quorlen::QuorlenWindows> windows;
+
+private:
+    QTemporaryDir m_app;
+};
+
+} // namespace
+
+class QuorlenWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void importsThroughTheWindow()
+    {
+        WindowsFixture fixture;
+        quorlen::Form1 &window = fixture.window();
+        QCOMPARE(window.windowTitle(), u"Brisvane扩展例句添加"_s);
+        auto *folderList = window.findChild<QListWidget *>(u"folderList"_s);
+        auto *importList = window.findChild<QListWidget *>(u"importList"_s);
+        auto *lessonName = window.findChild<QLineEdit *>(u"lessonName"_s);
+        auto *skipFirstLine = window.findChild<QCheckBox *>(u"skipFirstLine"_s);
+        QVERIFY(folderList && importList && lessonName && skipFirstLine);
+        QCOMPARE(lessonName->maxLength(), 250);
+        QVERIFY(!skipFirstLine->isChecked());
+
+        QDir().mkpath(fixture.lessonFolder());
+        writeFile(fixture.lessonFolder() + u"/a.lrc"_s, "[00:01.00]Hello\r\n[00:02.00]World");
+        writeFile(fixture.lessonFolder() + u"/b.lrc"_s, "[00:01.00]One\r\n");
+        fixture.prompt.queueChoice(fixture.lessonFolder());
+        fixture.click(u"选择目录"_s);
+        QCOMPARE(entries(importList), (QStringList { u"a.lrc"_s, u"b.lrc"_s }));
+        QCOMPARE(lessonName->text(), u"Unit 3"_s);
+
+        // b back to the folder list, by the window's selection.
+        importList->setCurrentRow(1);
+        fixture.click(u"<-"_s);
+        QCOMPARE(entries(folderList), QStringList { u"b.lrc"_s });
+        QCOMPARE(entries(importList), QStringList { u"a.lrc"_s });
+
+        lessonName->setText(u"第一课"_s);
+        skipFirstLine->setChecked(true);
+        fixture.click(u"导入"_s);
+        QCOMPARE(fixture.prompt.last()->text, u"例句添加完成！"_s);
+        QVERIFY(importList->count() == 0);
+        std::unique_ptr<RecordSet> rows
+            = fixture.core->library().openRecordSet(u"Select * from ludra"_s);
+        QVERIFY(rows && !rows->Eof());
+        QCOMPARE(rows->RecordCount(), 1);
+        QCOMPARE(rows->text(u"sentence"_s), u"World"_s);
+        rows = fixture.core->library().openRecordSet(u"Select * from book"_s);
+        QCOMPARE(rows->text(u"name"_s), u"第一课"_s);
+    }
+
+    void managementWindowsHoldTheImportWindow()
+    {
+        WindowsFixture fixture;
+        quorlen::Form1 &window = fixture.window();
+        fixture.windows->show(false);
+        QVERIFY(window.isVisible());
+
+        // Nothing plugged in yet: the buttons leave the window as it is.
+        fixture.click(u"按课文、语音管理"_s);
+        QVERIFY(window.isEnabled());
+
+        QWidget browser;
+        QWidget search;
+        int searches = 0;
+        fixture.windows->setBrowserWindow(&browser, {});
+        fixture.windows->setSearchWindow(&search, [&] {
+            ++searches;
+            search.show();
+        });
+
+        fixture.click(u"按课文、语音管理"_s);
+        QVERIFY(browser.isVisible());
+        QVERIFY(!window.isEnabled());
+        browser.close();
+        QVERIFY(window.isEnabled());
+
+        QSignalSpy exits(fixture.windows.get(), &quorlen::QuorlenWindows::exitRequested);
+        fixture.click(u"按例句管理"_s);
+        QCOMPARE(searches, 1);
+        QVERIFY(!window.isEnabled());
+        search.close();
+        QVERIFY(window.isEnabled());
+        QVERIFY(window.isVisible());
+        QCOMPARE(exits.count(), 0);
+
+        fixture.click(u"Exit"_s);
+        QCOMPARE(exits.count(), 1);
+    }
+
+    void theSearchWindowAloneEndsTheProgram()
+    {
+        WindowsFixture fixture;
+        QWidget search;
+        fixture.windows->setSearchWindow(&search, [&] { search.show(); });
+        QSignalSpy exits(fixture.windows.get(), &quorlen::QuorlenWindows::exitRequested);
+        fixture.windows->show(true);
+        QVERIFY(search.isVisible());
+        QVERIFY(!fixture.window().isVisible());
+        search.close();
+        QCOMPARE(exits.count(), 1);
+        QVERIFY(!fixture.window().isVisible());
+    }
+};
+
+QTEST_MAIN(QuorlenWindowTest)
+#include "test_quorlen_window.moc"
