@@ -23,9 +23,6 @@ template <typename Widget> Widget *named(Widget *widget, const char *name)
     return widget;
 }
 
-// Neither side of the bar gets narrower than this, in pixels.
-constexpr int MinimumSideWidth = 160;
-
 } // namespace
 
 Form2::Form2(RecordStore &library, Prompt &prompt, MediaPlayer *player, QWidget *parent)
@@ -36,7 +33,8 @@ Form2::Form2(RecordStore &library, Prompt &prompt, MediaPlayer *player, QWidget 
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("语音文件管理"));
     auto *outer = new QVBoxLayout(this);
-    // The bar is dropped, not dragged live: the sides take their widths where it lands.
+    // The bar is dropped, not dragged live: the sides take their widths where it lands, never
+    // narrower than their controls need.
     m_splitter = named(new QSplitter(Qt::Horizontal, this), "Splitter");
     m_splitter->setOpaqueResize(false);
     m_splitter->setChildrenCollapsible(false);
@@ -44,7 +42,6 @@ Form2::Form2(RecordStore &library, Prompt &prompt, MediaPlayer *player, QWidget 
     outer->addWidget(m_splitter);
 
     auto *left = new QWidget(m_splitter);
-    left->setMinimumWidth(MinimumSideWidth);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(new QLabel(QStringLiteral("课文及语音文件"), left));
@@ -59,7 +56,6 @@ Form2::Form2(RecordStore &library, Prompt &prompt, MediaPlayer *player, QWidget 
     leftLayout->addWidget(deleteRecording);
 
     auto *right = new QWidget(m_splitter);
-    right->setMinimumWidth(MinimumSideWidth);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(new QLabel(QStringLiteral("例句"), right));
