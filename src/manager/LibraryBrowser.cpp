@@ -12,6 +12,8 @@
 
 namespace quorlen {
 
+using namespace LibraryEdit;
+
 const QString LibraryBrowser::AllRecordings = QStringLiteral("(全部语音文件)");
 
 LibraryBrowser::LibraryBrowser(
@@ -129,7 +131,7 @@ void LibraryBrowser::modify()
     const int row = m_sentences.current();
     if (m_sentences.isEmpty() || row < 0 || m_boxes.sentence.trimmed().isEmpty())
         return;
-    if (m_prompt.ask(ModifyQuestion, ConfirmTitle, PromptButtons::YesNo) != PromptAnswer::Yes)
+    if (m_prompt.ask(ModifyQuestion, Confirm, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     bool found = false;
     if (!writeSentence(m_library, m_sentenceIds.at(row), m_boxes.sentence, m_boxes.starttime,
@@ -148,8 +150,7 @@ void LibraryBrowser::deleteSentence()
 {
     if (m_sentences.isEmpty() || m_sentences.current() < 0)
         return;
-    if (m_prompt.ask(DeleteSentenceQuestion, ConfirmTitle, PromptButtons::YesNo)
-        != PromptAnswer::Yes)
+    if (m_prompt.ask(DeleteSentenceQuestion, Confirm, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     deleteSentenceWithoutAsking();
 }
@@ -160,8 +161,8 @@ void LibraryBrowser::deleteSentenceWithoutAsking()
         return;
     // Every sentence of this recording with this text goes, the same sentence cut twice
     // included. Failures are passed over: the line leaves the list all the same.
-    m_library.execute(LibraryEdit::DeleteSentenceOfRecording,
-        { m_recordings.currentEntry(), m_sentences.currentEntry() });
+    m_library.execute(
+        DeleteSentenceOfRecording, { m_recordings.currentEntry(), m_sentences.currentEntry() });
     removeSentenceLine();
 }
 
@@ -179,10 +180,9 @@ void LibraryBrowser::deleteRecording()
     const int index = m_recordings.current();
     if (m_recordings.isEmpty() || index < 0)
         return;
-    if (m_prompt.ask(DeleteSentenceQuestion, ConfirmTitle, PromptButtons::YesNo)
-        != PromptAnswer::Yes)
+    if (m_prompt.ask(DeleteSentenceQuestion, Confirm, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    m_library.execute(LibraryEdit::DeleteSentencesOfRecording, { m_recordings.currentEntry() });
+    m_library.execute(DeleteSentencesOfRecording, { m_recordings.currentEntry() });
     m_recordings.remove(index);
     const int next = currentAfterRemoval(index, m_recordings.size());
     if (next < 0) {
@@ -198,14 +198,14 @@ void LibraryBrowser::deleteLesson()
     const int index = m_lessons.current();
     if (index <= 0)
         return;
-    if (m_prompt.ask(DeleteLessonQuestion, ConfirmTitle, PromptButtons::YesNo) != PromptAnswer::Yes)
+    if (m_prompt.ask(DeleteLessonQuestion, Confirm, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     m_recordings.reset({});
     clearSentences();
     const qint32 id = lessonId(m_lessons.currentEntry());
     // The sentences first: a lesson row never goes while sentences still name it.
-    if (!m_library.execute(LibraryEdit::DeleteSentencesOfLesson, { id })
-        || !m_library.execute(LibraryEdit::DeleteLesson, { id })) {
+    if (!m_library.execute(DeleteSentencesOfLesson, { id })
+        || !m_library.execute(DeleteLesson, { id })) {
         reportFailure();
         return;
     }

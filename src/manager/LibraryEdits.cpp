@@ -6,7 +6,7 @@
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 
-namespace quorlen {
+namespace quorlen::LibraryEdit {
 
 std::optional<QList<SentenceRecord>> readSentences(
     RecordStore &library, const QString &sql, const QVariantList &values)
@@ -55,4 +55,4 @@ bool writeSentence(RecordStore &library, qint32 id, const QString &sentence,
     return true;
 }
 
-} // namespace quorlen
+} // namespace quorlen::LibraryEdit

@@ -22,10 +22,9 @@ inline const QString DeleteSentenceOfRecording
 inline const QString DeleteSentencesOfLesson = QStringLiteral("Delete from ludra where book=?");
 inline const QString DeleteLesson = QStringLiteral("Delete from book where id=?");
 inline const QString DeleteSentence = QStringLiteral("Delete from ludra where id=?");
-} // namespace LibraryEdit
 
-// Questions and titles of the library windows.
-inline const QString ConfirmTitle = QStringLiteral("确认");
+// Questions of the library windows, all with the title Confirm.
+inline const QString Confirm = QStringLiteral("确认");
 inline const QString ModifyQuestion = QStringLiteral("真的要修改例句吗");
 inline const QString DeleteSentenceQuestion = QStringLiteral("真的要删除例句吗？\r\n\r\n删除确认");
 inline const QString DeleteLessonQuestion = QStringLiteral("真的要删除课文吗？\r\n\r\n删除确认");
@@ -47,4 +46,5 @@ qint32 lessonId(const QString &entry);
 bool writeSentence(RecordStore &library, qint32 id, const QString &sentence,
     const QString &startText, const QString &endText, bool *found, QString *stored = nullptr);
 
+} // namespace LibraryEdit
 } // namespace quorlen

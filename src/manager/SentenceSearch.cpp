@@ -11,6 +11,8 @@
 
 namespace quorlen {
 
+using namespace LibraryEdit;
+
 namespace {
 
 SearchRow searchRow(const SentenceRecord &record)
@@ -184,7 +186,7 @@ void SentenceSearch::modify()
     const int row = m_results.current();
     if (m_rows.isEmpty() || row < 0 || m_boxes.sentence.trimmed().isEmpty())
         return;
-    if (m_prompt.ask(ModifyQuestion, ConfirmTitle, PromptButtons::YesNo) != PromptAnswer::Yes)
+    if (m_prompt.ask(ModifyQuestion, Confirm, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     bool found = false;
     QString stored;
@@ -206,8 +208,7 @@ void SentenceSearch::modify()
 
 void SentenceSearch::deleteSentence()
 {
-    if (m_prompt.ask(DeleteSentenceQuestion, ConfirmTitle, PromptButtons::YesNo)
-        != PromptAnswer::Yes)
+    if (m_prompt.ask(DeleteSentenceQuestion, Confirm, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     deleteSentenceWithoutAsking();
 }
@@ -219,7 +220,7 @@ void SentenceSearch::deleteSentenceWithoutAsking()
         return;
     // A sentence deleted meanwhile by the browser is simply not there; its line goes anyway.
     // A failing store keeps the line, as the sentence is still in the library.
-    if (m_library.execute(LibraryEdit::DeleteSentence, { m_rows.at(row).id })) {
+    if (m_library.execute(DeleteSentence, { m_rows.at(row).id })) {
         m_rows.removeAt(row);
         m_results.remove(row);
     }
