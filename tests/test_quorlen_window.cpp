@@ -116,8 +116,11 @@ private Q_SLOTS:
         fixture.windows->show(false);
         QVERIFY(window.isVisible());
 
-        // Nothing plugged in yet: the buttons leave the window as it is.
+        // The real browser holds the import window until it closes.
         fixture.click(u"按课文、语音管理"_s);
+        QVERIFY(fixture.windows->browserWindow().isVisible());
+        QVERIFY(!window.isEnabled());
+        fixture.windows->browserWindow().close();
         QVERIFY(window.isEnabled());
 
         QWidget browser;

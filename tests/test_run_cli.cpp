@@ -39,7 +39,7 @@ private Q_SLOTS:
         }
         QString output;
         QCOMPARE(m_cli.run({u"import"_s, QStringLiteral(DEMO_WORDS)}, &output), 0);
-        QVERIFY2(output.contains(u"imported 30 words"_s), qPrintable(output));
+        QVERIFY2(output.contains(u"imported 36 words"_s), qPrintable(output));
     }
 
     void runsTheDemoList()
@@ -54,12 +54,12 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.at(0), folder + u"/apple_library.mp3\t"_s + folder + u"/apple_library.lrc\t12 words"_s);
         QVERIFY(lines.at(1).startsWith(folder + u"/market_yellow.mp3\t"_s));
-        QVERIFY(lines.at(2).endsWith(u"/zoo_travel.lrc\t6 words"_s));
+        QVERIFY(lines.at(2).endsWith(u"/zoo_lunch.lrc\t12 words"_s));
         QCOMPARE(lines.at(3), u"finished: 3 MP3 files written"_s);
-        QVERIFY2(errors.startsWith(u"1/30 apple\n"_s), qPrintable(errors.left(200)));
-        QVERIFY(errors.contains(u"29/30 record(n)\n"_s));
+        QVERIFY2(errors.startsWith(u"1/36 apple\n"_s), qPrintable(errors.left(200)));
+        QVERIFY(errors.contains(u"29/36 record(n)\n"_s));
         QVERIFY(errors.endsWith(u"(Finished)\n"_s));
-        for (const QString &name : {u"apple_library"_s, u"market_yellow"_s, u"zoo_travel"_s}) {
+        for (const QString &name : {u"apple_library"_s, u"market_yellow"_s, u"zoo_lunch"_s}) {
             QVERIFY(QFileInfo(folder + u'/' + name + u".mp3"_s).size() > 10000);
             QVERIFY(QFile::exists(folder + u'/' + name + u".lrc"_s));
         }

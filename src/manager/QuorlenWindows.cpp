@@ -12,7 +12,12 @@ QuorlenWindows::QuorlenWindows(QuorlenCore &core, QObject *parent)
     , m_core(core)
     , m_import(core.library(), core.prompt(), QDir::currentPath())
     , m_importWindow(m_import)
+    , m_browserWindow(std::make_unique<Form2>(core.library(), core.prompt(), core.player()))
+    , m_searchWindow(std::make_unique<Form3>(
+          core.library(), core.lessonFilter(), core.prompt(), core.player()))
 {
+    setBrowserWindow(m_browserWindow.get(), [this] { m_browserWindow->open(); });
+    setSearchWindow(m_searchWindow.get(), [this] { m_searchWindow->open(); });
     connect(&m_importWindow, &Form1::browserRequested, this, &QuorlenWindows::openBrowser);
     connect(&m_importWindow, &Form1::searchRequested, this, &QuorlenWindows::openSearch);
     connect(&m_importWindow, &Form1::exitRequested, this, &QuorlenWindows::exitRequested);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "manager/Form1.h"
+#include "manager/Form2.h"
+#include "manager/Form3.h"
 #include "manager/LessonImport.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 namespace quorlen {
 
@@ -23,7 +26,8 @@ public:
     explicit QuorlenWindows(QuorlenCore &core, QObject *parent = nullptr);
     ~QuorlenWindows() override;
 
-    // The management windows plug in here. `open` loads and shows `window` (the search window
+    // The browser and the search window over the core's library, filter and player are plugged
+    // in at construction; a test may plug in others here. `open` loads and shows `window` (the search window
     // runs its first search); when `window` is then hidden or closed, the import window is
     // enabled again. The window must outlive this object or be set again.
     void setBrowserWindow(QWidget *window, std::function<void()> open);
@@ -34,6 +38,8 @@ public:
     void show(bool searchOnly);
 
     Form1 &importWindow() { return m_importWindow; }
+    Form2 &browserWindow() { return *m_browserWindow; }
+    Form3 &searchWindow() { return *m_searchWindow; }
     LessonImport &import() { return m_import; }
 
 public slots:
@@ -61,6 +67,9 @@ private:
     QuorlenCore &m_core;
     LessonImport m_import;
     Form1 m_importWindow;
+    // Without a parent: disabling the import window must not disable them.
+    std::unique_ptr<Form2> m_browserWindow;
+    std::unique_ptr<Form3> m_searchWindow;
     ManagementWindow m_browser;
     ManagementWindow m_search;
     bool m_searchOnly = false;
