@@ -443,6 +443,7 @@ void Form1::bindWordList()
     connect(m_extendedSentence, &QPushButton::clicked, this,
             &Form1::extendedSentenceChooserRequested);
     connect(m_sentenceManager, &QPushButton::clicked, this, &Form1::libraryManagerRequested);
+    connect(m_settingsButton, &QPushButton::clicked, this, &Form1::settingsWindowRequested);
     m_sentence->installEventFilter(this);
     connect(m_run, &QPushButton::clicked, this, [this] { runLong([this] { runBatch(); }); });
     connect(m_chooseOutputFolder, &QPushButton::clicked, this, [this] {
@@ -570,6 +571,16 @@ void Form1::fadeStep()
     // On X11 the new opacity waits in Qt's output to the server until other traffic sends it;
     // the repaint sends it at once, or the window stays faded until the mouse enters it.
     update();
+}
+
+void Form1::loadSettingsWindow()
+{
+    Q_EMIT settingsWindowLoadRequested();
+}
+
+void Form1::setMainVoiceFolderBox(const QString &folder)
+{
+    Q_EMIT mainVoiceFolderRead(folder);
 }
 
 void Form1::enableLibraryControls(bool enabled)
