@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -251,16 +250,13 @@ QGroupBox *VoiceSettingsWindow::buildDisplay()
     auto *column = new QVBoxLayout(frame);
     column->addWidget(
         addOption(frame, QStringLiteral("单词列表框箭头键显示上一单词"), Setting::ArrowKey));
-    // The box sits in the blank stretch of its caption.
-    const QString lead = QStringLiteral("词意缓出时间 ");
-    auto *caption = new QLabel(QStringLiteral("词意缓出时间           秒"), frame);
-    QLineEdit *delay = addTextBox(caption, Setting::Delaytime, PauseLength);
-    const QFontMetrics metrics(caption->font());
-    const int gap = metrics.horizontalAdvance(QStringLiteral("          "));
-    caption->setFixedHeight(delay->sizeHint().height());
-    delay->setGeometry(metrics.horizontalAdvance(lead), 0, gap - metrics.horizontalAdvance(u' '),
-        delay->sizeHint().height());
-    column->addWidget(caption);
+    // The box stands in the blank stretch of the caption "词意缓出时间           秒".
+    auto *delayRow = new QHBoxLayout;
+    delayRow->addWidget(new QLabel(QStringLiteral("词意缓出时间"), frame));
+    delayRow->addWidget(addTextBox(frame, Setting::Delaytime, PauseLength));
+    delayRow->addWidget(new QLabel(QStringLiteral("秒"), frame));
+    delayRow->addStretch();
+    column->addLayout(delayRow);
     return frame;
 }
 
@@ -400,7 +396,7 @@ QSlider *VoiceSettingsWindow::addRateSlider(QWidget *parent, Setting setting)
     slider->setPageStep(5);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(5);
-    slider->setFixedWidth(SliderWidth);
+    slider->setMinimumWidth(SliderWidth);
     m_sliders.insert(setting, slider);
     connect(slider, &QSlider::valueChanged, this,
         [this, setting](int value) { m_logic.edit(setting, QString::number(value)); });
@@ -478,6 +474,9 @@ void VoiceSettingsWindow::showMainFolder()
 void VoiceSettingsWindow::focusIndexBox(RealVoice voice)
 {
     QLineEdit *box = m_textBoxes.value(RealVoiceLibrary::indexSetting(voice));
+    // The message stood over the main window, which may now cover this one.
+    raise();
+    activateWindow();
     box->setFocus();
     box->selectAll();
 }
