@@ -7,14 +7,16 @@
 
 namespace {
 
-// A dialog over a disabled window would be disabled with it: while another window keeps the
-// main window waiting (the sentence chooser), dialogs stand over the active window instead.
+// A dialog stands over the window the user works in (the settings window's choosers over the
+// settings window, not over the main window behind it). A dialog over a disabled window would
+// be disabled with it: while another window keeps the main window waiting (the sentence
+// chooser), the main window is never the parent.
 QWidget *dialogParent(QWidget *parent)
 {
-    if (!parent || parent->isEnabled())
-        return parent;
     QWidget *active = QApplication::activeWindow();
-    return active && active->isEnabled() ? active : nullptr;
+    if (active && active->isEnabled())
+        return active;
+    return parent && parent->isEnabled() ? parent : nullptr;
 }
 
 } // namespace

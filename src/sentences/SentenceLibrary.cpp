@@ -71,6 +71,16 @@ std::optional<QString> readMainFolder(RecordStore &library)
     return rows->Eof() ? QString() : rows->text(QStringLiteral("maindir"));
 }
 
+bool writeMainFolder(RecordStore &library, const QString &folder)
+{
+    std::unique_ptr<RecordSet> rows = library.openRecordSet(LibraryQuery::MainFolder);
+    if (!rows)
+        return false;
+    if (rows->Eof() && !rows->AddNew())
+        return false;
+    return rows->setField(QStringLiteral("maindir"), folder) && rows->Update();
+}
+
 bool BuildLessonFilter(RecordStore &library, LessonFilter &filter)
 {
     std::unique_ptr<RecordSet> rows = library.openRecordSet(LibraryQuery::Lessons);

@@ -56,6 +56,8 @@ namespace SentenceLibrary {
 
 // The main folder of the real-voice recordings, as stored (without a trailing separator).
 std::optional<QString> readMainFolder(RecordStore &library);
+// Stores the main folder in the first row of maindir (adding the row when the table has none).
+bool writeMainFolder(RecordStore &library, const QString &folder);
 
 // `BuildLessonFilter`: the lessons whose NoSearch is 0, in row order; an empty `book` table
 // leaves the filter unrestricted. False on a store failure, with `filter` left as it was.

@@ -63,12 +63,33 @@ bool BrisvaneCore::startLibraryManager(ProgramStarter &starter)
 {
     if (!m_state.LibraryInUse)
         return false;
+    return startManager(starter, {QStringLiteral("按例句管理")});
+}
+
+bool BrisvaneCore::startLibraryManagerForImport(ProgramStarter &starter)
+{
+    return startManager(starter, {});
+}
+
+bool BrisvaneCore::startManager(ProgramStarter &starter, const QStringList &arguments)
+{
     const QString program = m_folders.app() + QStringLiteral("/quorlen");
-    if (starter.startDetached(program, {QStringLiteral("按例句管理")}))
+    if (starter.startDetached(program, arguments))
         return true;
     m_prompt.ask(QStringLiteral("未找到例句管理程序：") + program
                      + QStringLiteral("\n请手动运行例句库管理程序"),
                  QStringLiteral("问题"), PromptButtons::Ok, PromptIcon::Warning);
+    return false;
+}
+
+bool BrisvaneCore::storeMainVoiceFolder(const QString &folder)
+{
+    RecordStore *library = sentenceLibrary();
+    if (!library)
+        return false;
+    if (SentenceLibrary::writeMainFolder(*library, folder))
+        return true;
+    m_prompt.ask(library->failureMessage(), ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
     return false;
 }
 

@@ -92,6 +92,14 @@ public:
     // "M": starts the library manager beside this program with its search-window argument and
     // does not wait for it. Tells the user when it cannot be started; false then.
     bool startLibraryManager(ProgramStarter &starter);
+    // The settings window's "例句管理": starts the library manager without arguments (it opens
+    // on its import window), whether or not the library is in use. Tells the user when it cannot
+    // be started; false then.
+    bool startLibraryManagerForImport(ProgramStarter &starter);
+    // The settings window's main voice folder, confirmed: stored as the library's maindir.
+    // False (and the user told) when the library is open and the store fails; false without a
+    // word when no library is open.
+    bool storeMainVoiceFolder(const QString &folder);
 
     const WorkFolders &folders() const { return m_folders; }
     ProgramState &state() { return m_state; }
@@ -122,6 +130,7 @@ public:
 
 private:
     bool openLibrary();
+    bool startManager(ProgramStarter &starter, const QStringList &arguments);
     bool openOptionalStore(RecordStore &store, const QString &path);
     void ensureFolder(const QString &path);
     bool showFirstWord();

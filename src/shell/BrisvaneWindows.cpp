@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/QtProgramStarter.h"
 #include "shell/EditorBoxes.h"
+#include "shell/WordWorkspace.h"
 
 BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput,
     std::unique_ptr<ProgramStarter> starter, QObject *parent)
@@ -18,6 +19,10 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
     m_scopeWindow = std::make_unique<Form4>(core.sentenceLibraryConnection(),
         core.state().LessonFilter, core.prompt(), QStringLiteral("例句搜索课文"));
 
+    m_voiceSettings = std::make_unique<VoiceSettings>(core.settings(), core.state(),
+        core.speech(), core.prompt(), static_cast<VoiceSettingsHost &>(*this));
+    m_settingsWindow = std::make_unique<VoiceSettingsWindow>(*m_voiceSettings);
+
     m_chooser->chosen = [this](const ChosenSentence &choice) { takeChoice(choice); };
     // The main window waits while the chooser shows.
     m_chooser->showingChanged = [this](bool showing) { m_main.setEnabled(!showing); };
@@ -29,9 +34,16 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
         [this] { openChooser(SentenceChooser::Mode::Dictionary); });
     connect(&m_main, &Form1::libraryManagerRequested, this,
         [this] { m_core.startLibraryManager(*m_starter); });
+    connect(&m_main, &Form1::settingsWindowLoadRequested, m_voiceSettings.get(),
+        &VoiceSettings::load6);
+    connect(&m_main, &Form1::mainVoiceFolderRead, m_voiceSettings.get(),
+        &VoiceSettings::showLibraryMainFolder);
+    connect(&m_main, &Form1::settingsWindowRequested, m_settingsWindow.get(),
+        &VoiceSettingsWindow::open);
     connect(&m_main, &Form1::exited, this, [this] {
         m_chooser->windowClosed();
         m_scopeWindow->hide();
+        m_settingsWindow->hide();
     });
 }
 
@@ -73,4 +85,19 @@ void BrisvaneWindows::takeChoice(const ChosenSentence &choice)
     editor.setText(EditorBox::SentenceVoice, choice.recording);
     editor.setText(EditorBox::StartTime, choice.starttime);
     editor.setText(EditorBox::EndTime, choice.endtime);
+}
+
+void BrisvaneWindows::wordFilterChanged()
+{
+    m_core.words().list.wordFilterChanged();
+}
+
+void BrisvaneWindows::startLibraryManager()
+{
+    m_core.startLibraryManagerForImport(*m_starter);
+}
+
+bool BrisvaneWindows::storeMainVoiceFolder(const QString &folder)
+{
+    return m_core.storeMainVoiceFolder(folder);
 }

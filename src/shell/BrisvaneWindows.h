@@ -5,13 +5,15 @@
 #include "sentences/Form4.h"
 #include "sentences/SentenceChooser.h"
 #include "shell/Form1.h"
+#include "voice/VoiceSettingsHost.h"
+#include "voice/VoiceSettingsWindow.h"
 
 #include <memory>
 
-// Brisvane's windows over one core: the main window, the sentence chooser and the lesson scope
-// window. The main window asks for the others by its signals; they are wired here, so that no
-// window makes another.
-class BrisvaneWindows final : public QObject
+// Brisvane's windows over one core: the main window, the sentence chooser, the lesson scope
+// window and the voice settings window. The main window asks for the others by its signals;
+// they are wired here, so that no window makes another.
+class BrisvaneWindows final : public QObject, private VoiceSettingsHost
 {
     Q_OBJECT
 public:
@@ -27,13 +29,22 @@ public:
     Form3 &chooserWindow() { return *m_chooserWindow; }
     Form4 &lessonScopeWindow() { return *m_scopeWindow; }
     SentenceChooser &chooser() { return *m_chooser; }
+    // Loaded hidden at start-up and kept for the whole run.
+    VoiceSettingsWindow &settingsWindow() { return *m_settingsWindow; }
+    VoiceSettings &voiceSettings() { return *m_voiceSettings; }
 
-    // The lesson scope window, freshly loaded; also the way in of the settings window.
-    void openLessonScope();
+    // The lesson scope window, freshly loaded; the way in of the chooser's "Set" and the
+    // settings window's "课文选择".
+    void openLessonScope() override;
 
 private:
     void openChooser(SentenceChooser::Mode mode);
     void takeChoice(const ChosenSentence &choice);
+
+    // VoiceSettingsHost
+    void wordFilterChanged() override;
+    void startLibraryManager() override;
+    bool storeMainVoiceFolder(const QString &folder) override;
 
     BrisvaneCore &m_core;
     std::unique_ptr<ProgramStarter> m_starter;
@@ -41,4 +52,6 @@ private:
     std::unique_ptr<SentenceChooser> m_chooser;
     std::unique_ptr<Form3> m_chooserWindow;
     std::unique_ptr<Form4> m_scopeWindow;
+    std::unique_ptr<VoiceSettings> m_voiceSettings;
+    std::unique_ptr<VoiceSettingsWindow> m_settingsWindow;
 };

@@ -461,6 +461,7 @@ void Form1::bindWordList()
     connect(m_extendedSentence, &QPushButton::clicked, this,
             &Form1::extendedSentenceChooserRequested);
     connect(m_sentenceManager, &QPushButton::clicked, this, &Form1::libraryManagerRequested);
+    connect(m_settingsButton, &QPushButton::clicked, this, &Form1::settingsWindowRequested);
     m_sentence->installEventFilter(this);
     VoicePreview &preview = m_core.preview();
     connect(m_previewWord, &QPushButton::clicked, &preview, &VoicePreview::previewWord);
@@ -598,6 +599,16 @@ void Form1::fadeStep()
     // On X11 the new opacity waits in Qt's output to the server until other traffic sends it;
     // the repaint sends it at once, or the window stays faded until the mouse enters it.
     update();
+}
+
+void Form1::loadSettingsWindow()
+{
+    Q_EMIT settingsWindowLoadRequested();
+}
+
+void Form1::setMainVoiceFolderBox(const QString &folder)
+{
+    Q_EMIT mainVoiceFolderRead(folder);
 }
 
 void Form1::enableLibraryControls(bool enabled)

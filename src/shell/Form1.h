@@ -56,6 +56,8 @@ public:
     MeaningPopup &meaningPopup() { return *m_popup; }
 
     // SessionSteps
+    void loadSettingsWindow() override;
+    void setMainVoiceFolderBox(const QString &folder) override;
     void enableLibraryControls(bool enabled) override;
     void enableMemoryAidControls(bool enabled) override;
     void setOutputFolder(const QString &folder) override;
@@ -96,6 +98,12 @@ Q_SIGNALS:
     void dictionarySentenceChooserRequested();
     // "M": the library manager is to be started.
     void libraryManagerRequested();
+    // "设置": the settings window is to show.
+    void settingsWindowRequested();
+    // Start-up: the settings window is to load hidden, and its main voice folder box to show
+    // the sentence library's folder.
+    void settingsWindowLoadRequested();
+    void mainVoiceFolderRead(const QString &folder);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -3,9 +3,7 @@
 #include "voice/SettingsStore.h"
 #include "voice/VoiceIndex.h"
 
-namespace {
-
-Setting indexSetting(RealVoice voice)
+Setting RealVoiceLibrary::indexSetting(RealVoice voice)
 {
     switch (voice) {
     case RealVoice::Word:
@@ -17,8 +15,6 @@ Setting indexSetting(RealVoice voice)
     }
     return Setting::IDX;
 }
-
-} // namespace
 
 QString RealVoiceLibrary::indexFile(RealVoice voice) const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voice/SettingsCatalogue.h"
+
 #include <QString>
 
 #include <optional>
@@ -18,6 +20,8 @@ public:
 
     // The index file of a library, as the settings hold it now.
     QString indexFile(RealVoice voice) const;
+    // The setting that names a library's index file: IDX, IDXCN or IDXSample.
+    static Setting indexSetting(RealVoice voice);
     static QString section(RealVoice voice);
 
     // The recording the library's index file gives the word; nothing when the index file is
