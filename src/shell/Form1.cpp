@@ -1,12 +1,12 @@
 #include "shell/Form1.h"
 
+#include "base/ProgramState.h"
 #include "platform/SerifFont.h"
 #include "shell/ListWidgetView.h"
 #include "shell/MeaningPopup.h"
 #include "shell/MeaningPopupPanel.h"
 #include "shell/VoicePreview.h"
 #include "shell/WordListBox.h"
-#include "base/ProgramState.h"
 #include "shell/WordWorkspace.h"
 #include "voice/SettingsStore.h"
 
@@ -54,8 +54,8 @@ QLineEdit *lineEdit(const char *name, QWidget *parent, const QString &toolTip = 
     return edit;
 }
 
-QPushButton *button(const char *name, const QString &caption, QWidget *parent,
-                    const QString &toolTip = {})
+QPushButton *button(
+    const char *name, const QString &caption, QWidget *parent, const QString &toolTip = {})
 {
     auto *push = new QPushButton(caption, parent);
     push->setObjectName(QLatin1String(name));
@@ -76,16 +76,18 @@ bool isWithin(const QWidget *widget, const QWidget *ancestor)
 } // namespace
 
 Form1::Form1(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput, QWidget *parent)
-    : QWidget(parent), m_core(core)
+    : QWidget(parent)
+    , m_core(core)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brisvane  (ver 2.9)"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
 
     m_listView = std::make_unique<ListWidgetView>(m_list);
-    core.attach(BrisvaneFront{*m_listView, m_editorBoxes, *this, *this, *this, player, soundOutput});
+    core.attach(
+        BrisvaneFront { *m_listView, m_editorBoxes, *this, *this, *this, player, soundOutput });
     m_popupPanel = new MeaningPopupPanel(this, m_list);
     m_popup = new MeaningPopup(words().context(), words().editor, *m_popupPanel, this);
 
@@ -123,11 +125,11 @@ void Form1::buildControls()
     auto *orderRow = new QHBoxLayout;
     left->addLayout(orderRow);
     m_orderAscending = button("Command14", QStringLiteral("↓"), this,
-                              QStringLiteral("升序：按字母排序；Ctrl:按例句匹配度排序；Shift:按语音排序"));
+        QStringLiteral("升序：按字母排序；Ctrl:按例句匹配度排序；Shift:按语音排序"));
     m_orderDescending = button("Command15", QStringLiteral("↑"), this,
-                               QStringLiteral("降序：按字母排序；Ctrl:按例句匹配度排序；Shift:按语音排序"));
+        QStringLiteral("降序：按字母排序；Ctrl:按例句匹配度排序；Shift:按语音排序"));
     m_orderByImport = button("Command16", QStringLiteral("→"), this,
-                             QStringLiteral("按导入顺序排序；Ctrl:乱序排序；Shift:生成乱序"));
+        QStringLiteral("按导入顺序排序；Ctrl:乱序排序；Shift:生成乱序"));
     m_deleteAll = button("Command9", QStringLiteral("Del All"), this);
     orderRow->addWidget(m_orderAscending);
     orderRow->addWidget(m_orderDescending);
@@ -138,8 +140,8 @@ void Form1::buildControls()
     m_displayFrame->setObjectName(QStringLiteral("DisplayFrame"));
     auto *displayLayout = new QGridLayout(m_displayFrame);
     m_displayMode = new QButtonGroup(this);
-    const QStringList modes = {QStringLiteral("单词"), QStringLiteral("词意"),
-                               QStringLiteral("单词+词意")};
+    const QStringList modes
+        = { QStringLiteral("单词"), QStringLiteral("词意"), QStringLiteral("单词+词意") };
     for (int i = 0; i < modes.size(); ++i) {
         auto *option = new QRadioButton(modes[i], m_displayFrame);
         option->setObjectName(QStringLiteral("DisplayMode%1").arg(i + 1));
@@ -168,9 +170,12 @@ void Form1::buildControls()
             editor->addWidget(preview, row, 3);
         ++row;
     };
-    auto previewButton = [this](const char *name, const QString &toolTip) {
+    // The small buttons beside the fields, "..." and "T", all as wide.
+    const int smallButtonWidth
+        = QFontMetrics(font()).horizontalAdvance(QStringLiteral("...")) * 2 + 12;
+    auto previewButton = [this, smallButtonWidth](const char *name, const QString &toolTip) {
         QPushButton *preview = button(name, QStringLiteral("T"), this, toolTip);
-        preview->setFixedWidth(QFontMetrics(font()).horizontalAdvance(u'T') * 3 + 8);
+        preview->setFixedWidth(smallButtonWidth);
         return preview;
     };
     m_previewWord = previewButton("PreviewWord", QStringLiteral("朗读单词"));
@@ -191,8 +196,9 @@ void Form1::buildControls()
     m_translationVoice = lineEdit("Text12", this);
     m_startTime = lineEdit("Text9", this);
     m_endTime = lineEdit("Text10", this);
-    m_extendedSentence = button("Command10", QStringLiteral("..."), this,
-                                QStringLiteral("选择扩展例句"));
+    m_extendedSentence
+        = button("Command10", QStringLiteral("..."), this, QStringLiteral("选择扩展例句"));
+    m_extendedSentence->setFixedWidth(smallButtonWidth);
     addRow(QStringLiteral("单词"), m_word, nullptr, m_previewWord);
     addRow(QStringLiteral("词意"), m_meaning, nullptr, m_previewMeaning);
     addRow(QString(), m_memoryAids);
@@ -223,24 +229,24 @@ void Form1::buildControls()
     editButtons->addWidget(m_addNew);
     editButtons->addWidget(m_modify);
     m_sentenceManager = button("Command3", QStringLiteral("M"), this, QStringLiteral("例句管理"));
-    m_searchSentences = button("Command11", QStringLiteral("S"), this,
-                               QStringLiteral("对无例句单词查找例句"));
+    m_searchSentences
+        = button("Command11", QStringLiteral("S"), this, QStringLiteral("对无例句单词查找例句"));
     editButtons->addWidget(m_sentenceManager);
     editButtons->addWidget(m_searchSentences);
 
     auto *options = new QGroupBox(this);
     auto *optionGrid = new QGridLayout(options);
     const QList<QPair<QString, Setting>> optionList = {
-        {QStringLiteral("字母拼读"), Setting::Spell},
-        {QStringLiteral("词意朗读"), Setting::Mean},
-        {QStringLiteral("词性朗读"), Setting::WLC},
-        {QStringLiteral("例句朗读"), Setting::Sample},
-        {QStringLiteral("朗读中文句意"), Setting::ReadSampleCN},
-        {QStringLiteral("助记"), Setting::MemAid},
-        {QStringLiteral("词根"), Setting::MemRoot},
-        {QStringLiteral("模糊查找例句"), Setting::FuzzySearch},
-        {QStringLiteral("导入时精确匹配例句"), Setting::LoadAccurate},
-        {QStringLiteral("导入时自动查找例句"), Setting::AutoSearch},
+        { QStringLiteral("字母拼读"), Setting::Spell },
+        { QStringLiteral("词意朗读"), Setting::Mean },
+        { QStringLiteral("词性朗读"), Setting::WLC },
+        { QStringLiteral("例句朗读"), Setting::Sample },
+        { QStringLiteral("朗读中文句意"), Setting::ReadSampleCN },
+        { QStringLiteral("助记"), Setting::MemAid },
+        { QStringLiteral("词根"), Setting::MemRoot },
+        { QStringLiteral("模糊查找例句"), Setting::FuzzySearch },
+        { QStringLiteral("导入时精确匹配例句"), Setting::LoadAccurate },
+        { QStringLiteral("导入时自动查找例句"), Setting::AutoSearch },
     };
     for (int i = 0; i < optionList.size(); ++i)
         optionGrid->addWidget(addOption(optionList[i].first, optionList[i].second), i / 3, i % 3);
@@ -319,7 +325,7 @@ QCheckBox *Form1::addOption(const QString &caption, Setting setting)
 {
     auto *box = new QCheckBox(caption, this);
     box->setObjectName(SettingsStore::storedName(setting));
-    m_options.append({setting, box});
+    m_options.append({ setting, box });
     return box;
 }
 
@@ -340,7 +346,7 @@ void Form1::bindOptions()
     for (const auto &[setting, box] : std::as_const(m_options)) {
         const Setting bound = setting;
         connect(box, &QCheckBox::toggled, this,
-                [&settings, bound](bool on) { settings.setOn(bound, on); });
+            [&settings, bound](bool on) { settings.setOn(bound, on); });
         showSetting(setting);
     }
     connect(m_displayMode, &QButtonGroup::idToggled, this, [this, &settings](int id, bool on) {
@@ -359,9 +365,9 @@ void Form1::bindOptions()
     showSetting(Setting::DispMode);
     showSetting(Setting::MergeNum);
 
-    for (const Setting aids : {Setting::MemAid, Setting::MemRoot}) {
+    for (const Setting aids : { Setting::MemAid, Setting::MemRoot }) {
         connect(optionBox(aids), &QCheckBox::toggled, this,
-                [this] { words().memoryAids.ShowMemoryAids(); });
+            [this] { words().memoryAids.ShowMemoryAids(); });
     }
     connect(optionBox(Setting::DispMouse), &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
@@ -401,26 +407,25 @@ template <typename Work> void Form1::runLong(Work work)
 void Form1::bindWordList()
 {
     const QList<QPair<EditorBox, QLineEdit *>> boxes = {
-        {EditorBox::Word, m_word},
-        {EditorBox::Meaning, m_meaning},
-        {EditorBox::Sentence, m_sentence},
-        {EditorBox::WordVoice, m_wordVoice},
-        {EditorBox::MeaningVoice, m_meaningVoice},
-        {EditorBox::SentenceVoice, m_sentenceVoice},
-        {EditorBox::SentenceMeaningVoice, m_translationVoice},
-        {EditorBox::StartTime, m_startTime},
-        {EditorBox::EndTime, m_endTime},
+        { EditorBox::Word, m_word },
+        { EditorBox::Meaning, m_meaning },
+        { EditorBox::Sentence, m_sentence },
+        { EditorBox::WordVoice, m_wordVoice },
+        { EditorBox::MeaningVoice, m_meaningVoice },
+        { EditorBox::SentenceVoice, m_sentenceVoice },
+        { EditorBox::SentenceMeaningVoice, m_translationVoice },
+        { EditorBox::StartTime, m_startTime },
+        { EditorBox::EndTime, m_endTime },
     };
     for (const auto &[box, edit] : boxes) {
         m_editorBoxes.setLineEdit(box, edit);
         const EditorBox changed = box;
         connect(edit, &QLineEdit::textChanged, this,
-                [this, changed] { words().editor.boxChanged(changed); });
+            [this, changed] { words().editor.boxChanged(changed); });
     }
-    m_voiceBoxes = {{m_wordVoice, EditorBox::WordVoice},
-                    {m_meaningVoice, EditorBox::MeaningVoice},
-                    {m_sentenceVoice, EditorBox::SentenceVoice},
-                    {m_translationVoice, EditorBox::SentenceMeaningVoice}};
+    m_voiceBoxes = { { m_wordVoice, EditorBox::WordVoice },
+        { m_meaningVoice, EditorBox::MeaningVoice }, { m_sentenceVoice, EditorBox::SentenceVoice },
+        { m_translationVoice, EditorBox::SentenceMeaningVoice } };
     m_editorBoxes.setMemoryAidBox(m_memoryAids);
     m_editorBoxes.setMatchClassLabel(m_matchClass);
 
@@ -429,17 +434,17 @@ void Form1::bindWordList()
     // holds one word while another line is current.
     connect(m_list, &QListWidget::clicked, this, [this] { words().editor.LoadWordIntoEditor(); });
     connect(m_list, &WordListBox::currentLineMoved, this,
-            [this] { words().editor.LoadWordIntoEditor(); });
+        [this] { words().editor.LoadWordIntoEditor(); });
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, m_popup,
-            &MeaningPopup::listChanged);
+        &MeaningPopup::listChanged);
     m_list->viewport()->setMouseTracking(true);
     setMouseTracking(true);
     m_displayFrame->setMouseTracking(true);
     m_displayFrame->installEventFilter(this);
-    for (QWidget *hint : {static_cast<QWidget *>(m_popupPanel->hint()),
-                          static_cast<QWidget *>(m_popupPanel->hintDeleteLabel())}) {
+    for (QWidget *hint : { static_cast<QWidget *>(m_popupPanel->hint()),
+             static_cast<QWidget *>(m_popupPanel->hintDeleteLabel()) }) {
         hint->setMouseTracking(true);
         hint->installEventFilter(this);
     }
@@ -447,10 +452,9 @@ void Form1::bindWordList()
     m_popupPanel->popupLabel()->installEventFilter(this);
 
     connect(m_load, &QPushButton::clicked, this,
-            [this] { runLong([this] { words().import.load(); }); });
-    connect(m_searchSentences, &QPushButton::clicked, this, [this] {
-        runLong([this] { words().autoLookup.searchWordsWithoutSentence(); });
-    });
+        [this] { runLong([this] { words().import.load(); }); });
+    connect(m_searchSentences, &QPushButton::clicked, this,
+        [this] { runLong([this] { words().autoLookup.searchWordsWithoutSentence(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { words().exporter.save(); });
     connect(m_deleteAll, &QPushButton::clicked, this, [this] { words().list.deleteAll(); });
     connect(m_addNew, &QPushButton::clicked, this, [this] {
@@ -458,8 +462,8 @@ void Form1::bindWordList()
         m_popup->listChanged();
     });
     connect(m_modify, &QPushButton::clicked, this, [this] { words().editor.modify(); });
-    connect(m_extendedSentence, &QPushButton::clicked, this,
-            &Form1::extendedSentenceChooserRequested);
+    connect(
+        m_extendedSentence, &QPushButton::clicked, this, &Form1::extendedSentenceChooserRequested);
     connect(m_sentenceManager, &QPushButton::clicked, this, &Form1::libraryManagerRequested);
     connect(m_settingsButton, &QPushButton::clicked, this, &Form1::settingsWindowRequested);
     m_sentence->installEventFilter(this);
@@ -467,9 +471,9 @@ void Form1::bindWordList()
     connect(m_previewWord, &QPushButton::clicked, &preview, &VoicePreview::previewWord);
     connect(m_previewMeaning, &QPushButton::clicked, &preview, &VoicePreview::previewMeaning);
     connect(m_previewSentence, &QPushButton::clicked, &preview, &VoicePreview::previewSentence);
-    connect(m_previewTranslation, &QPushButton::clicked, &preview,
-            &VoicePreview::previewTranslation);
-    for (QLineEdit *voiceBox : {m_wordVoice, m_meaningVoice, m_sentenceVoice, m_translationVoice})
+    connect(
+        m_previewTranslation, &QPushButton::clicked, &preview, &VoicePreview::previewTranslation);
+    for (QLineEdit *voiceBox : { m_wordVoice, m_meaningVoice, m_sentenceVoice, m_translationVoice })
         voiceBox->installEventFilter(this);
     connect(m_run, &QPushButton::clicked, this, [this] { runLong([this] { runBatch(); }); });
     connect(m_chooseOutputFolder, &QPushButton::clicked, this, [this] {
@@ -481,17 +485,17 @@ void Form1::bindWordList()
             ? m_releaseModifiers
             : QGuiApplication::queryKeyboardModifiers();
         m_releaseModifiersKnown = false;
-        return orderKeyFor(modifiers.testFlag(Qt::ControlModifier),
-                           modifiers.testFlag(Qt::ShiftModifier));
+        return orderKeyFor(
+            modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier));
     };
-    for (QPushButton *order : {m_orderAscending, m_orderDescending, m_orderByImport})
+    for (QPushButton *order : { m_orderAscending, m_orderDescending, m_orderByImport })
         order->installEventFilter(this);
     connect(m_orderAscending, &QPushButton::clicked, this,
-            [this, orderKey] { words().list.orderAscending(orderKey()); });
+        [this, orderKey] { words().list.orderAscending(orderKey()); });
     connect(m_orderDescending, &QPushButton::clicked, this,
-            [this, orderKey] { words().list.orderDescending(orderKey()); });
+        [this, orderKey] { words().list.orderDescending(orderKey()); });
     connect(m_orderByImport, &QPushButton::clicked, this,
-            [this, orderKey] { words().list.orderByImport(orderKey()); });
+        [this, orderKey] { words().list.orderByImport(orderKey()); });
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -504,8 +508,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_list->viewport()) {
         if (type == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            m_popup->mouseMovedOverList(mouse->position().toPoint(),
-                                        mouse->buttons() != Qt::NoButton);
+            m_popup->mouseMovedOverList(
+                mouse->position().toPoint(), mouse->buttons() != Qt::NoButton);
         } else if (type == QEvent::MouseButtonDblClick) {
             openExtendedSentenceChooser();
         }
@@ -514,17 +518,17 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::MouseButtonDblClick && m_voiceBoxes.contains(watched)) {
         m_core.preview().chooseVoiceFile(m_voiceBoxes.value(watched));
     } else if (type == QEvent::MouseButtonRelease
-               && (watched == m_orderAscending || watched == m_orderDescending
-                   || watched == m_orderByImport)) {
+        && (watched == m_orderAscending || watched == m_orderDescending
+            || watched == m_orderByImport)) {
         m_releaseModifiers = static_cast<QMouseEvent *>(event)->modifiers();
         m_releaseModifiersKnown = true;
     } else if (watched == m_displayFrame && type == QEvent::MouseMove) {
         m_popup->mouseMovedOverDisplayFrame();
     } else if ((watched == m_popupPanel->hint() || watched == m_popupPanel->hintDeleteLabel())
-               && type == QEvent::MouseMove) {
+        && type == QEvent::MouseMove) {
         m_popup->mouseMovedOverHint();
     } else if ((watched == m_popupPanel->popup() || watched == m_popupPanel->popupLabel())
-               && type == QEvent::MouseButtonPress) {
+        && type == QEvent::MouseButtonPress) {
         m_popup->popupClicked();
     }
     return QWidget::eventFilter(watched, event);
@@ -629,8 +633,8 @@ void Form1::setOutputFolder(const QString &folder)
     m_outputFolder->setText(folder);
 }
 
-void Form1::setControlsEnabled(const QList<QWidget *> &controls, bool enabled,
-                               QHash<QWidget *, bool> *before)
+void Form1::setControlsEnabled(
+    const QList<QWidget *> &controls, bool enabled, QHash<QWidget *, bool> *before)
 {
     // Controls come back as they were: "S" and the extended "..." stay off without a library.
     for (QWidget *control : controls) {
@@ -647,16 +651,16 @@ void Form1::setControlsEnabled(const QList<QWidget *> &controls, bool enabled,
 
 void Form1::setImportControlsEnabled(bool enabled)
 {
-    setControlsEnabled({m_load, m_addNew, m_modify, m_deleteAll, m_extendedSentence,
-                        m_orderAscending, m_orderDescending, m_orderByImport, m_searchSentences,
-                        m_save, m_settingsButton, m_run, m_displayFrame, m_list},
-                       enabled, &m_enabledBeforeImport);
+    setControlsEnabled({ m_load, m_addNew, m_modify, m_deleteAll, m_extendedSentence,
+                           m_orderAscending, m_orderDescending, m_orderByImport, m_searchSentences,
+                           m_save, m_settingsButton, m_run, m_displayFrame, m_list },
+        enabled, &m_enabledBeforeImport);
 }
 
 void Form1::setExportControlsEnabled(bool enabled)
 {
-    setControlsEnabled({m_load, m_addNew, m_modify, m_deleteAll, m_list}, enabled,
-                       &m_enabledBeforeExport);
+    setControlsEnabled(
+        { m_load, m_addNew, m_modify, m_deleteAll, m_list }, enabled, &m_enabledBeforeExport);
 }
 
 void Form1::showImportPanel()
@@ -714,10 +718,10 @@ void Form1::runBatch()
 void Form1::setRunning(bool running)
 {
     m_run->setText(running ? QStringLiteral("Working") : QStringLiteral("Do!"));
-    setControlsEnabled({m_run, m_settingsButton, m_load, m_addNew, m_modify, m_deleteAll, m_save,
-                        m_orderAscending, m_orderDescending, m_orderByImport, m_searchSentences,
-                        m_mergeCount, m_list},
-                       !running, &m_enabledBeforeRun);
+    setControlsEnabled({ m_run, m_settingsButton, m_load, m_addNew, m_modify, m_deleteAll, m_save,
+                           m_orderAscending, m_orderDescending, m_orderByImport, m_searchSentences,
+                           m_mergeCount, m_list },
+        !running, &m_enabledBeforeRun);
 }
 
 void Form1::setCountText(const QString &text)
