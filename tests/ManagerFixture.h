@@ -3,38 +3,16 @@
 // A small sentence library made by the test, opened as Quorlen keeps it open, with a scripted
 // prompt and a player that only records what it was told.
 
-#include "platform/MediaPlayer.h"
 #include "platform/ScriptedPrompt.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
 #include "voice/SettingsStore.h"
 
+#include "FakePlayer.h"
+
 #include <QTemporaryDir>
 #include <QTest>
-
-class RecordingPlayer final : public MediaPlayer
-{
-public:
-    void play(const QString &path) override
-    {
-        played = path;
-        playing = true;
-        at = 0;
-    }
-    void stop() override { playing = false; }
-    bool isPlaying() const override { return playing; }
-    double position() const override { return at; }
-    void setPosition(double seconds) override { at = seconds; }
-    int volume() const override { return 100; }
-    void setVolume(int) override { }
-    double duration() const override { return 0; }
-    OpenState openState() const override { return OpenState::Open; }
-
-    QString played;
-    bool playing = false;
-    double at = 0;
-};
 
 // One sentence row to add: lesson id, text, recording, times.
 struct LibrarySentence
@@ -93,5 +71,5 @@ private:
 public:
     RecordStore library;
     ScriptedPrompt prompt;
-    RecordingPlayer player;
+    FakePlayer player;
 };

@@ -279,7 +279,7 @@ private Q_SLOTS:
         if (row == 2)
             browser.chooseRecording(1);
         browser.playSentence(row == 2 ? 0 : row);
-        RecordingPlayer &player = fixture.player;
+        FakePlayer &player = fixture.player;
         QCOMPARE(player.played, row == 2 ? B : A);
         QCOMPARE(player.at, start);
         QCOMPARE(browser.playback().stopTimerActive(), timed);

@@ -227,7 +227,7 @@ private Q_SLOTS:
         OpenSearch open;
         SentenceSearch &search = open.search;
         search.playRow(2);
-        RecordingPlayer &player = open.fixture.player;
+        FakePlayer &player = open.fixture.player;
         QCOMPARE(player.played, A);
         QCOMPARE(player.at, 2.0);
         QVERIFY(search.playback().stopTimerActive());

@@ -1,5 +1,8 @@
 #include "manager/EntryListBinding.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 #include "manager/EntryList.h"
 
 #include <QKeyEvent>
@@ -73,6 +76,34 @@ bool CtrlXRelease::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+SentenceBoxesBinding::SentenceBoxesBinding(QPlainTextEdit *sentence, QLineEdit *start,
+    QLineEdit *end, std::function<void(const SentenceBoxes &)> edited)
+    : QObject(sentence)
+    , m_sentence(sentence)
+    , m_start(start)
+    , m_end(end)
+    , m_edited(std::move(edited))
+{
+    connect(m_sentence, &QPlainTextEdit::textChanged, this, &SentenceBoxesBinding::boxEdited);
+    connect(m_start, &QLineEdit::textChanged, this, &SentenceBoxesBinding::boxEdited);
+    connect(m_end, &QLineEdit::textChanged, this, &SentenceBoxesBinding::boxEdited);
+}
+
+void SentenceBoxesBinding::show(const SentenceBoxes &boxes)
+{
+    m_showing = true;
+    m_sentence->setPlainText(boxes.sentence);
+    m_start->setText(boxes.starttime);
+    m_end->setText(boxes.endtime);
+    m_showing = false;
+}
+
+void SentenceBoxesBinding::boxEdited()
+{
+    if (!m_showing)
+        m_edited({ m_sentence->toPlainText(), m_start->text(), m_end->text() });
 }
 
 } // namespace quorlen

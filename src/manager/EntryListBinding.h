@@ -1,10 +1,14 @@
 #pragma once
 
+#include "manager/SentenceBoxes.h"
+
 #include <QObject>
 
 #include <functional>
 
+class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 
 namespace quorlen {
 
@@ -26,6 +30,28 @@ private:
     QListWidget *m_widget;
     std::function<void(int)> m_chosen;
     bool m_mirroring = false;
+};
+
+// Keeps the edit area of a library window (sentence, start and end boxes) and the logic's
+// SentenceBoxes in step: show() puts the logic's texts into the boxes, and every edit of a box
+// by the user goes to `edited`; the texts show() puts there are not reported back.
+class SentenceBoxesBinding final : public QObject
+{
+    Q_OBJECT
+public:
+    SentenceBoxesBinding(QPlainTextEdit *sentence, QLineEdit *start, QLineEdit *end,
+        std::function<void(const SentenceBoxes &)> edited);
+
+    void show(const SentenceBoxes &boxes);
+
+private:
+    void boxEdited();
+
+    QPlainTextEdit *m_sentence;
+    QLineEdit *m_start;
+    QLineEdit *m_end;
+    std::function<void(const SentenceBoxes &)> m_edited;
+    bool m_showing = false;
 };
 
 // Calls `released` when X is released while Ctrl alone is held, whichever widget of `window`

@@ -97,10 +97,10 @@ Form2::Form2(RecordStore &library, Prompt &prompt, MediaPlayer *player, QWidget 
     });
     connect(sentences, &QListWidget::itemDoubleClicked, this,
         [this, sentences](QListWidgetItem *item) { m_browser.playSentence(sentences->row(item)); });
-    connect(&m_browser, &LibraryBrowser::boxesChanged, this, &Form2::showBoxes);
-    connect(m_sentence, &QPlainTextEdit::textChanged, this, &Form2::boxesEdited);
-    connect(m_start, &QLineEdit::textChanged, this, &Form2::boxesEdited);
-    connect(m_end, &QLineEdit::textChanged, this, &Form2::boxesEdited);
+    auto *boxes = new SentenceBoxesBinding(m_sentence, m_start, m_end,
+        [this](const SentenceBoxes &edited) { m_browser.setBoxes(edited); });
+    connect(&m_browser, &LibraryBrowser::boxesChanged, boxes,
+        [this, boxes] { boxes->show(m_browser.boxes()); });
     connect(play, &QPushButton::clicked, &m_browser, &LibraryBrowser::play);
     connect(modify, &QPushButton::clicked, &m_browser, &LibraryBrowser::modify);
     connect(deleteSentence, &QPushButton::clicked, &m_browser, &LibraryBrowser::deleteSentence);
@@ -131,21 +131,6 @@ void Form2::open()
     show();
     raise();
     activateWindow();
-}
-
-void Form2::showBoxes()
-{
-    m_showingBoxes = true;
-    m_sentence->setPlainText(m_browser.boxes().sentence);
-    m_start->setText(m_browser.boxes().starttime);
-    m_end->setText(m_browser.boxes().endtime);
-    m_showingBoxes = false;
-}
-
-void Form2::boxesEdited()
-{
-    if (!m_showingBoxes)
-        m_browser.setBoxes({ m_sentence->toPlainText(), m_start->text(), m_end->text() });
 }
 
 void Form2::closeEvent(QCloseEvent *event)

@@ -41,8 +41,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void showBoxes();
-    void boxesEdited();
 
     LibraryBrowser m_browser;
     CourseRename m_rename;
@@ -53,7 +51,6 @@ private:
     QLineEdit *m_start = nullptr;
     QLineEdit *m_end = nullptr;
     // While the logic fills the edit boxes, their changes are not the user's.
-    bool m_showingBoxes = false;
 };
 
 } // namespace quorlen

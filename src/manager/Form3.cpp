@@ -97,10 +97,10 @@ Form3::Form3(RecordStore &library, LessonFilter &filter, Prompt &prompt, MediaPl
     connect(m_keyWord, &QCheckBox::toggled, &m_search, &SentenceSearch::setKeyWordMatch);
     connect(phraseFuzzy, &QCheckBox::toggled, &m_search, &SentenceSearch::setFuzzySearchForPhrase);
     connect(matchOnly, &QCheckBox::clicked, &m_search, &SentenceSearch::setDisplayMatchOnly);
-    connect(&m_search, &SentenceSearch::boxesChanged, this, &Form3::showBoxes);
-    connect(m_sentence, &QPlainTextEdit::textChanged, this, &Form3::boxesEdited);
-    connect(m_start, &QLineEdit::textChanged, this, &Form3::boxesEdited);
-    connect(m_end, &QLineEdit::textChanged, this, &Form3::boxesEdited);
+    auto *boxes = new SentenceBoxesBinding(m_sentence, m_start, m_end,
+        [this](const SentenceBoxes &edited) { m_search.setBoxes(edited); });
+    connect(&m_search, &SentenceSearch::boxesChanged, boxes,
+        [this, boxes] { boxes->show(m_search.boxes()); });
     connect(play, &QPushButton::clicked, &m_search, &SentenceSearch::play);
     connect(modify, &QPushButton::clicked, &m_search, &SentenceSearch::modify);
     connect(deleteSentence, &QPushButton::clicked, &m_search, &SentenceSearch::deleteSentence);
@@ -121,21 +121,6 @@ void Form3::open()
     raise();
     activateWindow();
     m_search.open();
-}
-
-void Form3::showBoxes()
-{
-    m_showingBoxes = true;
-    m_sentence->setPlainText(m_search.boxes().sentence);
-    m_start->setText(m_search.boxes().starttime);
-    m_end->setText(m_search.boxes().endtime);
-    m_showingBoxes = false;
-}
-
-void Form3::boxesEdited()
-{
-    if (!m_showingBoxes)
-        m_search.setBoxes({ m_sentence->toPlainText(), m_start->text(), m_end->text() });
 }
 
 void Form3::closeEvent(QCloseEvent *event)

@@ -39,8 +39,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void showBoxes();
-    void boxesEdited();
 
     SentenceSearch m_search;
     ::Form4 *m_scopeWindow = nullptr;
@@ -48,7 +46,6 @@ private:
     QPlainTextEdit *m_sentence = nullptr;
     QLineEdit *m_start = nullptr;
     QLineEdit *m_end = nullptr;
-    bool m_showingBoxes = false;
 };
 
 } // namespace quorlen
