@@ -89,7 +89,8 @@ public:
     QList<SpeechVoice> voices() override { return voiceList; }
     QString defaultEnglishVoice() override { return englishDefault; }
     QString defaultChineseVoice() override { return chineseDefault; }
-    void speak(const QString &) override {}
+    // Speech aloud is only noted; an empty markup is a stop.
+    void speak(const QString &markup) override { aloud << markup; }
     bool speakToFile(const QString &markup, const QString &path, QString *error) override
     {
         spoken << markup;
@@ -106,6 +107,7 @@ public:
 
     QList<Clip> clips;
     QStringList spoken;
+    QStringList aloud;
     // What the engine lists; none unless a test sets them.
     QList<SpeechVoice> voiceList;
     QString englishDefault;
