@@ -8,6 +8,7 @@
 #include "voice/AddVoiceWindow.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
