@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SoundRecorder.h"
 #include "voice/AddVoice.h"
 
 #include <QWidget>
