@@ -141,6 +141,15 @@ private Q_SLOTS:
         QCOMPARE(toSettings.size(), 1);
         QCOMPARE(toMain.size(), 1);
         QCOMPARE(f.voiceFileBox()->text(), QString());
+
+        // At the program's end nothing else shows.
+        f.window->open(RealVoice::Word);
+        f.recorder->commands.clear();
+        f.window->dismiss();
+        QVERIFY(!f.window->isVisible());
+        QCOMPARE(f.recorder->commands, QStringList{u"close"_qs});
+        QCOMPARE(toSettings.size(), 1);
+        QCOMPARE(toMain.size(), 1);
     }
 };
 

@@ -217,6 +217,13 @@ void AddVoice::exit()
     m_speech.stop();
 }
 
+void AddVoice::dismiss()
+{
+    setRecorderShown(false);
+    m_recorder.close();
+    m_speech.stop();
+}
+
 void AddVoice::closeWindow()
 {
     emit returnToMain();

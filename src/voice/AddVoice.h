@@ -78,6 +78,8 @@ public:
     void exit();
     // The close box: back to the main window; the next opening starts with empty boxes.
     void closeWindow();
+    // The program ends: the recorder is closed and the speech silenced, and nothing is shown.
+    void dismiss();
 
 signals:
     // The boxes, the panel or the caption changed by something other than their own widget.

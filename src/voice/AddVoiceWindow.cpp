@@ -167,6 +167,12 @@ void AddVoiceWindow::open(RealVoice mode)
     activateWindow();
 }
 
+void AddVoiceWindow::dismiss()
+{
+    hide();
+    m_logic->dismiss();
+}
+
 void AddVoiceWindow::closeEvent(QCloseEvent *event)
 {
     // Hidden, not destroyed: the logic starts the next opening afresh.

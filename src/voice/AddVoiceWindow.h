@@ -29,6 +29,9 @@ public:
 
     // Shows the window in a mode, with the mode's caption.
     void open(RealVoice mode);
+    // The program ends: hidden with the recorder closed and the speech silenced; no other
+    // window is shown.
+    void dismiss();
 
     AddVoice &logic() { return *m_logic; }
 
