@@ -147,7 +147,7 @@ private Q_SLOTS:
         f.recorder->commands.clear();
         f.window->dismiss();
         QVERIFY(!f.window->isVisible());
-        QCOMPARE(f.recorder->commands, QStringList{u"close"_qs});
+        QCOMPARE(f.recorder->commands, QStringList { u"close"_qs });
         QCOMPARE(toSettings.size(), 1);
         QCOMPARE(toMain.size(), 1);
     }
