@@ -89,6 +89,7 @@ public:
     QList<SpeechVoice> voices() override { return voiceList; }
     QString defaultEnglishVoice() override { return englishDefault; }
     QString defaultChineseVoice() override { return chineseDefault; }
+    // Speech aloud is only noted; an empty markup is a stop.
     void speak(const QString &markup) override { aloud << markup; }
     bool speakToFile(const QString &markup, const QString &path, QString *error) override
     {

@@ -1,6 +1,7 @@
 // Black-box tests of Brisvane's programs, run on a freshly laid-out application folder.
 
 #include "ProgramFixture.h"
+#include "base/WavHeader.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -21,7 +22,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), {m_app.path()}), 0);
-        for (const char *path : {"word.mdb", "sample.mdb", "MemAid.mdb", "letter", "output", "tmp"})
+        for (const char *path :
+             {"word.mdb", "sample.mdb", "MemAid.mdb", "letter", "output", "tmp", "recorder.wav"})
             QVERIFY2(QFileInfo::exists(m_app.filePath(QLatin1String(path))), path);
     }
 
@@ -30,6 +32,19 @@ private Q_SLOTS:
         const QByteArray before = readFile(m_app.filePath(u"word.mdb"_qs));
         QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), {m_app.path()}), 0);
         QCOMPARE(readFile(m_app.filePath(u"word.mdb"_qs)), before);
+    }
+
+    // Recordings take the template's format; a template the user put there stays.
+    void setupLaysOutTheRecordingTemplate()
+    {
+        const QString recorderTemplate = m_app.filePath(u"recorder.wav"_qs);
+        QCOMPARE(readFile(recorderTemplate), WavHeader::clip(0).toBytes());
+        const QByteArray own = WavHeader::pcm(44100, 2, 16, 0).toBytes();
+        writeFile(recorderTemplate, own);
+        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), {m_app.path()}), 0);
+        QCOMPARE(readFile(recorderTemplate), own);
+        QFile::remove(recorderTemplate);
+        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), {m_app.path()}), 0);
     }
 
     void selfCheckReportsTheFolder()

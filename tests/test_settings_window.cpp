@@ -202,6 +202,38 @@ private Q_SLOTS:
         QVERIFY(!session.windows.settingsWindow().isVisible());
     }
 
+    // A recording button with its index file there swaps the settings window for the add-voice
+    // window; "退　出" swaps them back, the close box leaves only the main window.
+    void recordingButtonsOpenTheAddVoiceWindow()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        const QString index = fixture.folders.app() + u"/meanings.idx"_qs;
+        QFile(index).open(QIODevice::WriteOnly);
+        Windows session(fixture);
+        QVERIFY(session.started);
+        session.parts.core.settings().setText(Setting::IDXCN, index);
+        session.openSettings();
+        QVERIFY(session.windows.settingsWindow().isVisible());
+
+        AddVoiceWindow &addVoice = session.windows.addVoiceWindow();
+        QTest::mouseClick(session.field<QPushButton>(u"RecordMeaning"_qs), Qt::LeftButton);
+        QVERIFY(addVoice.isVisible());
+        QCOMPARE(addVoice.windowTitle(), u"单词中文词意录音"_qs);
+        QVERIFY(!session.windows.settingsWindow().isVisible());
+
+        QTest::mouseClick(addVoice.findChild<QPushButton *>(u"ExitButton"_qs), Qt::LeftButton);
+        QVERIFY(!addVoice.isVisible());
+        QVERIFY(session.windows.settingsWindow().isVisible());
+
+        QTest::mouseClick(session.field<QPushButton>(u"RecordMeaning"_qs), Qt::LeftButton);
+        QVERIFY(addVoice.isVisible());
+        addVoice.close();
+        QVERIFY(!addVoice.isVisible());
+        QVERIFY(!session.windows.settingsWindow().isVisible());
+        QVERIFY(session.windows.mainWindow().isVisible());
+        session.windows.mainWindow().close();
+    }
+
     void allWordsAsksWhetherToClearTheMarks_data()
     {
         QTest::addColumn<bool>("clear");

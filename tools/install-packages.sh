@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libespeak-ng-dev libmp3lame-dev libmpg123-dev
   libsndfile1-dev libsoxr-dev libsqlcipher-dev
   espeak-ng-data gstreamer1.0-plugins-good fonts-noto-cjk fonts-liberation qt6-translations-l10n
-  sqlcipher ffmpeg sox lame mpg123 espeak-ng xvfb xauth pulseaudio libxcb1-dev
+  sqlcipher ffmpeg sox lame mpg123 espeak-ng xvfb xauth pulseaudio pulseaudio-utils libxcb1-dev
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -1,6 +1,8 @@
-// Lays out an application folder: letter/, output/, tmp/ and the three empty stores. Existing
-// stores are never touched, so running it again on a folder in use is safe.
+// Lays out an application folder: letter/, output/, tmp/, the three empty stores and the
+// recording template. Existing stores and an existing template are never touched, so running it
+// again on a folder in use is safe.
 
+#include "base/WavHeader.h"
 #include "base/WorkFolders.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -40,6 +43,18 @@ int main(int argc, char *argv[])
         QString error;
         if (!RecordStore::create(path, password, kind, &error)) {
             err << error << "\n";
+            return 1;
+        }
+    }
+
+    // Recordings take the template's format: 16 kHz, 16-bit mono, as every clip of the audio
+    // work. A user's own template stays.
+    const QString recorderTemplate = folders.recorderTemplate();
+    if (!QFileInfo::exists(recorderTemplate)) {
+        QFile file(recorderTemplate);
+        const QByteArray header = WavHeader::clip(0).toBytes();
+        if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || !file.flush()) {
+            err << "cannot write " << recorderTemplate << "\n";
             return 1;
         }
     }

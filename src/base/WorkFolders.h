@@ -19,6 +19,8 @@ public:
     QString wordStore() const { return path(QStringLiteral("word.mdb")); }
     QString sentenceLibrary() const { return path(QStringLiteral("sample.mdb")); }
     QString memoryAidStore() const { return path(QStringLiteral("MemAid.mdb")); }
+    // The empty WAV file whose format every recording of the add-voice window takes.
+    QString recorderTemplate() const { return path(QStringLiteral("recorder.wav")); }
 
 private:
     QString path(const QString &name) const { return m_app + u'/' + name; }

@@ -19,6 +19,8 @@ public:
         QString title;
         PromptButtons buttons = PromptButtons::Ok;
         PromptIcon icon = PromptIcon::None;
+        // A chooser's start: its folder, or the file name it suggests.
+        QString start;
     };
 
     // Answers are taken in order. When the answer queue is empty, `defaultAnswer` is used for
@@ -48,7 +50,8 @@ public:
                     bool *accepted) override;
 
 private:
-    QString takeChoice(Kind kind, const QString &title, const QString &detail);
+    QString takeChoice(Kind kind, const QString &title, const QString &detail,
+                       const QString &start);
 
     QQueue<PromptAnswer> m_answers;
     QQueue<QString> m_choices;

@@ -1,5 +1,6 @@
 #include "shell/BrisvaneWindows.h"
 
+#include "audio/SpeechMarkup.h"
 #include "platform/Prompt.h"
 #include "platform/QtProgramStarter.h"
 #include "shell/EditorBoxes.h"
@@ -22,6 +23,11 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
     m_voiceSettings = std::make_unique<VoiceSettings>(core.settings(), core.state(),
         core.speech(), core.prompt(), static_cast<VoiceSettingsHost &>(*this));
     m_settingsWindow = std::make_unique<VoiceSettingsWindow>(*m_voiceSettings);
+    SettingsStore &settings = core.settings();
+    m_addVoiceWindow = std::make_unique<AddVoiceWindow>(core.folders(), settings, core.prompt(),
+        core.speech(),
+        SpeechPrefixes { [&settings] { return SpeechMarkup(settings).englishPrefix(); },
+            [&settings] { return SpeechMarkup(settings).chinesePrefix(); } });
 
     m_chooser->chosen = [this](const ChosenSentence &choice) { takeChoice(choice); };
     // The main window waits while the chooser shows.
@@ -40,10 +46,22 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
         &VoiceSettings::showLibraryMainFolder);
     connect(&m_main, &Form1::settingsWindowRequested, m_settingsWindow.get(),
         &VoiceSettingsWindow::open);
+    // The recording buttons: the settings window has hidden itself; "退　出" brings it back,
+    // the close box the main window.
+    connect(m_voiceSettings.get(), &VoiceSettings::addVoiceWindowRequested, m_addVoiceWindow.get(),
+        &AddVoiceWindow::open);
+    connect(m_addVoiceWindow.get(), &AddVoiceWindow::returnToSettings, m_settingsWindow.get(),
+        &VoiceSettingsWindow::open);
+    connect(m_addVoiceWindow.get(), &AddVoiceWindow::returnToMain, this, [this] {
+        m_main.show();
+        m_main.raise();
+        m_main.activateWindow();
+    });
     connect(&m_main, &Form1::exited, this, [this] {
         m_chooser->windowClosed();
         m_scopeWindow->hide();
         m_settingsWindow->hide();
+        m_addVoiceWindow->dismiss();
     });
 }
 

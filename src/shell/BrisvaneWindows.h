@@ -5,13 +5,14 @@
 #include "sentences/Form4.h"
 #include "sentences/SentenceChooser.h"
 #include "shell/Form1.h"
+#include "voice/AddVoiceWindow.h"
 #include "voice/VoiceSettingsHost.h"
 #include "voice/VoiceSettingsWindow.h"
 
 #include <memory>
 
 // Brisvane's windows over one core: the main window, the sentence chooser, the lesson scope
-// window and the voice settings window. The main window asks for the others by its signals;
+// window, the voice settings window and the add-voice window. The main window asks for the others by its signals;
 // they are wired here, so that no window makes another.
 class BrisvaneWindows final : public QObject, private VoiceSettingsHost
 {
@@ -32,6 +33,7 @@ public:
     // Loaded hidden at start-up and kept for the whole run.
     VoiceSettingsWindow &settingsWindow() { return *m_settingsWindow; }
     VoiceSettings &voiceSettings() { return *m_voiceSettings; }
+    AddVoiceWindow &addVoiceWindow() { return *m_addVoiceWindow; }
 
     // The lesson scope window, freshly loaded; the way in of the chooser's "Set" and the
     // settings window's "课文选择".
@@ -54,4 +56,5 @@ private:
     std::unique_ptr<Form4> m_scopeWindow;
     std::unique_ptr<VoiceSettings> m_voiceSettings;
     std::unique_ptr<VoiceSettingsWindow> m_settingsWindow;
+    std::unique_ptr<AddVoiceWindow> m_addVoiceWindow;
 };
