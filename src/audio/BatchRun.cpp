@@ -68,8 +68,7 @@ QString BatchRun::wordQuery(int wordSelect, int runOrderMode)
 
 int BatchRun::kilobitsPerSecond(int rateIndex)
 {
-    static constexpr int Rates[] = {16, 24, 32, 40, 48, 56, 64, 96, 128};
-    return Rates[qBound(0, rateIndex, int(std::size(Rates)) - 1)];
+    return Mp3Bitrates[std::size_t(qBound(0, rateIndex, int(Mp3Bitrates.size()) - 1))];
 }
 
 QString BatchRun::meaningWithMemoryAids(const QString &word, const QString &mean) const

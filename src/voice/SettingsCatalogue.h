@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 // Every setting that outlives a run. The enumerators are the stored value names, and their order is
@@ -63,6 +64,9 @@ enum class Setting {
 };
 
 // How a setting's text is to be understood.
+// The MP3 bit rates in kbps that Mp3Rate chooses among, by position.
+inline constexpr std::array<int, 9> Mp3Bitrates = { 16, 24, 32, 40, 48, 56, 64, 96, 128 };
+
 enum class SettingForm {
     Switch, // "1" on, "0" off
     Number, // decimal text as typed

@@ -22,11 +22,6 @@ class VoiceSettings final : public QObject
 {
     Q_OBJECT
 public:
-    // The entries of the bitrate list in kbps; Mp3Rate is a position in it.
-    static inline const QStringList Bitrates = { QStringLiteral("16"), QStringLiteral("24"),
-        QStringLiteral("32"), QStringLiteral("40"), QStringLiteral("48"), QStringLiteral("56"),
-        QStringLiteral("64"), QStringLiteral("96"), QStringLiteral("128") };
-
     VoiceSettings(SettingsStore &settings, ProgramState &state, SpeechEngine &speech,
         Prompt &prompt, VoiceSettingsHost &host, QObject *parent = nullptr);
 

@@ -267,7 +267,8 @@ QGroupBox *VoiceSettingsWindow::buildConversion()
     row->addWidget(new QLabel(QStringLiteral("MP3生成比特率(Kbps)"), frame));
     m_bitrate = new QComboBox(frame);
     m_bitrate->setObjectName(settingName(Setting::Mp3Rate));
-    m_bitrate->addItems(VoiceSettings::Bitrates);
+    for (const int kilobits : Mp3Bitrates)
+        m_bitrate->addItem(QString::number(kilobits));
     row->addWidget(m_bitrate);
     row->addStretch();
     connect(m_bitrate, &QComboBox::activated, this,
