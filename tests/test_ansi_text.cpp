@@ -1,5 +1,6 @@
 #include "platform/AnsiText.h"
 #include "FileFaults.h"
+#include "OddFiles.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@ using namespace Qt::StringLiterals;
 using AnsiText::Encoding;
 
 Q_DECLARE_METATYPE(AnsiText::Encoding)
+Q_DECLARE_METATYPE(AnsiText::ReadFailure)
 
 class AnsiTextTest : public QObject
 {
@@ -118,6 +120,70 @@ private Q_SLOTS:
         QVERIFY(!AnsiText::writeLines(dir.filePath(u"no/such/folder.txt"_s), lines,
                                       Encoding::Gb18030, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void readsOnlyTextFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<AnsiText::ReadFailure>("failure");
+        QTest::addColumn<QString>("text");
+        using AnsiText::ReadFailure;
+        const QByteArray elf("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0>\0", 20);
+        // UTF-16 holds a NUL byte in every ASCII character; its byte-order mark says so.
+        QTest::newRow("utf-16le with bom") << u"file"_s << QByteArray("\xFF\xFEx\0=\0-N", 8)
+                                           << ReadFailure::None << u"x=中"_s;
+        QTest::newRow("utf-16be with bom") << u"file"_s << QByteArray("\xFE\xFF\0x\0=N-", 8)
+                                           << ReadFailure::None << u"x=中"_s;
+        QTest::newRow("utf-8 without bom") << u"file"_s << QByteArray("x=\xE4\xB8\xAD")
+                                           << ReadFailure::None << u"x=中"_s;
+        QTest::newRow("gb18030") << u"file"_s << QByteArray("x=\xD6\xD0") << ReadFailure::None
+                                 << u"x=中"_s;
+        QTest::newRow("binary") << u"file"_s << elf << ReadFailure::NotText << QString();
+        QTest::newRow("utf-8 bom then nul")
+            << u"file"_s << QByteArray("\xEF\xBB\xBFx\0", 5) << ReadFailure::NotText << QString();
+        QTest::newRow("nul at the end of the probe")
+            << u"file"_s << QByteArray(AnsiText::TextProbeSize - 1, 'x') + '\0'
+            << ReadFailure::NotText << QString();
+        // Only the start of a file is looked at.
+        QTest::newRow("nul after the probe")
+            << u"file"_s << QByteArray(AnsiText::TextProbeSize, 'x') + '\0'
+            << ReadFailure::None << QString(AnsiText::TextProbeSize, u'x') + QChar(0);
+        QTest::newRow("empty") << u"file"_s << QByteArray() << ReadFailure::None << QString();
+        QTest::newRow("missing") << u"missing"_s << QByteArray() << ReadFailure::CannotRead
+                                 << QString();
+        for (const QString &kind : {u"device"_s, u"fifo"_s, u"folder"_s})
+            QTest::newRow(qPrintable(kind))
+                << kind << QByteArray() << ReadFailure::NotRegularFile << QString();
+        QTest::newRow("too large") << u"too large"_s << QByteArray() << ReadFailure::TooLarge
+                                   << QString();
+    }
+
+    void readsOnlyTextFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(AnsiText::ReadFailure, failure);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"list.txt"_s);
+        if (kind == u"file"_s)
+            writeFile(path, bytes);
+        else if (kind != u"missing"_s)
+            QVERIFY(makeOddFile(path, kind));
+
+        QString read = u"untouched"_s;
+        QString error;
+        AnsiText::ReadFailure found = AnsiText::ReadFailure::CannotRead;
+        const bool ok = AnsiText::readText(path, &read, nullptr, &error, &found);
+        QCOMPARE(found, failure);
+        QCOMPARE(ok, failure == AnsiText::ReadFailure::None);
+        QCOMPARE(read, ok ? text : u"untouched"_s);
+        QCOMPARE(error.isEmpty(), ok);
+        QCOMPARE(AnsiText::looksLikeText(bytes), failure != AnsiText::ReadFailure::NotText);
+        if (failure == AnsiText::ReadFailure::NotText)
+            QCOMPARE(AnsiText::failureMessage(failure, path, error), u"文件不是文本文件："_s + path);
     }
 
     void failedWriteKeepsTheOldFileWhole()

@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 #include "TestFiles.h"
 
+#include "platform/AnsiText.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
@@ -115,6 +116,39 @@ private Q_SLOTS:
                 u"例句添加完成！共 2 条例句。"_s }));
         QCOMPARE(fixture.count(u"Select * from book"_s), 1);
         QCOMPARE(fixture.count(u"Select * from ludra where book=1"_s), 7);
+    }
+
+    void readsLessonFilesAsUsersHaveThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("sentences");
+        const QString lrc = u"[00:01.00]你好 Hello\r\n[00:02.50]World\r\n[00:04.00]\r\n"_s;
+        QTest::newRow("utf-16le with bom")
+            << AnsiText::encode(lrc, AnsiText::Encoding::Utf16LeWithBom) << 0 << 3;
+        QTest::newRow("utf-16be with bom")
+            << AnsiText::encode(lrc, AnsiText::Encoding::Utf16BeWithBom) << 0 << 3;
+        QTest::newRow("utf-8 without bom") << lrc.toUtf8() << 0 << 3;
+        QTest::newRow("binary") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0[00:01.00]x", 20)
+                                << 1 << 0;
+    }
+    void readsLessonFilesAsUsersHaveThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(int, sentences);
+        QuorlenFixture fixture;
+        QVERIFY(fixture.layOut());
+        const QString folder = fixture.lessonFolder(u"L"_s, { { u"a.lrc"_s, bytes } });
+
+        const Run run = fixture.quorlen({ u"--import"_s, folder, u"--lesson"_s, u"L"_s });
+        QCOMPARE(run.exitCode, status);
+        if (status != 0)
+            QVERIFY2(run.errors.startsWith(u"文件不是文本文件："_s + folder + u"/a.lrc"_s),
+                qPrintable(run.errors));
+        QCOMPARE(fixture.count(u"Select * from ludra"_s), sentences);
+        if (sentences > 0)
+            QCOMPARE(fixture.count(u"Select * from ludra where sentence=?"_s, { u"你好 Hello"_s }), 1);
     }
 
     void refusesAWrongCommandLine_data()

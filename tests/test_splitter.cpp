@@ -4,16 +4,19 @@
 #include "platform/ScriptedPrompt.h"
 #include "splitter/LrcSplitter.h"
 #include "FileFaults.h"
+#include "OddFiles.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <lame/lame.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +106,56 @@ private Q_SLOTS:
         QFETCH(double, seconds);
         QFETCH(QString, tag);
         QCOMPARE(LrcTimeTag::format(seconds), tag);
+    }
+
+    void timeTagFitsOnlyWhatItCanShow_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("fits");
+        const double max = LrcTimeTag::MaxSeconds;
+        QTest::newRow("zero") << 0.0 << true;
+        QTest::newRow("negative, written as 0") << -3.0 << true;
+        QTest::newRow("just below the end") << max - 0.01 << true;
+        QTest::newRow("the end") << max << false;
+        QTest::newRow("beyond qint64 minutes") << 1e21 << false;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << false;
+    }
+
+    void timeTagFitsOnlyWhatItCanShow()
+    {
+        QFETCH(double, seconds);
+        QFETCH(bool, fits);
+        QCOMPARE(LrcTimeTag::fits(seconds), fits);
+        // Whatever it is given, the tag keeps its shape: no minus sign, no overflowed minutes.
+        const QString tag = LrcTimeTag::format(seconds);
+        QVERIFY2(QRegularExpression(u"^\\[\\d{2,6}:\\d\\d\\.\\d\\d\\]$"_s).match(tag).hasMatch(),
+                 qPrintable(tag));
+    }
+
+    void readsTimesTooLargeForADoubleAsInfinite_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<double>("seconds");
+        const double infinite = std::numeric_limits<double>::infinity();
+        QTest::newRow("minutes") << u"["_s + QString(400, u'9') + u":00.00]"_s << infinite;
+        QTest::newRow("seconds") << u"[00:"_s + QString(400, u'9') + u"]"_s << infinite;
+        QTest::newRow("negative seconds") << u"[00:-"_s + QString(400, u'9') + u"]"_s << -infinite;
+        QTest::newRow("tiny fraction") << u"[01:0."_s + QString(400, u'0') + u"1]"_s << 60.0;
+        QTest::newRow("plain") << u"[01:15.45]"_s << 75.45;
+    }
+
+    void readsTimesTooLargeForADoubleAsInfinite()
+    {
+        QFETCH(QString, tag);
+        QFETCH(double, seconds);
+        QStringList lines;
+        QList<double> times;
+        QVERIFY(LrcSplitter::readTimedLines(tag + u"x"_s, &lines, &times));
+        QCOMPARE(lines, QStringList{u"x"_s});
+        QCOMPARE(times.size(), 1);
+        QCOMPARE(times.first(), seconds);
     }
 
     void issignKnowsWordCharacters_data()
@@ -270,8 +323,10 @@ private Q_SLOTS:
         for (const QString &name : {u"b.lrc"_s, u"A.LRC"_s, u"c.lrc.bak"_s, u"d.txt"_s})
             writeFile(dir.filePath(name), "[00:00.00]x\r\n");
         QVERIFY(QDir(dir.path()).mkdir(u"e.lrc"_s));
+        QVERIFY(makeOddFile(dir.filePath(u"f.lrc"_s), u"fifo"_s));
         QCOMPARE(LrcSplitter::lrcFiles(dir.path()),
-                 (QStringList{dir.filePath(u"A.LRC"_s), dir.filePath(u"b.lrc"_s)}));
+                 (QStringList{dir.filePath(u"A.LRC"_s), dir.filePath(u"b.lrc"_s),
+                              dir.filePath(u"f.lrc"_s)}));
     }
 
     void doWithNoFilesOnlySaysDone()
@@ -404,6 +459,9 @@ private Q_SLOTS:
                                    << u"无法写入，原文件已恢复"_s;
         QTest::newRow("time tag without colon") << u"bad tag"_s << SplitResult::Failure::BadTimeTag
                                                 << u"时间标签有误"_s;
+        QTest::newRow("time beyond a tag") << u"huge time"_s
+                                           << SplitResult::Failure::TimeOutOfRange
+                                           << u"时间超出了时间标签能表示的范围"_s;
     }
 
     void failedFileIsLeftAsItWas()
@@ -419,6 +477,8 @@ private Q_SLOTS:
                          "[00:03.00]and another one\r\n");
         if (fault == u"bad tag"_s)
             input += "[12]no colon\r\n";
+        if (fault == u"huge time"_s)
+            input += "[99999999999999999999:00.00]x\r\n";
         writeFile(path, input);
         writeFile(other, "[00:00.00]fine\r\n");
         const QFile::Permissions permissions = modeOf(path);

@@ -1,4 +1,7 @@
+#include "OddFiles.h"
 #include "TestFiles.h"
+
+#include "platform/AnsiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +10,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(AnsiText::Encoding)
 
 namespace {
 
@@ -92,6 +97,104 @@ private Q_SLOTS:
         QCOMPARE(readExistingFile(folder.filePath(u"a.lrc"_s)),
                  QByteArray("[00:00.00]one\r\n[00:01.53]two\r\n[00:03.07]three\r\n[00:05.00]\r\n"));
         QCOMPARE(readExistingFile(folder.filePath(u"a.lrc.bak"_s)), input);
+    }
+
+    void refusesFilesItCannotSplit_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QString>("reason");
+        const QString beyondTag = u"时间超出了时间标签能表示的范围"_s;
+        QTest::newRow("minutes beyond a tag")
+            << u"file"_s << QByteArray("[00:01.00]a\r\n[99999999999999999999:00.00]b\r\n")
+            << u"11"_s << beyondTag;
+        QTest::newRow("minutes beyond a double")
+            << u"file"_s << "[" + QByteArray(400, '9') + ":00.00]b\r\n" << u"11"_s << beyondTag;
+        // The end of the last line is its length over the speed.
+        QTest::newRow("speed makes the end huge")
+            << u"file"_s << QByteArray("[00:00.00]short line\r\n") << u"1e-300"_s << beyondTag;
+        QTest::newRow("speed makes the end infinite")
+            << u"file"_s << QByteArray("[00:00.00]short line\r\n") << u"3e-308"_s << beyondTag;
+        QTest::newRow("binary") << u"file"_s
+                                << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0[00:01.00]x", 20)
+                                << u"11"_s << u"不是文本文件"_s;
+        QTest::newRow("link to a device") << u"device"_s << QByteArray() << u"11"_s
+                                          << u"不是普通文件"_s;
+        QTest::newRow("fifo") << u"fifo"_s << QByteArray() << u"11"_s << u"不是普通文件"_s;
+        QTest::newRow("too large") << u"too large"_s << QByteArray() << u"11"_s
+                                   << u"文件太大（超过16MB）"_s;
+    }
+
+    // Refused before anything is touched: the file and an older backup stay as they were, even
+    // with --replace-backups, and the next run sees the same file again.
+    void refusesFilesItCannotSplit()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, speed);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QTemporaryDir config;
+        QVERIFY(dir.isValid() && config.isValid());
+        const QDir folder(dir.path());
+        const QString path = folder.filePath(u"a.lrc"_s);
+        if (kind == u"file"_s)
+            writeFile(path, input);
+        else
+            QVERIFY(makeOddFile(path, kind));
+        writeFile(folder.filePath(u"a.lrc.bak"_s), "older backup");
+        writeFile(folder.filePath(u"b.lrc"_s), longLine);
+        const QFileInfo before(path);
+
+        const Run run =
+            morvane({u"--replace-backups"_s, u"--speed"_s, speed, dir.path()}, config.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.lines, (QStringList{u"failed: a.lrc (%1; file left as it was)"_s.arg(reason),
+                                         u"split: b.lrc (4 lines)"_s}));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{u"a.lrc"_s, u"a.lrc.bak"_s, u"b.lrc"_s, u"b.lrc.bak"_s}));
+        QCOMPARE(readExistingFile(folder.filePath(u"a.lrc.bak"_s)), QByteArray("older backup"));
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.size(), before.size());
+        if (kind == u"file"_s)
+            QCOMPARE(readExistingFile(path), input);
+    }
+
+    void keepsTheEncodingOfEachFile_data()
+    {
+        QTest::addColumn<AnsiText::Encoding>("encoding");
+        QTest::newRow("gb18030") << AnsiText::Encoding::Gb18030;
+        QTest::newRow("utf-8 without bom") << AnsiText::Encoding::Utf8;
+        QTest::newRow("utf-8 with bom") << AnsiText::Encoding::Utf8WithBom;
+        QTest::newRow("utf-16le with bom") << AnsiText::Encoding::Utf16LeWithBom;
+        QTest::newRow("utf-16be with bom") << AnsiText::Encoding::Utf16BeWithBom;
+    }
+
+    void keepsTheEncodingOfEachFile()
+    {
+        QFETCH(AnsiText::Encoding, encoding);
+        QTemporaryDir dir;
+        QTemporaryDir config;
+        QVERIFY(dir.isValid() && config.isValid());
+        const QString path = QDir(dir.path()).filePath(u"a.lrc"_s);
+        const QByteArray input =
+            AnsiText::encode(u"[ti:课文]\r\n[00:10.00]我们今天 learn a very long sentence.\r\n"
+                             u"[00:14.00]\r\n"_s,
+                             encoding);
+        writeFile(path, input);
+
+        const Run run = morvane({dir.path()}, config.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines, QStringList{u"split: a.lrc (4 lines)"_s});
+        // 32 characters from 10 s to 14 s; the second piece starts after 18 of them.
+        QCOMPARE(readExistingFile(path),
+                 AnsiText::encode(u"[00:10.00]我们今天 learn a very\r\n[00:12.25]long sentence.\r\n"
+                                  u"[00:14.00]\r\n[00:14.00]\r\n"_s,
+                                  encoding));
+        QCOMPARE(readExistingFile(path + u".bak"_s), input);
     }
 
     void emptyFolderPrintsNothing()

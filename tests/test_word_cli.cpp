@@ -43,6 +43,44 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), AnsiText::encode(u"apple=苹果\r\npear=梨\r\n"_qs));
     }
 
+    void importsTextFilesAsUsersHaveThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("listed");
+        const QString list = u"apple=苹果\r\npear=梨\r\n"_qs;
+        const QString both = u"1\tapple\t苹果\t0\t0\n2\tpear\t梨\t0\t0\n"_qs;
+        // What Windows Notepad saves as "Unicode".
+        QTest::newRow("utf-16le with bom")
+            << AnsiText::encode(list, AnsiText::Encoding::Utf16LeWithBom) << 0 << both;
+        QTest::newRow("utf-8 without bom") << list.toUtf8() << 0 << both;
+        QTest::newRow("gb18030") << AnsiText::encode(list) << 0 << both;
+        QTest::newRow("binary") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0apple=x\n", 20)
+                                << 1 << QString();
+    }
+
+    void importsTextFilesAsUsersHaveThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(QString, listed);
+        CliFixture fresh;
+        QVERIFY(fresh.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM)));
+        const QString list = fresh.app.filePath(u"in.txt"_qs);
+        {
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        QString errors;
+        QCOMPARE(fresh.run({u"import"_qs, list}, nullptr, &errors), status);
+        if (status != 0)
+            QVERIFY2(errors.contains(u"文件不是文本文件："_qs + list), qPrintable(errors));
+        QString output;
+        QCOMPARE(fresh.run({u"list"_qs}, &output), 0);
+        QCOMPARE(output, listed);
+    }
+
     void lookupGivesWordsWithoutSentenceOne()
     {
         ProgramFixture fresh;

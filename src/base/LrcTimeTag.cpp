@@ -1,11 +1,19 @@
 #include "base/LrcTimeTag.h"
 
+#include <algorithm>
 #include <cmath>
+
+bool LrcTimeTag::fits(double seconds)
+{
+    return std::isfinite(seconds) && seconds < MaxSeconds;
+}
 
 QString LrcTimeTag::format(double seconds)
 {
     if (!(seconds > 0.0))
         seconds = 0.0;
+    // Keeps the integer conversions below in range whatever the caller passes.
+    seconds = std::min(seconds, MaxSeconds - 0.01);
     const double minutes = std::trunc(seconds / 60.0);
     const double rest = seconds - 60.0 * minutes;
     const double wholeSeconds = std::trunc(rest);

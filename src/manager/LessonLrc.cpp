@@ -88,11 +88,17 @@ bool ParseLessonLrc(const QString &path, LessonLrc *lesson, QString *error)
 {
     QStringList lines;
     QString reason;
-    if (AnsiText::readLines(path, &lines, nullptr, &reason)
+    AnsiText::ReadFailure failure = AnsiText::ReadFailure::None;
+    if (AnsiText::readLines(path, &lines, nullptr, &reason, &failure)
         && parseLessonText(lines.join(QString()), lesson, &reason))
         return true;
-    if (error)
-        *error = QStringLiteral("无法读取课文文件：") + path + u'\n' + reason;
+    if (error) {
+        // A file that is no text, or too large, is named as such; the rest were unreadable.
+        const bool notText = failure != AnsiText::ReadFailure::None
+            && failure != AnsiText::ReadFailure::CannotRead;
+        *error = notText ? AnsiText::failureMessage(failure, path, reason)
+                         : QStringLiteral("无法读取课文文件：") + path + u'\n' + reason;
+    }
     return false;
 }
 

@@ -44,7 +44,8 @@ bool parseLessonText(QStringView joinedText, LessonLrc *lesson, QString *error =
 
 // `ParseLessonLrc`: reads a lesson LRC file in the encoding it was written in (a byte-order mark,
 // else UTF-8 when it is valid UTF-8, else the Chinese code page). False, with `error` set in
-// Chinese, when the file cannot be read or holds an unreadable time tag.
+// Chinese, when the file cannot be read, is no text file (binary, a device, over 16 MiB; see
+// AnsiText::readText) or holds an unreadable time tag.
 bool ParseLessonLrc(const QString &path, LessonLrc *lesson, QString *error = nullptr);
 
 } // namespace quorlen

@@ -1,6 +1,7 @@
 #include "platform/AnsiText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -147,28 +148,107 @@ QString joinLines(const QStringList &lines)
     return text;
 }
 
-bool readText(const QString &path, QString *text, Encoding *encoding, QString *error)
+bool looksLikeText(QByteArrayView bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    switch (detect(bytes)) {
+    case Encoding::Utf16LeWithBom:
+    case Encoding::Utf16BeWithBom:
+        return true;
+    case Encoding::Gb18030:
+    case Encoding::Utf8WithBom:
+    case Encoding::Utf8:
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    return !bytes.first(std::min(bytes.size(), TextProbeSize)).contains('\0');
+}
+
+bool readOutsideBytes(const QString &path, QByteArray *bytes, ReadFailure *failure,
+                      QString *error)
+{
+    const auto fail = [&](ReadFailure why, const QString &reason) {
+        if (failure)
+            *failure = why;
         if (error)
-            *error = file.errorString();
+            *error = reason;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(ReadFailure::NotRegularFile, failureReason(ReadFailure::NotRegularFile));
+    if (info.size() > MaxOutsideFileSize)
+        return fail(ReadFailure::TooLarge, failureReason(ReadFailure::TooLarge));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(ReadFailure::CannotRead, file.errorString());
+    // The file may have grown since it was looked at: never more than the limit is read.
+    QByteArray read = file.read(MaxOutsideFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(ReadFailure::CannotRead, file.errorString());
+    if (read.size() > MaxOutsideFileSize)
+        return fail(ReadFailure::TooLarge, failureReason(ReadFailure::TooLarge));
+    if (failure)
+        *failure = ReadFailure::None;
+    *bytes = std::move(read);
+    return true;
+}
+
+QString failureReason(ReadFailure failure)
+{
+    switch (failure) {
+    case ReadFailure::CannotRead:
+        return QStringLiteral("无法读取");
+    case ReadFailure::NotRegularFile:
+        return QStringLiteral("不是普通文件");
+    case ReadFailure::TooLarge:
+        return QStringLiteral("文件太大（超过16MB）");
+    case ReadFailure::NotText:
+        return QStringLiteral("不是文本文件");
+    case ReadFailure::None:
+        break;
+    }
+    return QString();
+}
+
+QString failureMessage(ReadFailure failure, const QString &path, const QString &error)
+{
+    switch (failure) {
+    case ReadFailure::CannotRead:
+        return QStringLiteral("无法读取文件：") + path
+            + (error.isEmpty() ? QString() : u'\n' + error);
+    case ReadFailure::NotRegularFile:
+        return QStringLiteral("文件不是普通文件：") + path;
+    case ReadFailure::TooLarge:
+        return QStringLiteral("文件太大（超过16MB）：") + path;
+    case ReadFailure::NotText:
+        return QStringLiteral("文件不是文本文件：") + path;
+    case ReadFailure::None:
+        break;
+    }
+    return QString();
+}
+
+bool readText(const QString &path, QString *text, Encoding *encoding, QString *error,
+              ReadFailure *failure)
+{
+    QByteArray bytes;
+    if (!readOutsideBytes(path, &bytes, failure, error))
+        return false;
+    if (!looksLikeText(bytes)) {
+        if (failure)
+            *failure = ReadFailure::NotText;
+        if (error)
+            *error = failureReason(ReadFailure::NotText);
         return false;
     }
     *text = decode(bytes, encoding);
     return true;
 }
 
-bool readLines(const QString &path, QStringList *lines, Encoding *encoding, QString *error)
+bool readLines(const QString &path, QStringList *lines, Encoding *encoding, QString *error,
+               ReadFailure *failure)
 {
     QString text;
-    if (!readText(path, &text, encoding, error))
+    if (!readText(path, &text, encoding, error, failure))
         return false;
     *lines = splitLines(text);
     return true;

@@ -32,11 +32,46 @@ QStringList splitLines(QStringView text);
 // Every line followed by CR LF.
 QString joinLines(const QStringList &lines);
 
-// False, with a readable reason in `error`, when the file cannot be opened or read.
+// Files from outside (word lists, lesson LRC, LRC to split) are read whole into memory. The
+// largest any user has (a word list of some thousand words, an hour-long lesson LRC) is well under
+// 1 MiB; a file beyond this is something else named like a text file, and reading it would only
+// fill memory. Bytes.
+constexpr qint64 MaxOutsideFileSize = 16 * 1024 * 1024;
+// Only this many bytes at the start of a file are looked at for NUL bytes.
+constexpr qsizetype TextProbeSize = 4096;
+
+// Why a file from outside was not read.
+enum class ReadFailure {
+    None,
+    CannotRead,     // it cannot be opened or read (no such file, no permission, I/O error)
+    NotRegularFile, // a folder, a device, a FIFO or a socket (also behind a symbolic link)
+    TooLarge,       // larger than MaxOutsideFileSize
+    NotText,        // binary: NUL bytes near its start
+};
+
+// False when the bytes are not text: they hold a NUL byte in their first TextProbeSize bytes and
+// have no UTF-16 byte-order mark (UTF-16 text holds NUL bytes in every ASCII character).
+bool looksLikeText(QByteArrayView bytes);
+
+// The bytes of a regular file of at most MaxOutsideFileSize bytes; a symbolic link is followed.
+// Devices and FIFOs are refused before they are opened, so that nothing blocks or runs without
+// end. On failure `error` holds the system's reason for CannotRead, else a short Chinese reason.
+bool readOutsideBytes(const QString &path, QByteArray *bytes, ReadFailure *failure = nullptr,
+                      QString *error = nullptr);
+
+// A short Chinese reason ("不是文本文件") for a message that names the file itself.
+QString failureReason(ReadFailure failure);
+// The message for a file that was not read, naming it: "文件不是文本文件：<path>". For
+// CannotRead the system's reason follows on a line of its own.
+QString failureMessage(ReadFailure failure, const QString &path, const QString &error);
+
+// A text file from outside, as readOutsideBytes() reads it, that also passes looksLikeText(),
+// decoded in its detected encoding. False, with `failure` and `error` as readOutsideBytes() gives
+// them, for any other file; `text` is then untouched.
 bool readText(const QString &path, QString *text, Encoding *encoding = nullptr,
-              QString *error = nullptr);
+              QString *error = nullptr, ReadFailure *failure = nullptr);
 bool readLines(const QString &path, QStringList *lines, Encoding *encoding = nullptr,
-               QString *error = nullptr);
+               QString *error = nullptr, ReadFailure *failure = nullptr);
 
 // Writes through a temporary file in the same folder that replaces `path` only when everything
 // was written, so a failed write never leaves a half-written file behind.

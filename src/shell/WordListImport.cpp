@@ -18,7 +18,6 @@
 #include "voice/SettingsStore.h"
 #include "voice/RealVoiceLibrary.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -210,18 +209,23 @@ int WordListImport::ImportWordList(const QString &path)
     WordListWindow &window = m_context.window;
     const PauseEditTracking paused(state);
 
-    QByteArray bytes;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            window.hideImportPanel();
-            m_context.prompt.ask(QStringLiteral("无法打开文件：") + path, QStringLiteral("Load"),
-                                 PromptButtons::Ok, PromptIcon::Warning);
-            return 0;
-        }
-        bytes = file.readAll();
-    }
+    // A GDS file is fixed-size records padded with NUL bytes; only a TXT file must look like text.
     const bool gds = path.endsWith(QStringLiteral(".GDS"), Qt::CaseInsensitive);
+    QByteArray bytes;
+    AnsiText::ReadFailure failure = AnsiText::ReadFailure::None;
+    QString error;
+    if (AnsiText::readOutsideBytes(path, &bytes, &failure, &error) && !gds
+        && !AnsiText::looksLikeText(bytes))
+        failure = AnsiText::ReadFailure::NotText;
+    if (failure != AnsiText::ReadFailure::None) {
+        window.hideImportPanel();
+        const QString message = failure == AnsiText::ReadFailure::CannotRead
+            ? QStringLiteral("无法打开文件：") + path
+            : AnsiText::failureMessage(failure, path, error);
+        m_context.prompt.ask(message, QStringLiteral("Load"), PromptButtons::Ok,
+                             PromptIcon::Warning);
+        return 0;
+    }
 
     window.setImportControlsEnabled(false);
     window.setImportCaption(QStringLiteral("正在导入单词，请稍候......"));

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -34,7 +36,8 @@ qsizetype characterCount(QStringView text)
     return count;
 }
 
-// The leading decimal number of a text ("15.45abc" gives 15.45, "abc" gives 0).
+// The leading decimal number of a text ("15.45abc" gives 15.45, "abc" gives 0). A number too
+// large for a double is infinite, so that it is refused rather than read as 0.
 double leadingNumber(QStringView text)
 {
     qsizetype i = 0;
@@ -44,17 +47,33 @@ double leadingNumber(QStringView text)
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
         ++i;
     bool seenPoint = false;
+    bool seenDigit = false;
     while (i < text.size()) {
         const QChar ch = text[i];
         if (ch == u'.' && !seenPoint)
             seenPoint = true;
         else if (ch < u'0' || ch > u'9')
             break;
+        else
+            seenDigit = true;
         ++i;
     }
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
-    return ok ? value : 0.0;
+    if (!seenDigit)
+        return 0.0;
+    const std::string number = text.mid(start, i - start).toLatin1().toStdString();
+    // from_chars takes no "+" and ignores the locale's decimal point.
+    const char *first = number.data() + (number.front() == '+' ? 1 : 0);
+    const char *last = number.data() + number.size();
+    double value = 0.0;
+    const std::from_chars_result parsed = std::from_chars(first, last, value);
+    if (parsed.ec == std::errc::result_out_of_range) {
+        // A whole part other than 0 overflowed; else the fraction was too small to hold.
+        const bool huge = std::any_of(first, std::find(first, last, '.'),
+                                      [](char c) { return c >= '1' && c <= '9'; });
+        const double size = huge ? std::numeric_limits<double>::infinity() : 0.0;
+        return number.front() == '-' ? -size : size;
+    }
+    return parsed.ec == std::errc() ? value : 0.0;
 }
 
 QString trimBlanks(const QString &text)
@@ -111,8 +130,10 @@ QStringList LrcSplitter::lrcFiles(const QString &folder)
 {
     const QDir dir(folder);
     QStringList paths;
-    const QStringList names =
-        dir.entryList({u"*.lrc"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // FIFOs, devices and broken links are listed too, so that each is named and refused rather
+    // than silently left out.
+    const QStringList names = dir.entryList(
+        {u"*.lrc"_s}, QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names)
         paths << dir.filePath(name);
     return paths;
@@ -157,6 +178,12 @@ SplitResult LrcSplitter::splitFile(const QString &path)
     if (!readlrc(path, &result, &encoding))
         return result;
     splitlines();
+    if (!outputTimesFit()) {
+        result.failure = SplitResult::Failure::TimeOutOfRange;
+        return result;
+    }
+    if (!makeBackup(path, &result))
+        return result;
     write(path, encoding, &result);
     return result;
 }
@@ -233,8 +260,54 @@ bool LrcSplitter::readlrc(const QString &path, SplitResult *result, AnsiText::En
 {
     m_sourceLines.clear();
     m_sourceTimes.clear();
-    const QString backup = path + u".bak"_s;
 
+    QString text;
+    AnsiText::ReadFailure failure = AnsiText::ReadFailure::None;
+    if (!AnsiText::readText(path, &text, encoding, &result->systemError, &failure)) {
+        switch (failure) {
+        case AnsiText::ReadFailure::NotRegularFile:
+            result->failure = SplitResult::Failure::NotRegularFile;
+            break;
+        case AnsiText::ReadFailure::TooLarge:
+            result->failure = SplitResult::Failure::TooLarge;
+            break;
+        case AnsiText::ReadFailure::NotText:
+            result->failure = SplitResult::Failure::NotText;
+            break;
+        case AnsiText::ReadFailure::CannotRead:
+        case AnsiText::ReadFailure::None:
+            result->failure = SplitResult::Failure::CannotRead;
+            break;
+        }
+        if (result->failure != SplitResult::Failure::CannotRead)
+            result->systemError.clear(); // the failure says it all
+        return false;
+    }
+
+    // Line ends are dropped: an untimed line joins the timed line before it without a blank.
+    const QString joined = AnsiText::splitLines(text).join(QString());
+    if (!readTimedLines(joined, &m_sourceLines, &m_sourceTimes)) {
+        result->failure = SplitResult::Failure::BadTimeTag;
+        m_sourceLines.clear();
+        m_sourceTimes.clear();
+        return false;
+    }
+    if (!m_sourceLines.isEmpty() && !m_sourceLines.last().isEmpty())
+        m_sourceTimes << endOfLastLine(path);
+    return true;
+}
+
+bool LrcSplitter::outputTimesFit() const
+{
+    const auto fits = [](double seconds) { return LrcTimeTag::fits(seconds + tagAllowance); };
+    return std::all_of(m_outputTimes.cbegin(), m_outputTimes.cend(), fits)
+        && (m_sourceTimes.isEmpty() || fits(m_sourceTimes.last()));
+}
+
+// The question about an old backup, its deletion and the rename of the file to its backup.
+bool LrcSplitter::makeBackup(const QString &path, SplitResult *result)
+{
+    const QString backup = path + u".bak"_s;
     const QFileInfo backupInfo(backup);
     if (backupInfo.exists() || backupInfo.isSymLink()) {
         if (!m_replacesBackups) {
@@ -254,31 +327,12 @@ bool LrcSplitter::readlrc(const QString &path, SplitResult *result, AnsiText::En
             return false;
         }
     }
-
-    // Read before the rename, so that a file that cannot be read is not touched at all.
-    QString text;
-    if (!AnsiText::readText(path, &text, encoding, &result->systemError)) {
-        result->failure = SplitResult::Failure::CannotRead;
-        return false;
-    }
     QFile file(path);
     if (!file.rename(backup)) {
         result->failure = SplitResult::Failure::CannotRename;
         result->systemError = file.errorString();
         return false;
     }
-
-    // Line ends are dropped: an untimed line joins the timed line before it without a blank.
-    const QString joined = AnsiText::splitLines(text).join(QString());
-    if (!readTimedLines(joined, &m_sourceLines, &m_sourceTimes)) {
-        result->failure = SplitResult::Failure::BadTimeTag;
-        result->originalLeftInBackup = !QFile::rename(backup, path);
-        m_sourceLines.clear();
-        m_sourceTimes.clear();
-        return false;
-    }
-    if (!m_sourceLines.isEmpty() && !m_sourceLines.last().isEmpty())
-        m_sourceTimes << endOfLastLine(path);
     return true;
 }
 
@@ -348,9 +402,16 @@ QString LrcSplitter::failureText(const SplitResult &result)
         return u"无法读取"_s;
     case SplitResult::Failure::CannotRename:
         return u"无法改名为备份文件"_s;
+    case SplitResult::Failure::NotRegularFile:
+        return AnsiText::failureReason(AnsiText::ReadFailure::NotRegularFile);
+    case SplitResult::Failure::TooLarge:
+        return AnsiText::failureReason(AnsiText::ReadFailure::TooLarge);
+    case SplitResult::Failure::NotText:
+        return AnsiText::failureReason(AnsiText::ReadFailure::NotText);
     case SplitResult::Failure::BadTimeTag:
-        return result.originalLeftInBackup ? u"时间标签有误，原文件在备份文件中"_s
-                                           : u"时间标签有误"_s;
+        return u"时间标签有误"_s;
+    case SplitResult::Failure::TimeOutOfRange:
+        return u"时间超出了时间标签能表示的范围"_s;
     case SplitResult::Failure::CannotWrite:
         return result.originalLeftInBackup ? u"无法写入，原文件在备份文件中"_s
                                            : u"无法写入，原文件已恢复"_s;

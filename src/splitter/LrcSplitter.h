@@ -14,13 +14,24 @@ class Prompt;
 struct SplitResult
 {
     enum class Outcome { Split, Declined, Failed };
-    enum class Failure { None, BackupNotRemoved, CannotRead, CannotRename, BadTimeTag, CannotWrite };
+    enum class Failure {
+        None,
+        BackupNotRemoved,
+        CannotRead,
+        NotRegularFile, // a device, a FIFO, a folder (also behind a symbolic link)
+        TooLarge,       // larger than AnsiText::MaxOutsideFileSize
+        NotText,        // binary: NUL bytes near its start
+        BadTimeTag,
+        TimeOutOfRange, // a time to write is beyond what a tag can show (LrcTimeTag::fits)
+        CannotRename,
+        CannotWrite
+    };
 
     QString path;
     Outcome outcome = Outcome::Failed;
     Failure failure = Failure::None;
     QString systemError;
-    // After BadTimeTag or CannotWrite: the original could not be renamed back and is the backup.
+    // After CannotWrite: the original could not be renamed back and is the backup.
     bool originalLeftInBackup = false;
     // Lines of the new file, the final bare tag included; 0 for a file without time tags.
     int linesWritten = 0;
@@ -30,8 +41,9 @@ struct SplitResult
 // piece with a time tag interpolated between its line's start and the next line's start. The file
 // as it was stays beside the new one as "<file>.bak". Characters are counted as code points.
 //
-// A failed file is left as it was: it is read before it is renamed, renamed back when its time
-// tags cannot be read or the new file cannot be written, and never appended to.
+// A failed file is left as it was: it is read, and its new lines made and checked, before an old
+// backup is deleted or the file renamed; it is renamed back when the new file cannot be written,
+// and never appended to.
 class LrcSplitter final
 {
 public:
@@ -51,7 +63,8 @@ public:
     bool replacesBackups() const { return m_replacesBackups; }
     void setReplacesBackups(bool replaces) { m_replacesBackups = replaces; }
 
-    // The "*.lrc" files of a folder as full paths, in the order the file list shows them.
+    // The "*.lrc" files of a folder as full paths, in the order the file list shows them. FIFOs,
+    // devices and broken links of that name are listed too: splitting them fails with a reason.
     static QStringList lrcFiles(const QString &folder);
 
     // The "Do" button: checks both boxes (refusing with a message before any file is touched),
@@ -81,6 +94,8 @@ public:
 
 private:
     bool readlrc(const QString &path, SplitResult *result, AnsiText::Encoding *encoding);
+    bool outputTimesFit() const;
+    bool makeBackup(const QString &path, SplitResult *result);
     void write(const QString &path, AnsiText::Encoding encoding, SplitResult *result);
     double endOfLastLine(const QString &path) const;
 

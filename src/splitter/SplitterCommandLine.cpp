@@ -43,6 +43,13 @@ QString describe(const SplitResult &result)
     case SplitResult::Failure::BadTimeTag:
         why = u"a time tag has no \":\""_s;
         break;
+    case SplitResult::Failure::NotRegularFile:
+    case SplitResult::Failure::TooLarge:
+    case SplitResult::Failure::NotText:
+    case SplitResult::Failure::TimeOutOfRange:
+        // The words the window shows for the same file.
+        why = LrcSplitter::failureText(result);
+        break;
     case SplitResult::Failure::CannotWrite:
         why = u"cannot write the new file"_s;
         break;
