@@ -45,6 +45,23 @@ QString fromUcs4(const QList<uint> &characters, qsizetype from, qsizetype count 
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size());
 }
 
+qint64 clipDataBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const auto layout = WavDataLayout::scan(file);
+    return layout ? layout->dataBytes : 0;
+}
+
+// A recording of the user's that decodes to nothing (a bare WAV header, say) would leave its
+// item silent without a word; it is an error of the word instead.
+void requireSound(const QString &recording, const QString &clip)
+{
+    if (clipDataBytes(clip) <= 0)
+        throw AudioStepError{QStringLiteral("语音文件里没有声音：") + recording, Program};
+}
+
 bool sameFile(const QString &a, const QString &b)
 {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
@@ -252,6 +269,8 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
     const AudioDecoder::Kind wordKind = wordRecordingKind(wordSource);
     m_context.display.setWordProgress(25);
     bringToClipFormat(wordSource, clips.word, wordKind);
+    if (wordSource != clips.word)
+        requireSound(wordSource, clips.word);
     m_context.display.setWordProgress(30);
 
     if (!meaningSource.isEmpty()) {
@@ -259,6 +278,8 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
         clips.meaning = tmpClip(QStringLiteral("~meantmp"));
         m_context.display.setWordProgress(35);
         bringToClipFormat(meaningSource, clips.meaning, kindByName(meaningSource));
+        if (meaningSource == entry.meansound)
+            requireSound(meaningSource, clips.meaning);
         m_context.display.setWordProgress(40);
     }
 
@@ -267,6 +288,8 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
         clips.sentence = sentenceClip;
         m_context.display.setWordProgress(45);
         bringToClipFormat(sentenceSource, clips.sentence, kindByName(sentenceSource));
+        if (sentenceSource == entry.samplesound)
+            requireSound(sentenceSource, clips.sentence);
         m_context.display.setWordProgress(50);
     }
     return clips;

@@ -42,20 +42,27 @@ int WordAssembly::pauseSeconds(double value)
     return int(qMin(rounded, MaxPause));
 }
 
+// The clip helpers report their own failures; the word's assembly ends there without a second
+// message.
 qint64 WordAssembly::dataSize(const QString &path)
 {
-    return m_context.wavClips.ReadWavHeader(path).dataSize;
+    const WavHeader header = m_context.wavClips.ReadWavHeader(path);
+    if (header.byteRate == 0)
+        throw AudioStepError{QString(), QString(), true};
+    return header.dataSize;
 }
 
 void WordAssembly::join(const QString &w, const QString &clip)
 {
-    m_context.wavClips.LinkWav(w, clip);
+    if (!m_context.wavClips.LinkWav(w, clip))
+        throw AudioStepError{QString(), QString(), true};
 }
 
 void WordAssembly::joinSilence(const QString &w, double pause)
 {
     m_context.wavClips.setGapSeconds(pauseSeconds(pause));
-    m_context.wavClips.LinkWav(w, QString());
+    if (!m_context.wavClips.LinkWav(w, QString()))
+        throw AudioStepError{QString(), QString(), true};
 }
 
 void WordAssembly::spell(const QString &w, const QString &word)
@@ -211,6 +218,7 @@ void WordAssembly::assemble(WordWork &entry)
     entry.thirdOffset = 0;
     entry.totalLength = 0;
     entry.translationOffset = 0;
+    entry.failed = false;
     entry.sequence = qBound(1, m_context.settings.integer(Setting::Sequence), 5);
     const QString w = wordClipPath(entry);
     // A file left by an earlier run must not stand in for this word's audio.
@@ -218,8 +226,13 @@ void WordAssembly::assemble(WordWork &entry)
     try {
         build(entry, w);
     } catch (const AudioStepError &error) {
-        m_context.prompt.ask(error.message(), QStringLiteral("Error in ") + m_stepLabel,
-                             PromptButtons::Ok, PromptIcon::Critical);
+        if (!error.shown)
+            m_context.prompt.ask(error.message(), QStringLiteral("Error in ") + m_stepLabel,
+                                 PromptButtons::Ok, PromptIcon::Critical);
+        entry.failed = true;
+        // The sentence may not have been joined: its translation line keeps the sentence's tag
+        // rather than pointing past the word's end.
+        entry.translationOffset = 0;
         qint64 held = 0;
         QFile file(w);
         if (file.open(QIODevice::ReadOnly)) {

@@ -226,7 +226,7 @@ int WordListImport::ImportWordList(const QString &path)
     window.setImportControlsEnabled(false);
     window.setImportCaption(QStringLiteral("正在导入单词，请稍候......"));
 
-    int before = 0;
+    int before = -1; // rows in the store before the import; -1 when they could not be read
     int added = 0;
     bool limitReached = false;
     bool failed = false;
@@ -291,6 +291,14 @@ int WordListImport::ImportWordList(const QString &path)
                 rows->CancelUpdate();
         }
     }
+    if (failed && before >= 0) {
+        // What a failed write left in the store, counted there: rows written before the
+        // failure may or may not have reached the file.
+        std::unique_ptr<RecordSet> count
+            = m_context.wordStore.openRecordSet(QStringLiteral("Select count(*) AS n from word"));
+        const int stored = count && !count->Eof() ? count->Fields(QStringLiteral("n")).toInt() : before;
+        added = qBound(0, stored - before, added);
+    }
 
     if (window.stopRequested())
         return added;
@@ -303,7 +311,7 @@ int WordListImport::ImportWordList(const QString &path)
                 == PromptAnswer::Yes;
         window.setImportCaption(QStringLiteral("正在查找例句，请稍候......"));
         if (lookUp)
-            m_autoLookup.searchsamplea(before);
+            m_autoLookup.searchsamplea(qMax(before, 0));
     }
     window.hideImportPanel();
 
