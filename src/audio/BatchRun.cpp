@@ -8,6 +8,7 @@
 #include "base/MemoryAidLookup.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
+#include "base/FileError.h"
 #include "base/Helpers.h"
 #include "base/WordRecord.h"
 #include "base/WorkFolders.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 
@@ -357,7 +359,9 @@ bool BatchRun::run(const BatchRunOptions &options, const std::function<void()> &
     if (!lock.tryLock(0)) {
         const QString text = lock.error() == QLockFile::LockFailedError
             ? busyMessage()
-            : QStringLiteral("无法创建文件：") + m_context.folders.inTmp(QStringLiteral("~run.lock"));
+            : QStringLiteral("无法创建文件：%1（%2）")
+                  .arg(m_context.folders.inTmp(QStringLiteral("~run.lock")),
+                       describeFileError(errno));
         m_context.prompt.ask(text, Program, PromptButtons::Ok, PromptIcon::Warning);
         return false;
     }

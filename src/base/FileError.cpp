@@ -35,7 +35,7 @@ QString describeFileError(int errorNumber, const QString &systemText)
     const QString cause = causeInWords(errorNumber);
     if (cause.isEmpty())
         return text;
-    return text.isEmpty() ? cause : cause + QStringLiteral("（") + text + QStringLiteral("）");
+    return text.isEmpty() ? cause : cause + QStringLiteral("：") + text;
 }
 
 QString describeFileError(const QFileDevice &file)

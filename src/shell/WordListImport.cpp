@@ -1,22 +1,22 @@
 #include "shell/WordListImport.h"
 
+#include "base/Helpers.h"
+#include "base/PauseEditTracking.h"
+#include "base/ProgramState.h"
+#include "base/WordRecord.h"
 #include "platform/AnsiText.h"
 #include "platform/Prompt.h"
 #include "shell/AutoSentenceLookup.h"
 #include "shell/EditorBoxes.h"
-#include "base/PauseEditTracking.h"
-#include "base/ProgramState.h"
 #include "shell/SentenceLookup.h"
-#include "base/Helpers.h"
 #include "shell/StoreBatch.h"
 #include "shell/WordEditor.h"
 #include "shell/WordList.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "base/WordRecord.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 #include "voice/RealVoiceLibrary.h"
+#include "voice/SettingsStore.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -120,16 +120,18 @@ int recordCount(const QByteArray &file)
 ImportEntry record(const QByteArray &file, int index)
 {
     const qsizetype start = HeaderSize + qsizetype(index) * RecordSize;
-    return {field(file, start, 30), field(file, start + 60, 40), QString()};
+    return { field(file, start, 30), field(file, start + 60, 40), QString() };
 }
 
 } // namespace GdsFile
 
-WordListImport::WordListImport(WordListContext &context, WordList &list, WordEditor &editor,
-                               AutoSentenceLookup &autoLookup)
-    : m_context(context), m_list(list), m_editor(editor), m_autoLookup(autoLookup)
-{
-}
+WordListImport::WordListImport(
+    WordListContext &context, WordList &list, WordEditor &editor, AutoSentenceLookup &autoLookup)
+    : m_context(context)
+    , m_list(list)
+    , m_editor(editor)
+    , m_autoLookup(autoLookup)
+{ }
 
 void WordListImport::load()
 {
@@ -162,9 +164,9 @@ int WordListImport::importFile(const QString &path)
 void WordListImport::lookUpVoices(RecordSet &rows, const QString &word)
 {
     const QPair<RealVoice, const QString &> libraries[] = {
-        {RealVoice::Sentence, WordColumn::samplesound},
-        {RealVoice::Word, WordColumn::wordsound},
-        {RealVoice::Meaning, WordColumn::meansound},
+        { RealVoice::Sentence, WordColumn::samplesound },
+        { RealVoice::Word, WordColumn::wordsound },
+        { RealVoice::Meaning, WordColumn::meansound },
     };
     const bool checkFile = m_context.settings.isOn(Setting::CheckFile);
     for (const auto &[voice, column] : libraries) {
@@ -184,7 +186,7 @@ WordListImport::WriteResult WordListImport::writeEntry(RecordSet &rows, ImportEn
         return WriteResult::Skipped;
     if (state.NextWordId > MaxWordId) {
         m_context.prompt.ask(QStringLiteral("导入的单词太多了！"), QStringLiteral("不能再多了"),
-                             PromptButtons::Ok, PromptIcon::Warning);
+            PromptButtons::Ok, PromptIcon::Warning);
         return WriteResult::LimitReached;
     }
     if (!rows.AddNew() || !rows.setField(WordColumn::word, word))
@@ -216,7 +218,7 @@ int WordListImport::ImportWordList(const QString &path)
         if (!file.open(QIODevice::ReadOnly)) {
             window.hideImportPanel();
             m_context.prompt.ask(QStringLiteral("无法打开文件：") + path, QStringLiteral("Load"),
-                                 PromptButtons::Ok, PromptIcon::Warning);
+                PromptButtons::Ok, PromptIcon::Warning);
             return 0;
         }
         bytes = file.readAll();
@@ -232,63 +234,71 @@ int WordListImport::ImportWordList(const QString &path)
     bool failed = false;
     {
         StoreBatch batch(m_context.wordStore);
-        std::unique_ptr<RecordSet> rows =
-            m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
-        failed = !rows;
-        const auto write = [&](const ImportEntry &entry) {
-            switch (writeEntry(*rows, entry)) {
-            case WriteResult::Written:
-                ++added;
-                break;
-            case WriteResult::Skipped:
-                break;
-            case WriteResult::LimitReached:
-                limitReached = true;
-                break;
-            case WriteResult::StoreFailed:
-                failed = true;
-                break;
-            }
-            window.processEvents();
-            return !limitReached && !failed && !window.stopRequested();
-        };
-
-        if (rows) {
-            before = rows->RecordCount();
-            if (gds) {
-                const int records = GdsFile::recordCount(bytes);
-                for (int i = 0; i < records; ++i) {
-                    const ImportEntry entry = GdsFile::record(bytes, i);
-                    m_context.editor.setText(EditorBox::Word, entry.word);
-                    m_context.editor.setText(EditorBox::Meaning, entry.meaning);
-                    if (entry.word.isEmpty() || entry.word == u"\r\n")
-                        continue;
-                    if (!write(entry))
-                        break;
+        {
+            std::unique_ptr<RecordSet> rows
+                = m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
+            failed = !rows;
+            const auto write = [&](const ImportEntry &entry) {
+                switch (writeEntry(*rows, entry)) {
+                case WriteResult::Written:
+                    ++added;
+                    break;
+                case WriteResult::Skipped:
+                    break;
+                case WriteResult::LimitReached:
+                    limitReached = true;
+                    break;
+                case WriteResult::StoreFailed:
+                    failed = true;
+                    break;
                 }
-            } else {
-                const QStringList lines = AnsiText::splitLines(AnsiText::decode(bytes));
-                TextEntryReader reader;
-                for (const QString &line : lines) {
-                    const std::optional<ImportEntry> entry = reader.line(line);
-                    if (entry) {
-                        if (!write(*entry))
-                            break;
-                    } else {
-                        window.processEvents();
-                        if (window.stopRequested())
+                window.processEvents();
+                return !limitReached && !failed && !window.stopRequested();
+            };
+
+            if (rows) {
+                before = rows->RecordCount();
+                if (gds) {
+                    const int records = GdsFile::recordCount(bytes);
+                    for (int i = 0; i < records; ++i) {
+                        const ImportEntry entry = GdsFile::record(bytes, i);
+                        m_context.editor.setText(EditorBox::Word, entry.word);
+                        m_context.editor.setText(EditorBox::Meaning, entry.meaning);
+                        if (entry.word.isEmpty() || entry.word == u"\r\n")
+                            continue;
+                        if (!write(entry))
                             break;
                     }
+                } else {
+                    const QStringList lines = AnsiText::splitLines(AnsiText::decode(bytes));
+                    TextEntryReader reader;
+                    for (const QString &line : lines) {
+                        const std::optional<ImportEntry> entry = reader.line(line);
+                        if (entry) {
+                            if (!write(*entry))
+                                break;
+                        } else {
+                            window.processEvents();
+                            if (window.stopRequested())
+                                break;
+                        }
+                    }
                 }
+                if (!failed && added > 0 && !rows->Update())
+                    failed = true;
             }
-            if (!failed && added > 0 && !rows->Update())
-                failed = true;
+            if (failed) {
+                // The rows written so far stay; an unsaved last row does not.
+                m_context.reportStoreError();
+                if (rows)
+                    rows->CancelUpdate();
+            }
         }
-        if (failed) {
-            // The rows written so far stay; an unsaved last row does not.
-            m_context.reportStoreError();
-            if (rows)
-                rows->CancelUpdate();
+        // The rows reach the file only here; a full disk may refuse them all.
+        QString commitError;
+        if (!batch.commit(&commitError) && !failed) {
+            failed = true;
+            m_context.reportStoreError(commitError);
         }
     }
     if (failed && before >= 0) {
@@ -296,7 +306,8 @@ int WordListImport::ImportWordList(const QString &path)
         // failure may or may not have reached the file.
         std::unique_ptr<RecordSet> count
             = m_context.wordStore.openRecordSet(QStringLiteral("Select count(*) AS n from word"));
-        const int stored = count && !count->Eof() ? count->Fields(QStringLiteral("n")).toInt() : before;
+        const int stored
+            = count && !count->Eof() ? count->Fields(QStringLiteral("n")).toInt() : before;
         added = qBound(0, stored - before, added);
     }
 
