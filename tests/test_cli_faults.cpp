@@ -106,15 +106,15 @@ private:
         return true;
     }
 
-    // Words the speech engine reads, each a little different: "apple", "apples", "apple1", ...
+    // Words the speech engine reads, each a little different: "apple", "bread", ..., "apple1".
     static QStringList someWords(int count)
     {
-        static const QStringList stems = {u"apple"_s, u"bread"_s, u"cloud"_s, u"dance"_s,
-                                          u"eagle"_s, u"field"_s, u"grape"_s, u"house"_s};
+        static const QStringList stems = { u"apple"_s, u"bread"_s, u"cloud"_s, u"dance"_s,
+            u"eagle"_s, u"field"_s, u"grape"_s, u"house"_s };
         QStringList words;
         for (int i = 0; i < count; ++i)
             words.append(stems.at(i % stems.size())
-                         + (i < stems.size() ? QString() : QString::number(i / stems.size())));
+                + (i < stems.size() ? QString() : QString::number(i / stems.size())));
         return words;
     }
 
@@ -269,7 +269,7 @@ private Q_SLOTS:
             m_cli.run({ u"run"_s, u"--merge"_s, u"1"_s, u"--output"_s, output() }, &out, &errors),
             0);
         QVERIFY2(out.endsWith(u"finished: %1 MP3 files written\n"_s.arg(Words)),
-                 qPrintable(out + errors));
+            qPrintable(out + errors));
         for (const QString &word : someWords(Words)) {
             QVERIFY(Mp3Length::seconds(output() + u'/' + word + u".mp3"_s));
             QVERIFY(nonDecreasing(lrcTags(output() + u'/' + word + u".lrc"_s)));
@@ -323,7 +323,8 @@ private Q_SLOTS:
         QVERIFY(QDir(small).mkpath(u"letter"_s));
         QVERIFY(QFile::copy(m_app.filePath(u"letter/a1.wav"_s), small + u"/letter/a1.wav"_s));
         QString words;
-        const QString meaning = QString(u"一个很长的解释，让每一行都占用更多的空间。"_s).repeated(20);
+        const QString meaning
+            = QString(u"一个很长的解释，让每一行都占用更多的空间。"_s).repeated(20);
         for (int i = 0; i < 5000; ++i)
             words += u"word%1=%2\r\n"_s.arg(i).arg(meaning);
         const QString list = m_app.filePath(u"many.txt"_s);
@@ -331,13 +332,15 @@ private Q_SLOTS:
 
         const QString cli = small + u"/brisvane-cli"_s;
         QString out, errors;
+        QCOMPARE(m_cli.run(cli, { u"list"_s }, &out), 0);
+        const int before = int(out.count(u'\n'));
         QCOMPARE(m_cli.run(cli, { u"import"_s, list }, &out, &errors), 1);
         const QRegularExpressionMatch imported
             = QRegularExpression(u"^imported (\\d+) words"_s).match(out);
         QVERIFY2(imported.hasMatch(), qPrintable(out));
         QVERIFY2(errors.contains(u"磁盘已满"_s), qPrintable(errors));
         QCOMPARE(m_cli.run(cli, { u"list"_s }, &out), 0);
-        QCOMPARE(int(out.count(u'\n')), imported.captured(1).toInt());
+        QCOMPARE(int(out.count(u'\n')), before + imported.captured(1).toInt());
     }
 };
 
