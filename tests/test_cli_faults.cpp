@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -38,7 +39,8 @@ public:
         if (!mount.waitForFinished(20000) || mount.exitCode() != 0)
             return u"mount "_s + arguments.join(u' ') + u": "_s
                 + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
-        m_targets.prepend(target);
+        if (!m_targets.contains(target))
+            m_targets.prepend(target);
         return {};
     }
     ~Mount()
@@ -277,32 +279,71 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_app.filePath(u"tmp/~run.lock"_s)));
     }
 
-    // An application folder on a read-only file system: the words can still be listed, and what
-    // would write says why it cannot.
+    // An application folder that cannot be written, on a read-only file system or for a user
+    // without write permission there: the words can still be listed, and what would write says
+    // why it cannot.
+    void readOnlyApplicationFolder_data()
+    {
+        QTest::addColumn<bool>("otherUser");
+        QTest::addColumn<QString>("runMessage");
+        QTest::newRow("read-only file system") << false << u"文件系统是只读的"_s;
+        // tmp/ stays the user's own, so the run itself could go on.
+        QTest::newRow("folder the user may not write") << true << QString();
+    }
     void readOnlyApplicationFolder()
     {
+        QFETCH(bool, otherUser);
+        QFETCH(QString, runMessage);
         QVERIFY(setSpokenWords(2));
-        QTemporaryDir mountPoint;
-        const QString ro = mountPoint.path();
-        Mount mount;
-        QString refused = mount.make({ u"--bind"_s, m_app.path(), ro }, ro);
-        if (refused.isEmpty())
-            refused = mount.make({ u"-o"_s, u"remount,bind,ro"_s, ro }, ro);
-        if (!refused.isEmpty())
-            QSKIP(qPrintable(refused));
-        const QString cli = ro + u"/brisvane-cli"_s;
         const QString list = m_app.filePath(u"more.txt"_s);
         QVERIFY(AnsiText::writeText(list, u"zebra=斑马\r\n"_s));
 
+        QTemporaryDir place;
+        const QString folder = place.path();
+        Mount mount;
+        QString program;
+        QStringList prefix;
+        if (otherUser) {
+            // Root writes anywhere; the program runs as "nobody" in a copy of the folder it owns
+            // but may not write to.
+            if (QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+                QSKIP("setpriv is needed to run the program as another user");
+            const QString config = folder + u"/config"_s;
+            const QString app = folder + u"/app"_s;
+            QVERIFY(QProcess::execute(u"cp"_s, { u"-a"_s, m_cli.config.path(), config }) == 0);
+            QVERIFY(QProcess::execute(u"cp"_s, { u"-a"_s, m_app.path(), app }) == 0);
+            QVERIFY(QProcess::execute(u"chown"_s, { u"-R"_s, u"nobody"_s, folder }) == 0);
+            QVERIFY(QProcess::execute(u"chmod"_s, { u"755"_s, folder }) == 0);
+            QVERIFY(QProcess::execute(u"chmod"_s, { u"555"_s, app }) == 0);
+            QVERIFY(QProcess::execute(u"chmod"_s, { u"644"_s, list }) == 0);
+            QVERIFY(QProcess::execute(u"chmod"_s, { u"755"_s, m_app.path() }) == 0);
+            program = u"setpriv"_s;
+            prefix = QStringList { u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s,
+                u"env"_s, u"XDG_CONFIG_HOME="_s + config, app + u"/brisvane-cli"_s };
+        } else {
+            QString refused = mount.make({ u"--bind"_s, m_app.path(), folder }, folder);
+            if (refused.isEmpty())
+                refused = mount.make({ u"-o"_s, u"remount,bind,ro"_s, folder }, folder);
+            if (!refused.isEmpty())
+                QSKIP(qPrintable(refused));
+            program = folder + u"/brisvane-cli"_s;
+        }
+
         QString out, errors;
-        QCOMPARE(m_cli.run(cli, { u"list"_s }, &out, &errors), 0);
+        QCOMPARE(m_cli.run(program, prefix + QStringList { u"list"_s }, &out, &errors), 0);
         QCOMPARE(out, u"1\tapple\t词\t0\t0\n2\tbread\t词\t0\t0\n"_s);
-        QCOMPARE(m_cli.run(cli, { u"import"_s, list }, &out, &errors), 1);
+        QCOMPARE(m_cli.run(program, prefix + QStringList { u"import"_s, list }, &out, &errors), 1);
         QVERIFY2(out.startsWith(u"imported 0 words"_s), qPrintable(out));
         QVERIFY2(errors.contains(u"只读"_s), qPrintable(errors));
-        QCOMPARE(m_cli.run(cli, { u"run"_s, u"--output"_s, output() }, &out, &errors), 1);
-        QVERIFY2(errors.contains(u"文件系统是只读的"_s), qPrintable(errors));
-        QCOMPARE(out, u"FAILED after 0 MP3 files written\n"_s);
+        if (!runMessage.isEmpty()) {
+            QCOMPARE(m_cli.run(program, prefix + QStringList { u"run"_s, u"--output"_s, output() },
+                         &out, &errors),
+                1);
+            QVERIFY2(errors.contains(runMessage), qPrintable(errors));
+            QCOMPARE(out, u"FAILED after 0 MP3 files written\n"_s);
+        }
+        if (otherUser)
+            QProcess::execute(u"chmod"_s, { u"755"_s, folder + u"/app"_s });
     }
 
     // An import whose store runs out of disk: the store's error, status 1, and the count of the
