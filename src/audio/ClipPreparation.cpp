@@ -233,11 +233,13 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
     } else if (isUsable(entry.samplesound) && (entry.starttime != 0 || entry.endtime != 0)) {
         const QString copy = lessonCopy(entry.samplesound);
         QFile::remove(sentenceClip);
-        if (m_context.wavClips.CutWavRange(copy, sentenceClip, entry.starttime, entry.endtime))
+        if (m_context.wavClips.CutWavRange(copy, sentenceClip, entry.starttime, entry.endtime)) {
             sentenceSource = sentenceClip;
-        else
+        } else {
             m_context.prompt.ask(entry.word + QStringLiteral("的时间选区不正确"), QString(),
                                  PromptButtons::Ok, PromptIcon::Warning);
+            clips.incomplete = true;
+        }
     } else if (isUsable(entry.samplesound)) {
         sentenceSource = entry.samplesound;
     }

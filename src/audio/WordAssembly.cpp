@@ -123,6 +123,7 @@ void WordAssembly::build(WordWork &entry, const QString &w)
 {
     const SettingsStore &settings = m_context.settings;
     PreparedClips clips = m_preparation.prepare(entry);
+    entry.failed = clips.incomplete;
 
     if (!clips.sentence.isEmpty() && !clips.translation.isEmpty())
         joinTranslation(entry, clips);
