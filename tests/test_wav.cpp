@@ -169,7 +169,7 @@ private Q_SLOTS:
             QVERIFY(!clips.LinkWav(first, second));
         }
         QCOMPARE(texts(prompt), QStringList{u"合并WAV文件时出错\n文件太大：File too large | "
-                                            u"Write Merge Head of WAV file"_qs});
+                                            u"Append No2 WAV file to No1 WAV file"_qs});
         QCOMPARE(readFile(first), before);
         QVERIFY(clips.LinkWav(first, second));
     }

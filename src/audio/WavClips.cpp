@@ -109,8 +109,10 @@ bool WavClips::LinkWav(const QString &first, const QString &second)
         return false;
     }
 
+    // Unbuffered: a write the disk refuses fails where it happens, and no buffered remainder is
+    // written over the restored header when the file is closed.
     QFile out(first);
-    if (!out.open(QIODevice::ReadWrite)) {
+    if (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         reportJoinError(u"Write Merge Head of WAV file"_qs, describeFileError(out));
         return false;
     }
