@@ -217,7 +217,7 @@ void BatchRun::writeBatchFile(int count, bool lastBatch)
             QFile file(wav);
             if (!file.rename(batch))
                 throw AudioStepError{QStringLiteral("无法移动文件 %1 到 %2（%3）")
-                                         .arg(wav, batch, file.errorString()),
+                                         .arg(wav, batch, describeFileError(file)),
                                      Program};
             continue;
         }

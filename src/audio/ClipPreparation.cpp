@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/SpeechEngine.h"
 #include "base/ProgramState.h"
+#include "base/FileError.h"
 #include "base/Helpers.h"
 #include "base/WorkFolders.h"
 #include "voice/SettingsStore.h"
@@ -116,7 +117,7 @@ void ClipPreparation::bringToClipFormat(const QString &source, const QString &ta
         QFile in(source);
         if (!in.copy(target))
             throw AudioStepError{QStringLiteral("无法复制文件 %1 到 %2（%3）")
-                                     .arg(source, target, in.errorString()),
+                                     .arg(source, target, describeFileError(in)),
                                  Program};
         return;
     }

@@ -5,6 +5,7 @@
 #include "audio/LetterClips.h"
 #include "audio/WavClips.h"
 #include "platform/Prompt.h"
+#include "base/FileError.h"
 #include "base/WorkFolders.h"
 #include "voice/SettingsStore.h"
 
@@ -27,7 +28,7 @@ void moveFile(const QString &from, const QString &to)
     QFile file(from);
     if (!file.rename(to))
         throw AudioStepError{QStringLiteral("无法移动文件 %1 到 %2（%3）")
-                                 .arg(from, to, file.errorString()),
+                                 .arg(from, to, describeFileError(file)),
                              Program};
 }
 
@@ -146,8 +147,10 @@ void WordAssembly::build(WordWork &entry, const QString &w)
     const QString oneUtterance = m_context.folders.wordClipCopy();
     joinSilence(w, settings.number(order == 5 ? Setting::MeanSpaceTime : Setting::WordSpaceTime));
     QFile::remove(oneUtterance);
-    if (!QFile::copy(w, oneUtterance))
-        throw AudioStepError{QStringLiteral("无法复制文件 %1 到 %2").arg(w, oneUtterance), Program};
+    if (QFile source(w); !source.copy(oneUtterance))
+        throw AudioStepError{QStringLiteral("无法复制文件 %1 到 %2（%3）")
+                                 .arg(w, oneUtterance, describeFileError(source)),
+                             Program};
     for (int n = count(settings, order == 5 ? Setting::MeanTimes : Setting::WordTimes); n > 1; --n)
         join(w, oneUtterance);
     m_context.display.setWordProgress(55);
