@@ -6,6 +6,7 @@
 #include "base/WordRecord.h"
 #include "store/RecordStore.h"
 
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -380,14 +381,17 @@ private Q_SLOTS:
         QVERIFY(f.state.TrackEdits);
     }
 
-    // A word whose audio could not be built adds nothing; the batch goes on with the others.
+    // A word whose audio could not be built adds nothing; the batch goes on with the others,
+    // and the run counts the word as failed.
     void wordWithoutAudioInABatch()
     {
         BatchFixture f;
         f.addWord(QString());
         f.addWord(u"w02"_s);
         f.addWord(u"w03"_s);
-        QVERIFY(f.run->run(f.options(3)));
+        QVERIFY(!f.run->run(f.options(3)));
+        QCOMPARE(f.run->failedWords(), 1);
+        QCOMPARE(f.run->failedFiles(), 0);
         QCOMPARE(f.prompt.records().size(), 1);
         QCOMPARE(f.prompt.last()->title, u"Error in wordsound to wav"_s);
         QCOMPARE(f.fileNames(), QStringList{u"_w03"_s});
@@ -395,6 +399,30 @@ private Q_SLOTS:
         QCOMPARE(lines.at(0), u"[00:00.00]"_s);
         QCOMPARE(lines.at(3), u"[00:00.00]w02"_s);
         checkWithFfmpeg(f.run->files());
+    }
+
+    // While another run holds the application folder, "Do!" says so and touches nothing: the
+    // step before the run is not taken, no file is written, the controls are not switched.
+    void secondRunInTheFolder()
+    {
+        BatchFixture f;
+        f.addWords(2);
+        QLockFile other(f.folders.inTmp(u"~run.lock"_s));
+        QVERIFY(other.tryLock(0));
+        bool prepared = false;
+        QVERIFY(!f.run->run(f.options(2), [&] { prepared = true; }));
+        QVERIFY(!prepared);
+        QCOMPARE(f.prompt.records().size(), 1);
+        QCOMPARE(f.prompt.last()->text,
+                 u"另一个生成任务正在使用此程序文件夹，请等它结束后再试。"_s);
+        QCOMPARE(f.prompt.last()->title, u"Brisvane"_s);
+        QVERIFY(f.outputNames().isEmpty());
+        QVERIFY(f.display.running.isEmpty());
+
+        other.unlock();
+        QVERIFY(f.run->run(f.options(2), [&] { prepared = true; }));
+        QVERIFY(prepared);
+        QVERIFY(!QFile::exists(f.folders.inTmp(u"~run.lock"_s)));
     }
 
     // Rows that share an id (the store does not forbid it) and a word still keep their own audio.

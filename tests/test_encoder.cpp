@@ -272,6 +272,8 @@ private Q_SLOTS:
             QVERIFY(!Mp3Encoder::encode(clip, mp3, 32, AudioDecoder::Kind::Wav, &error));
         }
         QVERIFY2(error.contains(mp3), qPrintable(error));
+        // The cause in words, not Qt's "Unknown error" for a short write.
+        QVERIFY2(error.contains(u"文件太大：File too large"_qs), qPrintable(error));
         QCOMPARE(readFile(mp3), QByteArray("previous mp3"));
     }
 

@@ -1,6 +1,7 @@
 #include "audio/WavClips.h"
 #include "platform/ScriptedPrompt.h"
 
+#include "FileFaults.h"
 #include "TestFiles.h"
 
 #include <QFile>
@@ -153,6 +154,24 @@ private Q_SLOTS:
         expected << u"合并WAV文件时出错 | "_qs;
         QCOMPARE(texts(prompt), expected);
         QCOMPARE(readFile(first), before);
+    }
+
+    // A join the file system refuses says why, and leaves the first clip as it was.
+    void joinThatCannotBeWritten()
+    {
+        ScriptedPrompt prompt;
+        WavClips clips(prompt);
+        const QString first = makeClip(u"big.wav"_qs, 8000);
+        const QString second = makeClip(u"more.wav"_qs, 8000);
+        const QByteArray before = readFile(first);
+        {
+            const FileSizeLimit limit(before.size() + 1000);
+            QVERIFY(!clips.LinkWav(first, second));
+        }
+        QCOMPARE(texts(prompt), QStringList{u"合并WAV文件时出错\n文件太大：File too large | "
+                                            u"Append No2 WAV file to No1 WAV file"_qs});
+        QCOMPARE(readFile(first), before);
+        QVERIFY(clips.LinkWav(first, second));
     }
 
     void unreadableFirstClipIsNotWritten()

@@ -226,6 +226,8 @@ private Q_SLOTS:
         QCOMPARE(f.prompt.last()->title, QString());
         QCOMPARE(bad.totalLength, qint64(word.size() + 32000));
         QCOMPARE(bad.thirdOffset, 0);
+        QVERIFY(bad.failed);
+        QVERIFY(!second.failed);
     }
 
     // A word recording that is not a WAV file: asked about once per word until the answer to
@@ -284,6 +286,9 @@ private Q_SLOTS:
             << u"单词为空，也没有单词的语音文件 - Brisvane"_s << QString();
         QTest::newRow("a meaning recording that is not sound")
             << u"it"_s << u"junk.wav"_s << u"Error in meansound to wav"_s << QString() << u"w"_s;
+        QTest::newRow("a meaning recording that is a bare header")
+            << u"it"_s << u"bare.wav"_s << u"Error in meansound to wav"_s
+            << u"语音文件里没有声音：%1/bare.wav - Brisvane"_s << u"w"_s;
     }
 
     // The word's file then holds what was done, and its offsets say so.
@@ -301,6 +306,10 @@ private Q_SLOTS:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("RIFF\x10\0\0\0WAVEjunkjunk");
         junk.close();
+        QFile bare(f.path(u"bare.wav"_s));
+        QVERIFY(bare.open(QIODevice::WriteOnly));
+        bare.write(WavHeader::clip(0).toBytes());
+        bare.close();
 
         WordAssembly assembly(*f.context);
         WordWork entry = wordEntry(word, u"pron. 它"_s, u"I like it."_s);
@@ -312,7 +321,8 @@ private Q_SLOTS:
         QCOMPARE(f.prompt.records().size(), 1);
         QCOMPARE(f.prompt.last()->title, title);
         if (!text.isEmpty())
-            QCOMPARE(f.prompt.last()->text, text);
+            QCOMPARE(f.prompt.last()->text, text.replace(u"%1/bare.wav"_s, f.path(u"bare.wav"_s)));
+        QVERIFY(entry.failed);
         QVERIFY(f.prompt.last()->text.endsWith(u" - "_s) == false);
         const QByteArray expected = f.layout(held).data;
         QCOMPARE(entry.totalLength, qint64(expected.size()));

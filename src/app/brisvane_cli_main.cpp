@@ -120,8 +120,10 @@ public:
         err() << title << ": " << text << "\n";
         err().flush();
         ++m_shown;
-        if (buttons == PromptButtons::Ok)
+        if (buttons == PromptButtons::Ok) {
+            ++m_messages;
             return PromptAnswer::Ok;
+        }
         if (buttons == PromptButtons::OkCancel)
             return m_answer == PromptAnswer::Yes ? PromptAnswer::Ok : PromptAnswer::Cancel;
         return m_answer;
@@ -146,10 +148,13 @@ public:
 
     // How many messages and questions were printed so far.
     int shown() const { return m_shown; }
+    // How many of them were messages (errors and warnings), not questions.
+    int messages() const { return m_messages; }
 
 private:
     PromptAnswer m_answer;
     int m_shown = 0;
+    int m_messages = 0;
 };
 
 // Progress of a run on stderr: one line per word and per file being merged.
@@ -313,11 +318,20 @@ int runBatch(const WorkFolders &folders, const QStringList &args)
     if (!brisvane.start())
         return 1;
     BatchRun &run = brisvane.core().batchRun();
-    const bool completed = brisvane.core().runBatch(options);
+    const int messagesBefore = brisvane.prompt().messages();
+    // Every message shown during the run was an error or a warning the user must see: the run
+    // did not do all it was asked, whatever it managed to write.
+    const bool completed = brisvane.core().runBatch(options)
+        && brisvane.prompt().messages() == messagesBefore;
     for (const BatchFile &file : run.files())
         out() << file.mp3 << "\t" << file.lrc << "\t" << file.words << " words\n";
     out() << (completed ? "finished: " : "FAILED after ") << run.files().size()
-          << " MP3 files written\n";
+          << " MP3 files written";
+    if (run.failedWords() > 0)
+        out() << ", " << run.failedWords() << " words failed";
+    if (run.failedFiles() > 0)
+        out() << ", " << run.failedFiles() << " files failed";
+    out() << "\n";
     return completed ? 0 : 1;
 }
 

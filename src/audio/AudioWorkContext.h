@@ -29,6 +29,8 @@ struct AudioStepError
 {
     QString description;
     QString component;
+    // The part that failed has told the user already; nothing more is shown.
+    bool shown = false;
 
     QString message() const { return description + QStringLiteral(" - ") + component; }
 };

@@ -8,6 +8,7 @@
 #include "base/MemoryAidLookup.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
+#include "base/FileError.h"
 #include "base/Helpers.h"
 #include "base/WordRecord.h"
 #include "base/WorkFolders.h"
@@ -18,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 
@@ -142,13 +145,17 @@ void BatchRun::finishEncoding()
         m_context.display.processEvents();
     const bool encoded = m_encoding.done.get();
     QFile::remove(m_encoding.wav);
-    if (!encoded)
+    if (!encoded) {
+        ++m_failedFiles;
         throw AudioStepError{*m_encoding.error, QStringLiteral("Mp3Encoder")};
+    }
     m_context.display.setWordProgress(100);
     QString error;
-    if (!LrcWriter::writeFile(m_encoding.file.lrc, m_encoding.lrcText, &error))
+    if (!LrcWriter::writeFile(m_encoding.file.lrc, m_encoding.lrcText, &error)) {
+        ++m_failedFiles;
         throw AudioStepError{QStringLiteral("无法写入文件 %1（%2）").arg(m_encoding.file.lrc, error),
                              Program};
+    }
     m_files.append(m_encoding.file);
 }
 
@@ -193,10 +200,15 @@ void BatchRun::writeBatchFile(int count, bool lastBatch)
     QFile::remove(batch);
 
     qint64 total = 0;
+    bool joined = true;
     for (int i = 0; i < count; ++i) {
         const QString wav = m_assembly.wordClipPath(m_entries[size_t(i)]);
         total += m_entries[size_t(i)].totalLength;
-        // A word whose assembly failed may have no file; it adds nothing.
+        // A word whose assembly failed may have no file, or one without sound; it adds nothing.
+        if (m_entries[size_t(i)].totalLength <= 0) {
+            QFile::remove(wav);
+            continue;
+        }
         if (!FileExists(wav))
             continue;
         if (!FileExists(batch)) {
@@ -204,14 +216,17 @@ void BatchRun::writeBatchFile(int count, bool lastBatch)
             QFile file(wav);
             if (!file.rename(batch))
                 throw AudioStepError{QStringLiteral("无法移动文件 %1 到 %2（%3）")
-                                         .arg(wav, batch, file.errorString()),
+                                         .arg(wav, batch, describeFileError(file)),
                                      Program};
             continue;
         }
-        m_context.wavClips.LinkWav(batch, wav);
+        // A failed join was shown; the words after it would land at the wrong LRC times.
+        joined = joined && m_context.wavClips.LinkWav(batch, wav);
         QFile::remove(wav);
     }
-    if (stopping() || total <= 0 || !FileExists(batch)) {
+    if (!joined)
+        ++m_failedFiles;
+    if (!joined || stopping() || total <= 0 || !FileExists(batch)) {
         QFile::remove(batch);
         return;
     }
@@ -280,6 +295,8 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
             display.setCountText(QStringLiteral("%1/%2").arg(processed + 1).arg(total));
             display.setStatusText(entry.word);
             m_assembly.assemble(entry);
+            if (entry.failed)
+                ++m_failedWords;
             if (stopping()) {
                 abandonEncoding();
                 return false;
@@ -320,14 +337,38 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
     return true;
 }
 
-bool BatchRun::run(const BatchRunOptions &options)
+QString BatchRun::busyMessage()
+{
+    return QStringLiteral("另一个生成任务正在使用此程序文件夹，请等它结束后再试。");
+}
+
+bool BatchRun::run(const BatchRunOptions &options, const std::function<void()> &beforeRun)
 {
     // The window keeps handling events during a run; a second start meanwhile is refused.
     if (m_running)
         return false;
+    m_files.clear();
+    m_failedWords = 0;
+    m_failedFiles = 0;
+
+    // Two runs in one application folder would share the clips and batch files of tmp/. The
+    // lock names the process holding it; one whose process is gone is taken over, however old.
+    QLockFile lock(m_context.folders.inTmp(QStringLiteral("~run.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        const QString text = lock.error() == QLockFile::LockFailedError
+            ? busyMessage()
+            : QStringLiteral("无法创建文件：%1（%2）")
+                  .arg(m_context.folders.inTmp(QStringLiteral("~run.lock")),
+                       describeFileError(errno));
+        m_context.prompt.ask(text, Program, PromptButtons::Ok, PromptIcon::Warning);
+        return false;
+    }
+    if (beforeRun)
+        beforeRun();
+
     ProgramState &state = m_context.state;
     BatchRunDisplay &display = m_context.display;
-    m_files.clear();
     const PauseEditTracking paused(state);
     display.setRunning(true);
     m_running = true;
@@ -349,5 +390,5 @@ bool BatchRun::run(const BatchRunOptions &options)
         display.setStatusText(QStringLiteral("(Finished)"));
         display.setOverallProgress(100);
     }
-    return completed;
+    return completed && m_failedWords == 0 && m_failedFiles == 0;
 }

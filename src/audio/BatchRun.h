@@ -48,10 +48,22 @@ public:
     BatchRun(const AudioWorkContext &context, RecordStore &wordStore,
              const MemoryAidLookup &memoryAids);
 
-    // True when every chosen word was done; false after an error (reported, titled "Error in "
-    // and the step label) or when the program is ending. The display's controls are back as
-    // before the run in every case but the last.
-    bool run(const BatchRunOptions &options);
+    // True when every chosen word was done without an error; false after an error (reported,
+    // titled "Error in " and the step label), when the program is ending, or when another run
+    // holds the application folder (the user is told, nothing is touched). Only one run at a
+    // time works in an application folder: the lock tmp/~run.lock is held for the run, and a
+    // lock left by a run that was killed is taken over. `beforeRun` is called once the lock is
+    // held, before anything else. The display's controls are back as before the run in every
+    // case but the program's end.
+    bool run(const BatchRunOptions &options, const std::function<void()> &beforeRun = {});
+
+    // What went wrong in the last run: the words whose audio could not be built completely
+    // (each told to the user), and the MP3 files that were not made because their join, encoding
+    // or LRC file failed.
+    int failedWords() const { return m_failedWords; }
+    int failedFiles() const { return m_failedFiles; }
+    // The message of a run refused because another one holds the application folder.
+    static QString busyMessage();
 
     bool RunInProgress() const { return m_running; }
     // The files of the last run, in order.
@@ -103,6 +115,8 @@ private:
     bool m_running = false;
     QList<BatchFile> m_files;
     int m_batches = 0;
+    int m_failedWords = 0;
+    int m_failedFiles = 0;
 
     // The file with the encoder, whose LRC file is written once the MP3 is complete.
     struct Encoding

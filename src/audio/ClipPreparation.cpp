@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/SpeechEngine.h"
 #include "base/ProgramState.h"
+#include "base/FileError.h"
 #include "base/Helpers.h"
 #include "base/WorkFolders.h"
 #include "voice/SettingsStore.h"
@@ -43,6 +44,23 @@ QString fromUcs4(const QList<uint> &characters, qsizetype from, qsizetype count 
 {
     const QList<uint> part = characters.mid(from, count);
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size());
+}
+
+qint64 clipDataBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const auto layout = WavDataLayout::scan(file);
+    return layout ? layout->dataBytes : 0;
+}
+
+// A recording of the user's that decodes to nothing (a bare WAV header, say) would leave its
+// item silent without a word; it is an error of the word instead.
+void requireSound(const QString &recording, const QString &clip)
+{
+    if (clipDataBytes(clip) <= 0)
+        throw AudioStepError{QStringLiteral("语音文件里没有声音：") + recording, Program};
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -99,7 +117,7 @@ void ClipPreparation::bringToClipFormat(const QString &source, const QString &ta
         QFile in(source);
         if (!in.copy(target))
             throw AudioStepError{QStringLiteral("无法复制文件 %1 到 %2（%3）")
-                                     .arg(source, target, in.errorString()),
+                                     .arg(source, target, describeFileError(in)),
                                  Program};
         return;
     }
@@ -216,11 +234,13 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
     } else if (isUsable(entry.samplesound) && (entry.starttime != 0 || entry.endtime != 0)) {
         const QString copy = lessonCopy(entry.samplesound);
         QFile::remove(sentenceClip);
-        if (m_context.wavClips.CutWavRange(copy, sentenceClip, entry.starttime, entry.endtime))
+        if (m_context.wavClips.CutWavRange(copy, sentenceClip, entry.starttime, entry.endtime)) {
             sentenceSource = sentenceClip;
-        else
+        } else {
             m_context.prompt.ask(entry.word + QStringLiteral("的时间选区不正确"), QString(),
                                  PromptButtons::Ok, PromptIcon::Warning);
+            clips.incomplete = true;
+        }
     } else if (isUsable(entry.samplesound)) {
         sentenceSource = entry.samplesound;
     }
@@ -252,6 +272,8 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
     const AudioDecoder::Kind wordKind = wordRecordingKind(wordSource);
     m_context.display.setWordProgress(25);
     bringToClipFormat(wordSource, clips.word, wordKind);
+    if (wordSource != clips.word)
+        requireSound(wordSource, clips.word);
     m_context.display.setWordProgress(30);
 
     if (!meaningSource.isEmpty()) {
@@ -259,6 +281,8 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
         clips.meaning = tmpClip(QStringLiteral("~meantmp"));
         m_context.display.setWordProgress(35);
         bringToClipFormat(meaningSource, clips.meaning, kindByName(meaningSource));
+        if (meaningSource == entry.meansound)
+            requireSound(meaningSource, clips.meaning);
         m_context.display.setWordProgress(40);
     }
 
@@ -267,6 +291,8 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
         clips.sentence = sentenceClip;
         m_context.display.setWordProgress(45);
         bringToClipFormat(sentenceSource, clips.sentence, kindByName(sentenceSource));
+        if (sentenceSource == entry.samplesound)
+            requireSound(sentenceSource, clips.sentence);
         m_context.display.setWordProgress(50);
     }
     return clips;

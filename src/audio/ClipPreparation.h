@@ -14,6 +14,8 @@ struct PreparedClips
     QString meaning;
     QString sentence;
     QString translation;
+    // A clip the word should have is missing (the user was told): the word counts as failed.
+    bool incomplete = false;
 };
 
 // Makes up to four clips for a word: the word, its meaning, its sentence and the sentence's

@@ -1,7 +1,10 @@
 #include "audio/LrcWriter.h"
 
+#include "base/FileError.h"
 #include "base/LrcTimeTag.h"
 #include "platform/AnsiText.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -97,5 +100,10 @@ QString LrcWriter::fileText(std::span<const WordWork> entries) const
 
 bool LrcWriter::writeFile(const QString &path, const QString &text, QString *error)
 {
-    return AnsiText::writeText(path, text, AnsiText::Encoding::Gb18030, error);
+    if (AnsiText::writeText(path, text, AnsiText::Encoding::Gb18030, error))
+        return true;
+    const int cause = errno;
+    if (error)
+        *error = describeFileError(cause, *error);
+    return false;
 }

@@ -1,5 +1,7 @@
 #include "audio/Mp3Encoder.h"
 
+#include "base/FileError.h"
+
 #include <QSaveFile>
 
 #include <lame.h>
@@ -63,9 +65,9 @@ bool Mp3Encoder::encode(const QString &source, const QString &target, int kilobi
     // Unbuffered, as for text files, so that a short write (a full disk) is seen where it happens.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, u"无法写入文件 %1（%2）"_qs.arg(target, out.errorString()));
+        return fail(error, u"无法写入文件 %1（%2）"_qs.arg(target, describeFileError(out)));
     const auto writeFailed = [&] {
-        return fail(error, u"无法写入文件 %1（%2）"_qs.arg(target, out.errorString()));
+        return fail(error, u"无法写入文件 %1（%2）"_qs.arg(target, describeFileError(out)));
     };
 
     std::vector<float> samples(BlockSamples);

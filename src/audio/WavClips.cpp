@@ -1,5 +1,6 @@
 #include "audio/WavClips.h"
 
+#include "base/FileError.h"
 #include "base/ReplacingFile.h"
 
 #include "platform/Prompt.h"
@@ -50,12 +51,13 @@ WavHeader WavClips::ReadWavHeader(const QString &path)
     return layout ? layout->header : WavHeader();
 }
 
-void WavClips::reportJoinError(const QString &stepLabel)
+void WavClips::reportJoinError(const QString &stepLabel, const QString &cause)
 {
-    m_prompt.ask(u"合并WAV文件时出错"_qs, stepLabel, PromptButtons::Ok, PromptIcon::Critical);
+    m_prompt.ask(cause.isEmpty() ? u"合并WAV文件时出错"_qs : u"合并WAV文件时出错\n"_qs + cause,
+                 stepLabel, PromptButtons::Ok, PromptIcon::Critical);
 }
 
-void WavClips::LinkWav(const QString &first, const QString &second)
+bool WavClips::LinkWav(const QString &first, const QString &second)
 {
     const auto firstLayout = readLayout(first);
     if (firstLayout && m_bytesPerSecond == 0)
@@ -88,7 +90,7 @@ void WavClips::LinkWav(const QString &first, const QString &second)
     // The first clip must end with its data, or appending would put samples behind another chunk.
     if (!firstLayout || !firstLayout->dataAtEnd() || appendBytes <= 0) {
         reportJoinError(QString());
-        return;
+        return false;
     }
     const WavDataLayout &target = *firstLayout;
     const qint64 keptBytes
@@ -98,19 +100,21 @@ void WavClips::LinkWav(const QString &first, const QString &second)
     const qint64 newRiffSize = appendAt + appendBytes - 8;
     if (newRiffSize > MaxRiffSize) {
         reportJoinError(QString());
-        return;
+        return false;
     }
 
     QFile source(second);
     if (secondLayout && (!source.open(QIODevice::ReadOnly) || !source.seek(secondLayout->dataOffset))) {
         reportJoinError(u"Reading No2 WAV file"_qs);
-        return;
+        return false;
     }
 
+    // Unbuffered: a write the disk refuses fails where it happens, and no buffered remainder is
+    // written over the restored header when the file is closed.
     QFile out(first);
-    if (!out.open(QIODevice::ReadWrite)) {
-        reportJoinError(u"Write Merge Head of WAV file"_qs);
-        return;
+    if (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        reportJoinError(u"Write Merge Head of WAV file"_qs, describeFileError(out));
+        return false;
     }
     const qint64 originalSize = out.size();
     const qint64 dataSizeField = target.dataOffset - 4;
@@ -119,7 +123,7 @@ void WavClips::LinkWav(const QString &first, const QString &second)
         originalRiffField = out.read(4);
     if (out.seek(dataSizeField))
         originalDataField = out.read(4);
-    const auto fail = [&](const QString &stepLabel) {
+    const auto fail = [&](const QString &stepLabel, const QString &cause = QString()) {
         // Put the first clip back as it was: its old length and its old size fields.
         out.resize(originalSize);
         if (originalRiffField.size() == 4 && out.seek(4))
@@ -127,16 +131,16 @@ void WavClips::LinkWav(const QString &first, const QString &second)
         if (originalDataField.size() == 4 && out.seek(dataSizeField))
             out.write(originalDataField);
         out.close();
-        reportJoinError(stepLabel);
+        reportJoinError(stepLabel, cause);
     };
     if (originalRiffField.size() != 4 || originalDataField.size() != 4) {
         fail(u"Write Merge Head of WAV file"_qs);
-        return;
+        return false;
     }
 
     if ((appendAt != originalSize && !out.resize(appendAt)) || !out.seek(appendAt)) {
-        fail(u"Seek to End"_qs);
-        return;
+        fail(u"Seek to End"_qs, describeFileError(out));
+        return false;
     }
 
     QByteArray block(qMin(CopyBlock, appendBytes), '\0');
@@ -144,11 +148,11 @@ void WavClips::LinkWav(const QString &first, const QString &second)
         const qint64 n = qMin(remaining, qint64(block.size()));
         if (secondLayout && source.read(block.data(), n) != n) {
             fail(u"Reading No2 WAV file"_qs);
-            return;
+            return false;
         }
         if (out.write(block.constData(), n) != n) {
-            fail(u"Append No2 WAV file to No1 WAV file"_qs);
-            return;
+            fail(u"Append No2 WAV file to No1 WAV file"_qs, describeFileError(out));
+            return false;
         }
         remaining -= n;
     }
@@ -156,10 +160,11 @@ void WavClips::LinkWav(const QString &first, const QString &second)
     if (!out.seek(4) || out.write(littleEndian32(quint32(newRiffSize))) != 4
         || !out.seek(dataSizeField) || out.write(littleEndian32(quint32(newDataBytes))) != 4
         || !out.flush()) {
-        fail(u"Write Merge Head of WAV file"_qs);
-        return;
+        fail(u"Write Merge Head of WAV file"_qs, describeFileError(out));
+        return false;
     }
     out.close();
+    return true;
 }
 
 bool WavClips::CutWavRange(const QString &source, const QString &target, double start,

@@ -25,8 +25,8 @@ public:
     // Appends the data of the clip `second` to the clip `first`, or GapSeconds seconds of silence
     // when `second` is empty. `first` is changed in place and never copied; `second` is left as
     // it was. Failures are reported through the prompt, and a join that fails part-way leaves
-    // `first` as it was before the call.
-    void LinkWav(const QString &first, const QString &second);
+    // `first` as it was before the call; false then.
+    bool LinkWav(const QString &first, const QString &second);
 
     // Writes to `target` the part of `source` from `start` to `end` seconds (end 0: to the end
     // of the data). Offsets are rounded down to whole even byte counts. Fails, leaving `target`
@@ -41,7 +41,8 @@ public:
 
 private:
     std::optional<WavDataLayout> readLayout(const QString &path);
-    void reportJoinError(const QString &stepLabel);
+    // `cause`: why the file system refused, in the user's words; empty when it did not.
+    void reportJoinError(const QString &stepLabel, const QString &cause = QString());
 
     Prompt &m_prompt;
     quint32 m_bytesPerSecond = 0;

@@ -5,6 +5,7 @@
 #include "audio/LetterClips.h"
 #include "audio/WavClips.h"
 #include "platform/Prompt.h"
+#include "base/FileError.h"
 #include "base/WorkFolders.h"
 #include "voice/SettingsStore.h"
 
@@ -27,7 +28,7 @@ void moveFile(const QString &from, const QString &to)
     QFile file(from);
     if (!file.rename(to))
         throw AudioStepError{QStringLiteral("无法移动文件 %1 到 %2（%3）")
-                                 .arg(from, to, file.errorString()),
+                                 .arg(from, to, describeFileError(file)),
                              Program};
 }
 
@@ -42,20 +43,27 @@ int WordAssembly::pauseSeconds(double value)
     return int(qMin(rounded, MaxPause));
 }
 
+// The clip helpers report their own failures; the word's assembly ends there without a second
+// message.
 qint64 WordAssembly::dataSize(const QString &path)
 {
-    return m_context.wavClips.ReadWavHeader(path).dataSize;
+    const WavHeader header = m_context.wavClips.ReadWavHeader(path);
+    if (header.byteRate == 0)
+        throw AudioStepError{QString(), QString(), true};
+    return header.dataSize;
 }
 
 void WordAssembly::join(const QString &w, const QString &clip)
 {
-    m_context.wavClips.LinkWav(w, clip);
+    if (!m_context.wavClips.LinkWav(w, clip))
+        throw AudioStepError{QString(), QString(), true};
 }
 
 void WordAssembly::joinSilence(const QString &w, double pause)
 {
     m_context.wavClips.setGapSeconds(pauseSeconds(pause));
-    m_context.wavClips.LinkWav(w, QString());
+    if (!m_context.wavClips.LinkWav(w, QString()))
+        throw AudioStepError{QString(), QString(), true};
 }
 
 void WordAssembly::spell(const QString &w, const QString &word)
@@ -116,6 +124,7 @@ void WordAssembly::build(WordWork &entry, const QString &w)
 {
     const SettingsStore &settings = m_context.settings;
     PreparedClips clips = m_preparation.prepare(entry);
+    entry.failed = clips.incomplete;
 
     if (!clips.sentence.isEmpty() && !clips.translation.isEmpty())
         joinTranslation(entry, clips);
@@ -138,8 +147,10 @@ void WordAssembly::build(WordWork &entry, const QString &w)
     const QString oneUtterance = m_context.folders.wordClipCopy();
     joinSilence(w, settings.number(order == 5 ? Setting::MeanSpaceTime : Setting::WordSpaceTime));
     QFile::remove(oneUtterance);
-    if (!QFile::copy(w, oneUtterance))
-        throw AudioStepError{QStringLiteral("无法复制文件 %1 到 %2").arg(w, oneUtterance), Program};
+    if (QFile source(w); !source.copy(oneUtterance))
+        throw AudioStepError{QStringLiteral("无法复制文件 %1 到 %2（%3）")
+                                 .arg(w, oneUtterance, describeFileError(source)),
+                             Program};
     for (int n = count(settings, order == 5 ? Setting::MeanTimes : Setting::WordTimes); n > 1; --n)
         join(w, oneUtterance);
     m_context.display.setWordProgress(55);
@@ -211,6 +222,7 @@ void WordAssembly::assemble(WordWork &entry)
     entry.thirdOffset = 0;
     entry.totalLength = 0;
     entry.translationOffset = 0;
+    entry.failed = false;
     entry.sequence = qBound(1, m_context.settings.integer(Setting::Sequence), 5);
     const QString w = wordClipPath(entry);
     // A file left by an earlier run must not stand in for this word's audio.
@@ -218,8 +230,13 @@ void WordAssembly::assemble(WordWork &entry)
     try {
         build(entry, w);
     } catch (const AudioStepError &error) {
-        m_context.prompt.ask(error.message(), QStringLiteral("Error in ") + m_stepLabel,
-                             PromptButtons::Ok, PromptIcon::Critical);
+        if (!error.shown)
+            m_context.prompt.ask(error.message(), QStringLiteral("Error in ") + m_stepLabel,
+                                 PromptButtons::Ok, PromptIcon::Critical);
+        entry.failed = true;
+        // The sentence may not have been joined: its translation line keeps the sentence's tag
+        // rather than pointing past the word's end.
+        entry.translationOffset = 0;
         qint64 held = 0;
         QFile file(w);
         if (file.open(QIODevice::ReadOnly)) {

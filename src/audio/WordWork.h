@@ -33,6 +33,9 @@ struct WordWork
     qint64 secondOffset = 0;
     qint64 thirdOffset = 0;
     qint64 totalLength = 0;
+    // Set when an error ended the word's assembly (the user was told): its audio holds less
+    // than it should, and the run counts it as a failed word.
+    bool failed = false;
     // The reading order (1 to 5) the audio was built in; the LRC lines follow it.
     int sequence = 4;
 

@@ -11,7 +11,12 @@
 bool ClipWriter::open()
 {
     m_bytes = 0;
-    return m_file.open() && m_file.device().write(WavHeader::clip(0).toBytes()) == WavHeader::Size;
+    if (!m_file.open())
+        return false;
+    if (m_file.device().write(WavHeader::clip(0).toBytes()) == WavHeader::Size)
+        return true;
+    m_file.noteFailure();
+    return false;
 }
 
 bool ClipWriter::write(const float *samples, qsizetype count)
@@ -31,8 +36,10 @@ bool ClipWriter::write(const qint16 *samples, qsizetype count)
         return true;
     QByteArray bytes(count * 2, Qt::Uninitialized);
     qToLittleEndian<qint16>(samples, count, bytes.data());
-    if (m_file.device().write(bytes) != bytes.size())
+    if (m_file.device().write(bytes) != bytes.size()) {
+        m_file.noteFailure();
         return false;
+    }
     m_bytes += bytes.size();
     return true;
 }
@@ -42,7 +49,10 @@ bool ClipWriter::commit()
     if (m_bytes + 36 > 0xFFFFFFFFLL)
         return false;
     QFile &file = m_file.device();
-    return file.seek(0)
-        && file.write(WavHeader::clip(quint32(m_bytes)).toBytes()) == WavHeader::Size
-        && m_file.commit();
+    if (!file.seek(0)
+        || file.write(WavHeader::clip(quint32(m_bytes)).toBytes()) != WavHeader::Size) {
+        m_file.noteFailure();
+        return false;
+    }
+    return m_file.commit();
 }

@@ -17,6 +17,9 @@ public:
     bool open();
     QFile &device() { return m_part; }
     bool commit();
+    // Keeps the cause of a failed write through device() in the user's words; call it at once
+    // after the failing call.
+    void noteFailure();
     QString errorString() const { return m_error.isEmpty() ? m_part.errorString() : m_error; }
 
 private:

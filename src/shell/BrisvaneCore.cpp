@@ -205,9 +205,10 @@ void BrisvaneCore::ensureFolder(const QString &path)
 
 bool BrisvaneCore::runBatch(const BatchRunOptions &options)
 {
-    m_words->editor.ConfirmSaveEdits();
-    m_words->list.savecheck();
-    return m_batchRun->run(options);
+    return m_batchRun->run(options, [this] {
+        m_words->editor.ConfirmSaveEdits();
+        m_words->list.savecheck();
+    });
 }
 
 void BrisvaneCore::exit()

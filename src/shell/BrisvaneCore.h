@@ -86,7 +86,8 @@ public:
     bool hasExited() const { return m_exited; }
 
     // "Do!": unsaved edits and the list's marks reach the store first, so the run reads what
-    // the user sees. True when every chosen word was done.
+    // the user sees. True when every chosen word was done without an error. Refused, with a
+    // message and nothing saved, while another run works in the application folder.
     bool runBatch(const BatchRunOptions &options);
 
     // "M": starts the library manager beside this program with its search-window argument and

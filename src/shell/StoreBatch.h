@@ -17,11 +17,23 @@ public:
     StoreBatch(const StoreBatch &) = delete;
     StoreBatch &operator=(const StoreBatch &) = delete;
 
-    void commit()
+    // False when the store could not write the batch (a full disk, say), with the store's
+    // message in `error`; nothing of the batch is kept then.
+    bool commit(QString *error = nullptr)
     {
-        if (m_active)
-            m_store.execute(QStringLiteral("COMMIT"));
+        bool committed = true;
+        if (m_active) {
+            committed = m_store.execute(QStringLiteral("COMMIT"));
+            // A failed COMMIT may leave the transaction open; what it held must not be read
+            // as stored.
+            if (!committed) {
+                if (error)
+                    *error = m_store.failureMessage();
+                m_store.execute(QStringLiteral("ROLLBACK"));
+            }
+        }
         m_active = false;
+        return committed;
     }
 
 private:

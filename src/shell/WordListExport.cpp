@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Prompt.h"
+#include "base/FileError.h"
 #include "base/ProgramState.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
@@ -52,7 +53,8 @@ bool WordListExport::exportTo(const QString &path, int *written)
         *written = 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        m_context.prompt.ask(QStringLiteral("无法写入文件：") + path + u'\n' + file.errorString(),
+        m_context.prompt.ask(QStringLiteral("无法写入文件：") + path + u'\n'
+                                 + describeFileError(file),
                              SaveTitle, PromptButtons::Ok, PromptIcon::Warning);
         return false;
     }
@@ -71,10 +73,14 @@ bool WordListExport::exportTo(const QString &path, int *written)
             // The lines go out in blocks, so that a failed write keeps what came before it.
             QString block;
             int lines = 0;
+            QString cause;
             const auto flush = [&] {
                 const QByteArray out = AnsiText::encodeContinuation(block, encoding);
                 block.clear();
-                return file.write(out) == out.size();
+                if (file.write(out) == out.size())
+                    return true;
+                cause = describeFileError(file);
+                return false;
             };
             for (; !rows->Eof() && ok; rows->MoveNext()) {
                 block += rows->text(WordColumn::word) + u'=' + rows->text(WordColumn::mean)
@@ -84,10 +90,13 @@ bool WordListExport::exportTo(const QString &path, int *written)
                     ok = flush();
             }
             if (ok)
-                ok = flush() && file.flush();
+                ok = flush();
+            if (ok && !file.flush()) {
+                cause = describeFileError(file);
+                ok = false;
+            }
             if (!ok) {
-                m_context.prompt.ask(QStringLiteral("无法写入文件：") + path + u'\n'
-                                         + file.errorString(),
+                m_context.prompt.ask(QStringLiteral("无法写入文件：") + path + u'\n' + cause,
                                      SaveTitle, PromptButtons::Ok, PromptIcon::Warning);
             } else if (written) {
                 *written = lines;

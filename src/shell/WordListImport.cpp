@@ -230,70 +230,87 @@ int WordListImport::ImportWordList(const QString &path)
     window.setImportControlsEnabled(false);
     window.setImportCaption(QStringLiteral("正在导入单词，请稍候......"));
 
-    int before = 0;
+    int before = -1; // rows in the store before the import; -1 when they could not be read
     int added = 0;
     bool limitReached = false;
     bool failed = false;
     {
         StoreBatch batch(m_context.wordStore);
-        std::unique_ptr<RecordSet> rows =
-            m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
-        failed = !rows;
-        const auto write = [&](const ImportEntry &entry) {
-            switch (writeEntry(*rows, entry)) {
-            case WriteResult::Written:
-                ++added;
-                break;
-            case WriteResult::Skipped:
-                break;
-            case WriteResult::LimitReached:
-                limitReached = true;
-                break;
-            case WriteResult::StoreFailed:
-                failed = true;
-                break;
-            }
-            window.processEvents();
-            return !limitReached && !failed && !window.stopRequested();
-        };
-
-        if (rows) {
-            before = rows->RecordCount();
-            if (gds) {
-                const int records = GdsFile::recordCount(bytes);
-                for (int i = 0; i < records; ++i) {
-                    const ImportEntry entry = GdsFile::record(bytes, i);
-                    m_context.editor.setText(EditorBox::Word, entry.word);
-                    m_context.editor.setText(EditorBox::Meaning, entry.meaning);
-                    if (entry.word.isEmpty() || entry.word == u"\r\n")
-                        continue;
-                    if (!write(entry))
-                        break;
+        {
+            std::unique_ptr<RecordSet> rows =
+                m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
+            failed = !rows;
+            const auto write = [&](const ImportEntry &entry) {
+                switch (writeEntry(*rows, entry)) {
+                case WriteResult::Written:
+                    ++added;
+                    break;
+                case WriteResult::Skipped:
+                    break;
+                case WriteResult::LimitReached:
+                    limitReached = true;
+                    break;
+                case WriteResult::StoreFailed:
+                    failed = true;
+                    break;
                 }
-            } else {
-                const QStringList lines = AnsiText::splitLines(AnsiText::decode(bytes));
-                TextEntryReader reader;
-                for (const QString &line : lines) {
-                    const std::optional<ImportEntry> entry = reader.line(line);
-                    if (entry) {
-                        if (!write(*entry))
-                            break;
-                    } else {
-                        window.processEvents();
-                        if (window.stopRequested())
+                window.processEvents();
+                return !limitReached && !failed && !window.stopRequested();
+            };
+
+            if (rows) {
+                before = rows->RecordCount();
+                if (gds) {
+                    const int records = GdsFile::recordCount(bytes);
+                    for (int i = 0; i < records; ++i) {
+                        const ImportEntry entry = GdsFile::record(bytes, i);
+                        m_context.editor.setText(EditorBox::Word, entry.word);
+                        m_context.editor.setText(EditorBox::Meaning, entry.meaning);
+                        if (entry.word.isEmpty() || entry.word == u"\r\n")
+                            continue;
+                        if (!write(entry))
                             break;
                     }
+                } else {
+                    const QStringList lines = AnsiText::splitLines(AnsiText::decode(bytes));
+                    TextEntryReader reader;
+                    for (const QString &line : lines) {
+                        const std::optional<ImportEntry> entry = reader.line(line);
+                        if (entry) {
+                            if (!write(*entry))
+                                break;
+                        } else {
+                            window.processEvents();
+                            if (window.stopRequested())
+                                break;
+                        }
+                    }
                 }
+                if (!failed && added > 0 && !rows->Update())
+                    failed = true;
             }
-            if (!failed && added > 0 && !rows->Update())
-                failed = true;
+            if (failed) {
+                // The rows written so far stay; an unsaved last row does not.
+                m_context.reportStoreError();
+                if (rows)
+                    rows->CancelUpdate();
+            }
         }
-        if (failed) {
-            // The rows written so far stay; an unsaved last row does not.
-            m_context.reportStoreError();
-            if (rows)
-                rows->CancelUpdate();
+        // The rows reach the file only here; a full disk may refuse them all.
+        QString commitError;
+        if (!batch.commit(&commitError) && !failed) {
+            failed = true;
+            m_context.reportStoreError(commitError);
         }
+    }
+    if (failed && before >= 0) {
+        // What a failed write left in the store, counted there: rows written before the
+        // failure may or may not have reached the file.
+        std::unique_ptr<RecordSet> count =
+            m_context.wordStore.openRecordSet(QStringLiteral("Select count(*) AS n from word"));
+        const int stored =
+            count && !count->Eof() ? count->Fields(QStringLiteral("n")).toInt() : before;
+        added = qBound(0, stored - before, added);
     }
 
     if (window.stopRequested())
@@ -307,7 +324,7 @@ int WordListImport::ImportWordList(const QString &path)
                 == PromptAnswer::Yes;
         window.setImportCaption(QStringLiteral("正在查找例句，请稍候......"));
         if (lookUp)
-            m_autoLookup.searchsamplea(before);
+            m_autoLookup.searchsamplea(qMax(before, 0));
     }
     window.hideImportPanel();
 

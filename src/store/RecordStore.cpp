@@ -89,7 +89,10 @@ bool RecordStore::open(const QString &filePath, const QString &password)
         m_connection->setError(StoreMessage::cannotOpen(filePath));
         return false;
     }
-    const bool readOnly = !isWritableFile(info);
+    // A file we may write in a folder we may not is read only too: writing needs the journal
+    // files beside it.
+    const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
+    const bool readOnly = !isWritableFile(info) || !folderWritable;
 
     sqlite3 *db = nullptr;
     qint64 schemaEntries = 0;
@@ -104,6 +107,8 @@ bool RecordStore::open(const QString &filePath, const QString &password)
     }
     if (rc != SQLITE_OK) {
         m_connection->fail(rc, db);
+        if ((rc & 0xff) == SQLITE_CANTOPEN && readOnly)
+            m_connection->setError(StoreMessage::readOnlyFolder(filePath));
         sqlite3_close(db);
         return false;
     }

@@ -22,6 +22,11 @@ QString cannotOpen(const QString &path)
         .arg(path);
 }
 
+QString readOnlyFolder(const QString &path)
+{
+    return QStringLiteral("程序文件夹是只读的，无法打开数据库：%1").arg(path);
+}
+
 QString alreadyExists(const QString &path)
 {
     return QStringLiteral("文件 '%1' 已存在。").arg(path);

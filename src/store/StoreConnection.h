@@ -11,6 +11,9 @@ struct sqlite3_stmt;
 namespace StoreMessage {
 QString missingFile(const QString &path);
 QString notAStore(const QString &path);
+// The store could not be opened, and the folder that holds it (or the file) may not be written:
+// a store in WAL mode needs to make its -shm file beside it.
+QString readOnlyFolder(const QString &path);
 QString cannotOpen(const QString &path);
 QString alreadyExists(const QString &path);
 QString cannotCreate(const QString &path);
