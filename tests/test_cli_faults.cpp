@@ -238,18 +238,20 @@ private Q_SLOTS:
     // the next run takes the lock over and succeeds.
     void killedRunIsTakenOver()
     {
-        constexpr int Words = 40;
+        // Enough words that the run is still busy when the test has read its third line.
+        constexpr int Words = 200;
         QVERIFY(setSpokenWords(Words));
         QProcess run;
         run.setProcessEnvironment(m_cli.environment());
         run.start(m_cli.cli, { u"run"_s, u"--merge"_s, u"1"_s, u"--output"_s, output() });
         QVERIFY(run.waitForStarted());
+        const QByteArray thirdLine = "3/" + QByteArray::number(Words) + ' ';
         QByteArray progress;
-        while (!progress.contains("3/40 ") && run.state() == QProcess::Running) {
+        while (!progress.contains(thirdLine) && run.state() == QProcess::Running) {
             run.waitForReadyRead(1000);
             progress += run.readAllStandardError();
         }
-        QVERIFY2(progress.contains("3/40 "), progress.constData());
+        QVERIFY2(progress.contains(thirdLine), progress.constData());
         run.kill();
         QVERIFY(run.waitForFinished());
         QCOMPARE(run.exitStatus(), QProcess::CrashExit);
