@@ -3,10 +3,15 @@
 // Black-box runs of the built programs: a temporary application folder and a temporary settings
 // folder, and a way to run a program with them.
 
+#include "base/WavHeader.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cmath>
 
 class ProgramFixture
 {
@@ -70,6 +75,24 @@ public:
     {
         cli = layOutWith(setupProgram, cliProgram);
         return QFileInfo::exists(cli);
+    }
+
+    // Short tones in the letter folder stand in for the spoken letters.
+    bool writeToneLetters() const
+    {
+        QByteArray data(1600 * 2, '\0');
+        for (int i = 0; i < 1600; ++i)
+            qToLittleEndian<qint16>(qint16(5000 * std::sin(i * 0.2)), data.data() + 2 * i);
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            for (const char *suffix : { "1.wav", "2.wav" }) {
+                QFile clip(app.filePath(QStringLiteral("letter/") + QChar(letter)
+                    + QLatin1String(suffix)));
+                if (!clip.open(QIODevice::WriteOnly)
+                    || clip.write(WavHeader::clip(quint32(data.size())).toBytes() + data) < 0)
+                    return false;
+            }
+        }
+        return true;
     }
 
     using ProgramFixture::run;

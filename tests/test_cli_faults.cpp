@@ -19,7 +19,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <cmath>
 
@@ -132,17 +131,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_cli.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM)));
-        // Short tones stand in for the spoken letters.
-        QByteArray data(1600 * 2, '\0');
-        for (int i = 0; i < 1600; ++i)
-            qToLittleEndian<qint16>(qint16(5000 * std::sin(i * 0.2)), data.data() + 2 * i);
-        for (char letter = 'a'; letter <= 'z'; ++letter) {
-            for (const char *suffix : { "1.wav", "2.wav" }) {
-                QFile clip(m_app.filePath(u"letter/"_s + QChar(letter) + QLatin1String(suffix)));
-                QVERIFY(clip.open(QIODevice::WriteOnly));
-                clip.write(WavHeader::clip(quint32(data.size())).toBytes() + data);
-            }
-        }
+        QVERIFY(m_cli.writeToneLetters());
     }
 
     void init() { QDir(output()).removeRecursively(); }

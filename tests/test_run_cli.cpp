@@ -1,7 +1,5 @@
 // brisvane-cli run, on a laid-out application folder holding the demo word list.
 
-#include "base/WavHeader.h"
-
 #include "ProgramFixture.h"
 
 #include <QDir>
@@ -9,9 +7,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -26,17 +21,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_cli.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM)));
-        // Short tones stand in for the spoken letters.
-        QByteArray data(1600 * 2, '\0');
-        for (int i = 0; i < 1600; ++i)
-            qToLittleEndian<qint16>(qint16(5000 * std::sin(i * 0.2)), data.data() + 2 * i);
-        for (char letter = 'a'; letter <= 'z'; ++letter) {
-            for (const char *suffix : {"1.wav", "2.wav"}) {
-                QFile clip(m_app.filePath(u"letter/"_s + QChar(letter) + QLatin1String(suffix)));
-                QVERIFY(clip.open(QIODevice::WriteOnly));
-                clip.write(WavHeader::clip(quint32(data.size())).toBytes() + data);
-            }
-        }
+        QVERIFY(m_cli.writeToneLetters());
         QString output;
         QCOMPARE(m_cli.run({u"import"_s, QStringLiteral(DEMO_WORDS)}, &output), 0);
         QVERIFY2(output.contains(u"imported 36 words"_s), qPrintable(output));
