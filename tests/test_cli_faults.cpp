@@ -374,6 +374,44 @@ private Q_SLOTS:
         QCOMPARE(m_cli.run(cli, { u"list"_s }, &out), 0);
         QCOMPARE(int(out.count(u'\n')), before + imported.captured(1).toInt());
     }
+
+    // An import killed part-way leaves a store every command can open, holding all of the
+    // import's rows or none; importing the list again succeeds.
+    void killedImportLeavesAReadableStore()
+    {
+        QVERIFY(setWords({}));
+        // Long meanings make the import long enough for the kill to land in the middle of it.
+        constexpr int Words = 3500;
+        const QString meaning = u"一个很长的词意。"_s.repeated(250);
+        QString words;
+        for (int i = 0; i < Words; ++i)
+            words += u"killed%1=%2\r\n"_s.arg(i).arg(meaning);
+        const QString list = m_app.filePath(u"killed.txt"_s);
+        QVERIFY(AnsiText::writeText(list, words));
+
+        QProcess import;
+        import.setProcessEnvironment(m_cli.environment());
+        import.start(m_cli.cli, { u"import"_s, list });
+        QVERIFY(import.waitForStarted());
+        // Its first line comes just before the rows are written.
+        QVERIFY(import.waitForReadyRead(30000));
+        import.kill();
+        QVERIFY(import.waitForFinished());
+
+        // The rows of one import are stored together or not at all.
+        QString out, errors;
+        QCOMPARE(m_cli.run({ u"list"_s }, &out, &errors), 0);
+        const QStringList rows = out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(rows.isEmpty() || rows.size() == Words, qPrintable(QString::number(rows.size())));
+        for (const QString &row : rows)
+            QVERIFY2(row.contains(meaning), qPrintable(row.left(80)));
+
+        QCOMPARE(m_cli.run({ u"import"_s, list }, &out, &errors), 0);
+        QVERIFY2(out.startsWith(
+                     u"imported %1 words, %2 in the list"_s.arg(Words).arg(rows.size() + Words)),
+            qPrintable(out + errors));
+        QVERIFY(setWords({}));
+    }
 };
 
 QTEST_GUILESS_MAIN(CliFaultsTest)
