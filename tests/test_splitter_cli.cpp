@@ -197,6 +197,61 @@ private Q_SLOTS:
         QCOMPARE(readExistingFile(path + u".bak"_s), input);
     }
 
+    // Morvane killed in the middle of a folder: every file is either split completely or still
+    // whole in its backup (never half-written under its name), and a second run succeeds.
+    void killedRunLosesNoFile()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir config;
+        QVERIFY(dir.isValid() && config.isValid());
+        const QDir folder(dir.path());
+        constexpr int Files = 200;
+        QByteArray original;
+        for (int i = 0; i < 1500; ++i)
+            original += "[" + QByteArray::number(i / 60).rightJustified(2, '0') + ':'
+                + QByteArray::number(i % 60).rightJustified(2, '0')
+                + ".00]A rather long line that is split into pieces.\r\n";
+        // What a complete split of such a file holds.
+        QTemporaryDir reference;
+        writeFile(reference.filePath(u"f.lrc"_s), original);
+        QCOMPARE(morvane({u"--chars"_s, u"10"_s, reference.path()}, config.path()).exitCode, 0);
+        const QByteArray split = readExistingFile(reference.filePath(u"f.lrc"_s));
+        QVERIFY(split != original);
+        for (int i = 0; i < Files; ++i)
+            writeFile(folder.filePath(u"f%1.lrc"_s.arg(i, 3, 10, QChar(u'0'))), original);
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(MORVANE_PROGRAM), {u"--chars"_s, u"10"_s, dir.path()});
+        QVERIFY(process.waitForStarted());
+        QByteArray output;
+        while (output.count('\n') < 5 && process.state() == QProcess::Running) {
+            process.waitForReadyRead(1000);
+            output += process.readAllStandardOutput();
+        }
+        process.kill();
+        QVERIFY(process.waitForFinished());
+
+        int untouched = 0;
+        for (int i = 0; i < Files; ++i) {
+            const QString name = folder.filePath(u"f%1.lrc"_s.arg(i, 3, 10, QChar(u'0')));
+            untouched += QFile::exists(name + u".bak"_s) ? 0 : 1;
+            if (QFile::exists(name + u".bak"_s)) {
+                QCOMPARE(readExistingFile(name + u".bak"_s), original);
+                if (QFile::exists(name))
+                    QVERIFY2(readExistingFile(name) == split, qPrintable(name));
+            } else {
+                QCOMPARE(readExistingFile(name), original);
+            }
+        }
+        // The kill came in the middle of the folder.
+        QVERIFY(untouched > 0 && untouched < Files);
+        const Run again = morvane({u"--chars"_s, u"10"_s, dir.path()}, config.path());
+        QCOMPARE(again.exitCode, 0);
+    }
+
     void emptyFolderPrintsNothing()
     {
         QTemporaryDir dir;
