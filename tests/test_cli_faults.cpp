@@ -375,6 +375,58 @@ private Q_SLOTS:
         QCOMPARE(int(out.count(u'\n')), before + imported.captured(1).toInt());
     }
 
+    // A wrong command line is refused with the usage or the bad option, status 2, and changes
+    // nothing.
+    void wrongCommandLinesChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no command") << QStringList() << u"usage: brisvane-cli"_s;
+        QTest::newRow("unknown command") << QStringList { u"frobnicate"_s } << u"usage: "_s;
+        QTest::newRow("import without a file") << QStringList { u"import"_s } << u"usage: "_s;
+        QTest::newRow("merge of 0")
+            << QStringList { u"run"_s, u"--merge"_s, u"0"_s } << u"bad option --merge 0"_s;
+        QTest::newRow("rate not offered")
+            << QStringList { u"run"_s, u"--rate"_s, u"33"_s } << u"bad option --rate 33"_s;
+        QTest::newRow("unknown selection")
+            << QStringList { u"run"_s, u"--select"_s, u"some"_s } << u"bad option --select"_s;
+        QTest::newRow("option without value")
+            << QStringList { u"run"_s, u"--output"_s } << u"missing value after --output"_s;
+    }
+    void wrongCommandLinesChangeNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QVERIFY(setSpokenWords(2));
+        QString before, out, errors;
+        QCOMPARE(m_cli.run({ u"list"_s }, &before), 0);
+        QCOMPARE(m_cli.run(arguments, &out, &errors), 2);
+        QVERIFY2(errors.contains(said), qPrintable(errors));
+        QVERIFY(out.isEmpty());
+        QCOMPARE(m_cli.run({ u"list"_s }, &out), 0);
+        QCOMPARE(out, before);
+        QVERIFY(QDir(m_app.filePath(u"output"_s)).isEmpty());
+    }
+
+    // Stored settings the program cannot use are read by their rules (defaults, nearest
+    // choice), so a run still does its work.
+    void unusableSettingsStillRun()
+    {
+        QVERIFY(setSpokenWords(2));
+        const QString settings = m_cli.config.filePath(u"Veskel/Tarnwick.conf"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Mp3Rate=99\nMergeNum=abc\nSequence=9\nWordTimes=-3\nLetterSpaceTime=x\n"
+                   "VOICE1=No Such Voice\nVOICEC=\n\x01\x02\xff=\xfe\n");
+        file.close();
+        QString out, errors;
+        QCOMPARE(m_cli.run({ u"run"_s, u"--output"_s, output() }, &out, &errors), 0);
+        QVERIFY2(out.contains(u"\nfinished: "_s), qPrintable(out + errors));
+        QVERIFY(!QDir(output()).entryList({ u"*.mp3"_s }).isEmpty());
+        QVERIFY(QFile::remove(settings));
+    }
+
     // An import killed part-way leaves a store every command can open, holding all of the
     // import's rows or none; importing the list again succeeds.
     void killedImportLeavesAReadableStore()

@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 QTextStream &out()
@@ -286,7 +288,6 @@ int runBatch(const WorkFolders &folders, const QStringList &args)
     BatchRunOptions options;
     options.outputFolder = folders.output();
     const QStringList selections = {u"all"_qs, u"marked"_qs, u"unmarked"_qs};
-    const QList<int> rates = {16, 24, 32, 40, 48, 56, 64, 96, 128};
     for (qsizetype i = 0; i < args.size(); i += 2) {
         const QString flag = args.at(i);
         const QString value = args.value(i + 1);
@@ -302,7 +303,8 @@ int runBatch(const WorkFolders &folders, const QStringList &args)
             options.mergeCount = n;
         } else if (flag == u"--select" && selections.contains(value)) {
             options.wordSelect = int(selections.indexOf(value)) + 1;
-        } else if (flag == u"--rate" && number && rates.contains(n)) {
+        } else if (flag == u"--rate" && number
+                   && std::find(Mp3Bitrates.begin(), Mp3Bitrates.end(), n) != Mp3Bitrates.end()) {
             options.kilobitsPerSecond = n;
         } else {
             err() << "bad option " << flag << " " << value << "\n";
