@@ -45,6 +45,8 @@ private Q_SLOTS:
         writeFile(path, file);
         const std::optional<QString> value = VoiceIndex::lookup(path, section, key);
         QCOMPARE(value.value_or(u"-"_qs), found);
+        // The bytes already in memory read the same.
+        QCOMPARE(VoiceIndex::lookupIn(file, section, key).value_or(u"-"_qs), found);
     }
 
     void missingIndexFindsNothing()
