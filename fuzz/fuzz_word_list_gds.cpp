@@ -8,7 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const int records = GdsFile::recordCount(bytes);
     FUZZ_CHECK(records >= 0);
-    FUZZ_CHECK(qint64(GdsFile::HeaderSize) + qint64(records) * GdsFile::RecordSize <= bytes.size());
+    // Only whole records after the header count.
+    FUZZ_CHECK(records == 0
+        || qint64(GdsFile::HeaderSize) + qint64(records) * GdsFile::RecordSize <= bytes.size());
     for (int i = 0; i < records; ++i) {
         const ImportEntry entry = GdsFile::record(bytes, i);
         // A field of n bytes never decodes to more than n UTF-16 units.
