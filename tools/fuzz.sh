@@ -3,7 +3,8 @@
 # each for SECONDS (default 60), one after another, on a copy of its seed corpus fuzz/corpus/NAME.
 # Usage: tools/fuzz.sh [SECONDS] [TARGET...]   (all targets when none is named)
 # Prints per target the executions done and whether it found anything; an input that crashed,
-# broke a check, leaked or hung is kept in <build>/findings/NAME/, and the script exits 1.
+# broke a check, leaked or hung is kept in <build>/findings/NAME/ (until that target's next run),
+# and the script exits 1.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-fuzz}"
@@ -28,6 +29,10 @@ else
 fi
 
 export LC_ALL=C.UTF-8
+# The targets that go through files write one per run: memory-backed, so that syncs cost nothing.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -38,6 +43,7 @@ for name in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   findings="$build/findings/$name"
   log="$build/logs/$name.log"
+  rm -rf "$findings"
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
   if [ -d "$root/fuzz/corpus/$name" ]; then
     cp -n "$root/fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null || true
