@@ -6,6 +6,8 @@ QString LrcTimeTag::format(double seconds)
 {
     if (!(seconds > 0.0))
         seconds = 0.0;
+    if (seconds > MaxSeconds)
+        seconds = MaxSeconds;
     const double minutes = std::trunc(seconds / 60.0);
     const double rest = seconds - 60.0 * minutes;
     const double wholeSeconds = std::trunc(rest);
