@@ -51,6 +51,8 @@ private Q_SLOTS:
         QCOMPARE(AnsiText::decode(bytes, &found), text);
         QCOMPARE(found, encoding);
         QCOMPARE(AnsiText::encode(text, encoding), bytes);
+        // Bytes from after the start of such a file (no mark) lose nothing.
+        QCOMPARE(AnsiText::decode(AnsiText::encodeContinuation(text, encoding), encoding), text);
     }
 
     void splitsAnyLineEnd_data()

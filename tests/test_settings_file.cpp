@@ -79,6 +79,10 @@ private Q_SLOTS:
         QVERIFY(key->write(u"MEANCNSPACETIME"_qs, u"2.5"_qs));
         QCOMPARE(key->read(u"MeancnSpaceTime"_qs), std::optional<QString>(u"2.5"_qs));
         QCOMPARE(readFile(key->filePath()), QByteArray("MeancnSpacetime=2.5\n"));
+        // Blanks around a name do not count when reading any more than when writing.
+        QVERIFY(key->write(u" Speed\n"_qs, u"4"_qs));
+        QCOMPARE(key->read(u"\tSpeed\n"_qs), std::optional<QString>(u"4"_qs));
+        QCOMPARE(key->read(u"speed"_qs), std::optional<QString>(u"4"_qs));
     }
 
     void garbageLinesAreSkippedAndKept()

@@ -99,6 +99,10 @@ private Q_SLOTS:
         QTest::newRow("just below a minute") << 59.999 << u"[00:59.99]"_s;
         QTest::newRow("zero") << 0.0 << u"[00:00.00]"_s;
         QTest::newRow("negative") << -3.0 << u"[00:00.00]"_s;
+        QTest::newRow("not a number") << std::nan("") << u"[00:00.00]"_s;
+        // A tag such as [00:0777777777777777777777] reads as 8e20 seconds.
+        QTest::newRow("beyond any clock") << 7.77e20 << u"[999999:59.99]"_s;
+        QTest::newRow("infinity") << HUGE_VAL << u"[999999:59.99]"_s;
     }
 
     void timeTagCutsHundredths()

@@ -32,6 +32,9 @@ private Q_SLOTS:
         QTest::newRow("second section of a name") << index << u"word"_qs << u"plum"_qs << u"-"_qs;
         QTest::newRow("line feeds only") << QByteArray("[word]\nkiwi=k.wav\n") << u"word"_qs
                                          << u"kiwi"_qs << u"k.wav"_qs;
+        QTest::newRow("utf-8 with byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[word]\r\nkiwi=\xE5\xBD\x95.wav\r\n") << u"word"_qs
+            << u"kiwi"_qs << u"录.wav"_qs;
         QTest::newRow("long value cut") << "[word]\r\nlong=" + QByteArray(600, 'x') + "\r\n"
                                         << u"word"_qs << u"long"_qs << QString(510, u'x');
     }
@@ -45,6 +48,8 @@ private Q_SLOTS:
         writeFile(path, file);
         const std::optional<QString> value = VoiceIndex::lookup(path, section, key);
         QCOMPARE(value.value_or(u"-"_qs), found);
+        // The bytes already in memory read the same.
+        QCOMPARE(VoiceIndex::lookupIn(file, section, key).value_or(u"-"_qs), found);
     }
 
     void missingIndexFindsNothing()

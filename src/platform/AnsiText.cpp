@@ -34,19 +34,20 @@ Encoding detect(QByteArrayView bytes)
 
 namespace {
 
-qsizetype bomSize(Encoding encoding)
+QByteArrayView bomOf(Encoding encoding)
 {
     switch (encoding) {
     case Encoding::Utf8WithBom:
-        return 3;
+        return "\xEF\xBB\xBF";
     case Encoding::Utf16LeWithBom:
+        return "\xFF\xFE";
     case Encoding::Utf16BeWithBom:
-        return 2;
+        return "\xFE\xFF";
     case Encoding::Gb18030:
     case Encoding::Utf8:
         break;
     }
-    return 0;
+    return {};
 }
 
 QStringDecoder decoderFor(Encoding encoding)
@@ -72,7 +73,9 @@ QStringDecoder decoderFor(Encoding encoding)
 
 QString decode(QByteArrayView bytes, Encoding encoding)
 {
-    const qsizetype skip = bytes.size() >= bomSize(encoding) ? bomSize(encoding) : 0;
+    // Only a mark that is there is skipped: a line from the middle of such a file has none.
+    const QByteArrayView bom = bomOf(encoding);
+    const qsizetype skip = bytes.startsWith(bom) ? bom.size() : 0;
     QStringDecoder decoder = decoderFor(encoding);
     return decoder.decode(bytes.sliced(skip));
 }

@@ -125,9 +125,11 @@ std::optional<QString> IniSettingsFile::read(const QString &name) const
     const std::optional<QStringList> lines = readLines(m_filePath);
     if (!lines)
         return std::nullopt;
+    // Blanks around the name do not count, as write() and the file's own lines have them trimmed.
+    const QStringView wanted = QStringView(name).trimmed();
     for (const QString &line : *lines) {
         const QStringView lineNameView = lineName(line);
-        if (!lineNameView.isEmpty() && lineNameView.compare(name, Qt::CaseInsensitive) == 0)
+        if (!lineNameView.isEmpty() && lineNameView.compare(wanted, Qt::CaseInsensitive) == 0)
             return unescaped(lineValue(line));
     }
     return std::nullopt;

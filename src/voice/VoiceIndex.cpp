@@ -173,6 +173,18 @@ bool holdsLineBreak(const QString &text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
+std::optional<QString> valueOf(const Entries &entries, const QString &section,
+                               const QString &key)
+{
+    const auto sectionEntries = entries.constFind(section.trimmed().toLower());
+    if (sectionEntries == entries.cend())
+        return std::nullopt;
+    const QString value = sectionEntries->value(key.trimmed().toLower());
+    if (value.isEmpty())
+        return std::nullopt;
+    return value.left(MaxValueLength);
+}
+
 } // namespace
 
 std::optional<QString> lookup(const QString &indexPath, const QString &section,
@@ -183,13 +195,15 @@ std::optional<QString> lookup(const QString &indexPath, const QString &section,
     const Entries *entries = entriesOf(indexPath);
     if (entries == nullptr)
         return std::nullopt;
-    const auto sectionEntries = entries->constFind(section.trimmed().toLower());
-    if (sectionEntries == entries->cend())
+    return valueOf(*entries, section, key);
+}
+
+std::optional<QString> lookupIn(const QByteArray &indexFile, const QString &section,
+                                const QString &key)
+{
+    if (key.trimmed().isEmpty())
         return std::nullopt;
-    const QString value = sectionEntries->value(key.trimmed().toLower());
-    if (value.isEmpty())
-        return std::nullopt;
-    return value.left(MaxValueLength);
+    return valueOf(parse(RawFile::split(indexFile)), section, key);
 }
 
 bool add(const QString &indexPath, const QString &section, const QString &key,

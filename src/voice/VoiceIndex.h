@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,10 @@ constexpr int MaxValueLength = 510;
 // empty or names no file, or the section, the key or the value is missing. Never an error.
 std::optional<QString> lookup(const QString &indexPath, const QString &section,
                               const QString &key);
+
+// The same lookup in the bytes of an index file that are already in memory.
+std::optional<QString> lookupIn(const QByteArray &indexFile, const QString &section,
+                                const QString &key);
 
 // Writes key=value into the section: an existing entry of the key is changed in place, a
 // missing section or file is created, every other line stays as it was. False when the file
