@@ -33,7 +33,9 @@ constexpr quint16 ExtensibleFormat = 0xFFFE;
 WavHeader WavHeader::fromBytes(QByteArrayView bytes)
 {
     char raw[Size] = {};
-    std::memcpy(raw, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), Size)));
+    // An empty view may hold no pointer at all, which memcpy must not be given.
+    if (!bytes.isEmpty())
+        std::memcpy(raw, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), Size)));
     WavHeader h;
     std::memcpy(h.chunkTag.data(), raw, 4);
     h.riffSize = readLittle<quint32>(raw + 4);
