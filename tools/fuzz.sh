@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets of fuzz/ with clang into build-fuzz (BUILD_DIR overrides) and runs
 # each for SECONDS (default 60), one after another, on a copy of its seed corpus fuzz/corpus/NAME.
 # Usage: tools/fuzz.sh [SECONDS] [TARGET...]   (all targets when none is named)
+# FUZZ_MAX_RUNS=N ends a target earlier, after N executions.
 # Prints per target the executions done and whether it found anything; an input that crashed,
 # broke a check, leaked or hung is kept in <build>/findings/NAME/ (until that target's next run),
 # and the script exits 1.
@@ -50,7 +51,7 @@ for name in "${targets[@]}"; do
   fi
   start=$(date +%s)
   status=0
-  nice -n 10 "$build/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  nice -n 10 "$build/fuzz/$name" -max_total_time="$seconds" -runs="${FUZZ_MAX_RUNS:--1}" -timeout=20 -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1 || status=$?
   elapsed=$(( $(date +%s) - start ))
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
