@@ -85,6 +85,12 @@ constexpr std::array catalogue{
     SettingEntry{S::KeyWordMatch,   "KeyWordMatch",   F::Switch,    "0",  W::OnChange,  G::Chooser, R::Switch},
     SettingEntry{S::PhraseAutoFuzzy, "PhraseAutoFuzzy", F::Switch,  "1",  W::OnChange,  G::Chooser, R::Switch},
 
+    // Output extras, read with the voice settings. LrcEncoding is "GBK" or "UTF-8" (any other
+    // text counts as "GBK").
+    SettingEntry{S::Mp3Tags,        "Mp3Tags",        F::Switch,    "1",  W::OnChange,  G::Voice, R::Switch},
+    SettingEntry{S::MatchLoudness,  "MatchLoudness",  F::Switch,    "1",  W::OnChange,  G::Voice, R::Switch},
+    SettingEntry{S::LrcEncoding,    "LrcEncoding",    F::Text,      "GBK", W::OnChange, G::Voice, R::AsStored},
+
     SettingEntry{S::StorePassword,  "StorePassword",  F::Text,      "Rq7vLm2pXz9tBn4wKc6s",
                  W::Never, G::Internal, R::AsStored},
 };
