@@ -1,117 +1,8 @@
-#include "AudioFixture.h"
-
-#include "audio/BatchRun.h"
-#include "base/MemoryAidLookup.h"
-#include "platform/AnsiText.h"
-#include "base/WordRecord.h"
-#include "store/RecordStore.h"
+#include "BatchFixture.h"
 
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <cmath>
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-// A short tone: something the encoder has to work on.
-QByteArray tone(int sampleCount)
-{
-    QByteArray data(sampleCount * 2, '\0');
-    for (int i = 0; i < sampleCount; ++i)
-        qToLittleEndian<qint16>(qint16(8000 * std::sin(i * 2 * M_PI * 440 / 16000)),
-                                data.data() + 2 * i);
-    return data;
-}
-
-QString numbered(int i)
-{
-    return u"w%1"_s.arg(i, 2, 10, QLatin1Char('0'));
-}
-
-// Seconds of an LRC time tag "[mm:ss.xx]".
-double tagSeconds(const QString &tag)
-{
-    const QString inner = tag.mid(1, tag.size() - 2);
-    return inner.section(u':', 0, 0).toDouble() * 60 + inner.section(u':', 1).toDouble();
-}
-
-QStringList lrcLines(const QString &path)
-{
-    QStringList lines;
-    AnsiText::readLines(path, &lines);
-    return lines;
-}
-
-} // namespace
-
-class BatchFixture : public AudioFixture
-{
-public:
-    BatchFixture()
-    {
-        const QString password = settings->text(Setting::StorePassword);
-        QString error;
-        QVERIFY2(RecordStore::create(folders.wordStore(), password, StoreKind::Word, &error),
-                 qPrintable(error));
-        QVERIFY(wordStore.open(folders.wordStore(), password));
-        QVERIFY2(RecordStore::create(folders.memoryAidStore(), password, StoreKind::MemAid, &error),
-                 qPrintable(error));
-        QVERIFY(memoryAidStore.open(folders.memoryAidStore(), password));
-        state.MemAidAvailable = true;
-        // As after start-up: the user's edits count.
-        state.TrackEdits = true;
-        // Every markup starts with a rate tag: one clip of a quarter second for all of them.
-        FakeSpeechEngine::Clip clip{u"<rate"_s, u"x"_s, tone(4000)};
-        speech.clips.append(clip);
-        run = std::make_unique<BatchRun>(*context, wordStore, memoryAids);
-    }
-
-    void addWord(const QString &word, int selected = 1, int matchclass = 0, double sort = 0,
-                 const QString &mean = u"n. 意思"_s)
-    {
-        QVERIFY2(wordStore.execute(u"INSERT INTO word (word, mean, sample, selected, matchclass, "
-                                   u"sort) VALUES (?,?,?,?,?,?)"_s,
-                                   {word, mean, QString(), selected, matchclass, sort}),
-                 qPrintable(wordStore.errorMessage()));
-    }
-    void addWords(int count, int selected = 1)
-    {
-        for (int i = 1; i <= count; ++i)
-            addWord(numbered(i), selected);
-    }
-
-    BatchRunOptions options(int mergeCount) const
-    {
-        BatchRunOptions result;
-        result.outputFolder = folders.output();
-        result.mergeCount = mergeCount;
-        return result;
-    }
-
-    QStringList outputNames() const
-    {
-        return QDir(folders.output()).entryList(QDir::Files, QDir::Name);
-    }
-    QStringList tmpNames() const
-    {
-        return QDir(folders.tmp()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-    QStringList fileNames() const
-    {
-        QStringList names;
-        for (const BatchFile &file : run->files())
-            names << QFileInfo(file.mp3).completeBaseName();
-        return names;
-    }
-
-    RecordStore wordStore;
-    RecordStore memoryAidStore;
-    MemoryAidLookup memoryAids{memoryAidStore};
-    std::unique_ptr<BatchRun> run;
-};
 
 class BatchRunTest : public QObject
 {
@@ -365,7 +256,8 @@ private Q_SLOTS:
     }
 
     // An MP3 that cannot be written is an error of the run, titled with its step; no LRC is
-    // written for it, and the words waiting for their batch leave no files behind.
+    // written for it. A batch the encoders took while the failing one was encoded is either
+    // complete with its LRC file or absent, and nothing is left in tmp/.
     void mp3ThatCannotBeWritten()
     {
         BatchFixture f;
@@ -375,7 +267,12 @@ private Q_SLOTS:
         QCOMPARE(f.prompt.records().size(), 1);
         QCOMPARE(f.prompt.last()->title, u"Error in Doing"_s);
         QVERIFY(f.prompt.last()->text.endsWith(u" - Mp3Encoder"_s));
-        QCOMPARE(f.outputNames(), (QStringList{u"w01_w02.lrc"_s, u"w01_w02.mp3"_s}));
+        QCOMPARE(f.run->failedFiles(), 1);
+        QStringList names = f.outputNames();
+        names.removeAll(u"w05.lrc"_s);
+        names.removeAll(u"w05.mp3"_s);
+        QCOMPARE(names, (QStringList{u"w01_w02.lrc"_s, u"w01_w02.mp3"_s}));
+        QCOMPARE(f.outputNames().contains(u"w05.lrc"_s), f.outputNames().contains(u"w05.mp3"_s));
         QCOMPARE(f.tmpNames(), QStringList{u"~word2.~tmp"_s});
         QCOMPARE(f.display.running, (QList<bool>{true, false}));
         QVERIFY(f.state.TrackEdits);

@@ -138,7 +138,8 @@ private Q_SLOTS:
                                             "[00:01.00]\r\n"));
 
         QString error;
-        QVERIFY(!LrcWriter::writeFile(dir.filePath(u"missing/x.lrc"_s), u"a"_s, &error));
+        QVERIFY(!LrcWriter::writeFile(dir.filePath(u"missing/x.lrc"_s), u"a"_s,
+                                      LrcWriter::Encoding::Gbk, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(u"missing/x.lrc"_s)));
     }

@@ -2,7 +2,7 @@
 
 #include "audio/BatchRunDisplay.h"
 #include "audio/LrcWriter.h"
-#include "audio/Mp3Encoder.h"
+#include "audio/Mp3Tags.h"
 #include "audio/WavClips.h"
 #include "platform/Prompt.h"
 #include "base/MemoryAidLookup.h"
@@ -23,7 +23,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <future>
+#include <algorithm>
 
 namespace {
 
@@ -119,53 +119,102 @@ bool BatchRun::stopping() const
     return m_context.display.stopRequested();
 }
 
+QByteArray BatchRun::mp3Tag(const QString &mp3, const QString &lrcText) const
+{
+    if (!m_mp3Tags)
+        return {};
+    Mp3TagText text;
+    text.title = QFileInfo(mp3).completeBaseName();
+    text.album = QFileInfo(m_outputFolder).fileName();
+    text.artist = Program;
+    text.lyrics = lrcText;
+    text.lines = Mp3Tags::timedLines(lrcText);
+    return Mp3Tags::render(text);
+}
+
 void BatchRun::startEncoding(const QString &wav, const QString &name, QString lrcText, int words,
                              bool lastBatch)
 {
-    finishEncoding();
-    // The encoder works on its own thread while the next words are built; the MP3 gets its name
-    // only when it is complete, and its LRC file is written after it.
-    auto error = std::make_shared<QString>();
+    // The words go on only while the encoders keep up: at most a few batch files wait.
+    collectEncoded();
+    while (!m_encoders->hasRoom()) {
+        m_encoders->waitForResult(std::chrono::milliseconds(15));
+        m_context.display.processEvents();
+        collectEncoded();
+    }
     const QString mp3 = name + QStringLiteral(".mp3");
-    const int rate = m_kilobitsPerSecond;
-    m_encoding.done = std::async(std::launch::async, [wav, mp3, rate, error] {
-        return Mp3Encoder::encode(wav, mp3, rate, AudioDecoder::Kind::Wav, error.get());
-    });
-    m_encoding.error = error;
-    m_encoding.wav = wav;
-    m_encoding.file = {mp3, name + QStringLiteral(".lrc"), words, lastBatch};
-    m_encoding.lrcText = std::move(lrcText);
+    const int batch = m_batches - 1;
+    m_encoders->submit({batch, wav, mp3, m_kilobitsPerSecond, mp3Tag(mp3, lrcText)});
+    m_encoding[batch] = {wav, {mp3, name + QStringLiteral(".lrc"), words, lastBatch},
+                         std::move(lrcText)};
+}
+
+void BatchRun::collectEncoded()
+{
+    if (!m_encoders)
+        return;
+    std::optional<AudioStepError> failure;
+    for (EncoderPool::Result &result : m_encoders->takeFinished()) {
+        const auto found = m_encoding.find(result.index);
+        if (found == m_encoding.end())
+            continue;
+        const Encoding encoding = std::move(found->second);
+        m_encoding.erase(found);
+        QFile::remove(encoding.wav);
+        if (!result.encoded) {
+            ++m_failedFiles;
+            if (!failure)
+                failure = AudioStepError{result.error, QStringLiteral("Mp3Encoder")};
+            continue;
+        }
+        m_context.display.setWordProgress(100);
+        QString error;
+        if (!LrcWriter::writeFile(encoding.file.lrc, encoding.lrcText, m_lrcEncoding, &error)) {
+            ++m_failedFiles;
+            if (!failure)
+                failure = AudioStepError{
+                    QStringLiteral("无法写入文件 %1（%2）").arg(encoding.file.lrc, error), Program};
+            continue;
+        }
+        // The files stay in the order of their words, whichever encoder finished first.
+        const auto place = std::upper_bound(m_fileBatches.begin(), m_fileBatches.end(),
+                                            result.index);
+        const qsizetype at = place - m_fileBatches.begin();
+        m_fileBatches.insert(at, result.index);
+        m_files.insert(at, encoding.file);
+    }
+    if (failure)
+        throw *failure;
 }
 
 void BatchRun::finishEncoding()
 {
-    if (!m_encoding.done.valid())
+    if (!m_encoders)
         return;
-    while (m_encoding.done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+    while (m_encoders->outstanding() > 0) {
+        m_encoders->waitForResult(std::chrono::milliseconds(15));
         m_context.display.processEvents();
-    const bool encoded = m_encoding.done.get();
-    QFile::remove(m_encoding.wav);
-    if (!encoded) {
-        ++m_failedFiles;
-        throw AudioStepError{*m_encoding.error, QStringLiteral("Mp3Encoder")};
+        collectEncoded();
     }
-    m_context.display.setWordProgress(100);
-    QString error;
-    if (!LrcWriter::writeFile(m_encoding.file.lrc, m_encoding.lrcText, &error)) {
-        ++m_failedFiles;
-        throw AudioStepError{QStringLiteral("无法写入文件 %1（%2）").arg(m_encoding.file.lrc, error),
-                             Program};
-    }
-    m_files.append(m_encoding.file);
 }
 
 void BatchRun::abandonEncoding()
 {
-    if (!m_encoding.done.valid())
+    if (!m_encoders)
         return;
-    m_encoding.done.wait();
-    m_encoding.done = {};
-    QFile::remove(m_encoding.wav);
+    for (const EncoderPool::Job &job : m_encoders->dropWaiting()) {
+        QFile::remove(job.wav);
+        m_encoding.erase(job.index);
+    }
+    while (m_encoders->outstanding() > 0) {
+        m_encoders->waitForResult(std::chrono::milliseconds(15));
+        try {
+            collectEncoded();
+        } catch (const AudioStepError &) {
+            // Counted; the run already ends with a message of its own or for the program's end.
+        }
+    }
+    m_encoding.clear();
 }
 
 QString BatchRun::lrcText(std::span<const WordWork> entries) const
@@ -185,6 +234,7 @@ void BatchRun::writeOneWordFile(WordWork &entry, bool lastBatch)
     }
     if (!lastBatch)
         m_context.display.setWordProgress(90);
+    ++m_batches;
     startEncoding(wav, m_outputFolder + u'/' + WordWork::fileNameStem({entry.word}),
                   lrcText(std::span(&entry, 1)), 1, lastBatch);
 }
@@ -194,9 +244,9 @@ void BatchRun::writeBatchFile(int count, bool lastBatch)
     m_context.display.setStatusText(QStringLiteral("(Merge Word)"));
     const QString name = m_outputFolder + u'/'
         + WordWork::fileNameStem({m_entries.front().word, m_entries[size_t(count - 1)].word});
-    // Two names, as one batch file may still be with the encoder while the next is joined.
+    // A name of its own: earlier batch files may still be with the encoders.
     const QString batch
-        = m_context.folders.inTmp(QStringLiteral("~batch%1.wav").arg(m_batches++ % 2));
+        = m_context.folders.inTmp(QStringLiteral("~batch%1.wav").arg(m_batches++));
     QFile::remove(batch);
 
     qint64 total = 0;
@@ -240,9 +290,12 @@ void BatchRun::removeTemporaryFiles()
         QFile::remove(m_assembly.wordClipPath(entry));
     for (const QString &name : {QStringLiteral("~meantmp.wav"), QStringLiteral("~sampletmp.wav"),
                                 QStringLiteral("~samplecn.wav"), QStringLiteral("~tmp.mp3"),
-                                QStringLiteral("~chang~"), QStringLiteral("~batch0.wav"),
-                                QStringLiteral("~batch1.wav")})
+                                QStringLiteral("~chang~")})
         QFile::remove(m_context.folders.inTmp(name));
+    const QDir tmp(m_context.folders.tmp());
+    for (const QString &name :
+         tmp.entryList({QStringLiteral("~batch*.wav")}, QDir::Files | QDir::Hidden))
+        QFile::remove(tmp.filePath(name));
 }
 
 bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
@@ -281,6 +334,13 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
         = qBound(1, options.mergeCount.value_or(settings.integer(Setting::MergeNum)), MaxMergeCount);
     m_kilobitsPerSecond = options.kilobitsPerSecond.value_or(
         kilobitsPerSecond(settings.integer(Setting::Mp3Rate)));
+    m_mp3Tags = options.mp3Tags.value_or(settings.isOn(Setting::Mp3Tags));
+    m_lrcEncoding = options.lrcEncoding.value_or(
+        LrcWriter::encodingNamed(settings.text(Setting::LrcEncoding)));
+    m_encoders = std::make_unique<EncoderPool>(
+        options.encoders.value_or(EncoderPool::workersForThisMachine()));
+    m_encoding.clear();
+    m_fileBatches.clear();
     m_entries.assign(size_t(mergeCount), WordWork());
     m_batches = 0;
     display.setOverallProgress(0);
@@ -348,6 +408,7 @@ bool BatchRun::run(const BatchRunOptions &options, const std::function<void()> &
     if (m_running)
         return false;
     m_files.clear();
+    m_fileBatches.clear();
     m_failedWords = 0;
     m_failedFiles = 0;
 
@@ -381,6 +442,7 @@ bool BatchRun::run(const BatchRunOptions &options, const std::function<void()> &
         m_context.prompt.ask(error.message(), QStringLiteral("Error in ") + stepLabel,
                              PromptButtons::Ok, PromptIcon::Critical);
     }
+    m_encoders.reset();
     m_running = false;
     if (stopping())
         return false;

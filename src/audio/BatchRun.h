@@ -1,6 +1,8 @@
 #pragma once
 
 #include "audio/AudioWorkContext.h"
+#include "audio/EncoderPool.h"
+#include "audio/LrcWriter.h"
 #include "audio/WordAssembly.h"
 #include "audio/WordWork.h"
 
@@ -8,7 +10,7 @@
 #include <QString>
 
 #include <functional>
-#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +27,10 @@ struct BatchRunOptions
     std::optional<int> mergeCount;        // words per file, 1 to 999
     std::optional<int> wordSelect;        // 1 all words, 2 marked, 3 unmarked
     std::optional<int> kilobitsPerSecond; // MP3 bit rate
+    std::optional<bool> mp3Tags;          // ID3 tag with the lines in every MP3
+    std::optional<LrcWriter::Encoding> lrcEncoding;
+    // Encoder threads; by default one per processor beyond the one building the words' audio.
+    std::optional<int> encoders;
 };
 
 // One MP3 file and its LRC file, as the run wrote them.
@@ -39,8 +45,10 @@ struct BatchFile
 
 // The run behind "Do!": walks the chosen words of the word store in the list's order, builds each
 // word's audio, joins the words of each batch of MergeNum words into one file, encodes it as MP3
-// into the output folder and writes the LRC file beside it. The caller confirms unsaved edits
-// before and keeps one instance for the program's life (the MP3 choice is remembered in it).
+// into the output folder and writes the LRC file beside it. Finished batches are encoded by a
+// pool of worker threads while the next words are built; each MP3 gets its name when it is
+// complete, and its LRC file right after. The caller confirms unsaved edits before and keeps one
+// instance for the program's life (the MP3 choice is remembered in it).
 class BatchRun final
 {
 public:
@@ -66,7 +74,7 @@ public:
     static QString busyMessage();
 
     bool RunInProgress() const { return m_running; }
-    // The files of the last run, in order.
+    // The files of the last run, in the order of their words.
     const QList<BatchFile> &files() const { return m_files; }
     // Called with the word record set when the run opens it and with nullptr when it lets it
     // go, so that the program's exit can release it during a run.
@@ -95,13 +103,18 @@ private:
     void writeOneWordFile(WordWork &entry, bool lastBatch);
     void writeBatchFile(int count, bool lastBatch);
     QString lrcText(std::span<const WordWork> entries) const;
-    // Hands a finished WAV to the encoder, after the file before it is complete.
+    // Hands a finished WAV to the encoders, once one of them can take it soon.
     void startEncoding(const QString &wav, const QString &name, QString lrcText, int words,
                        bool lastBatch);
-    // Waits for the encoder, then writes the LRC file; throws when the MP3 could not be made.
+    // Writes the LRC files of the MP3 files that are complete; throws when one could not be
+    // made (after dealing with every finished file).
+    void collectEncoded();
+    // Waits for every file with the encoders, then as collectEncoded.
     void finishEncoding();
-    // Waits for the encoder and drops what it made of no use.
+    // Drops the files no encoder has started, waits for the others and keeps those that were
+    // made, without a word about any failure.
     void abandonEncoding();
+    QByteArray mp3Tag(const QString &mp3, const QString &lrcText) const;
     bool stopping() const;
 
     const AudioWorkContext &m_context;
@@ -118,14 +131,18 @@ private:
     int m_failedWords = 0;
     int m_failedFiles = 0;
 
-    // The file with the encoder, whose LRC file is written once the MP3 is complete.
+    bool m_mp3Tags = true;
+    LrcWriter::Encoding m_lrcEncoding = LrcWriter::Encoding::Gbk;
+
+    // A file with the encoders, whose LRC file is written once the MP3 is complete.
     struct Encoding
     {
-        std::future<bool> done;
-        std::shared_ptr<QString> error;
         QString wav;
         BatchFile file;
         QString lrcText;
     };
-    Encoding m_encoding;
+    std::unique_ptr<EncoderPool> m_encoders;
+    std::map<int, Encoding> m_encoding;
+    // The batch number of each of m_files, which are kept in the order of their words.
+    QList<int> m_fileBatches;
 };

@@ -98,9 +98,27 @@ QString LrcWriter::fileText(std::span<const WordWork> entries) const
     return text + LineEnd + timeTag(base) + LineEnd;
 }
 
-bool LrcWriter::writeFile(const QString &path, const QString &text, QString *error)
+LrcWriter::Encoding LrcWriter::encodingNamed(const QString &name)
 {
-    if (AnsiText::writeText(path, text, AnsiText::Encoding::Gb18030, error))
+    const QString plain = name.trimmed();
+    return plain.compare(u"UTF-8", Qt::CaseInsensitive) == 0
+            || plain.compare(u"UTF8", Qt::CaseInsensitive) == 0
+        ? Encoding::Utf8
+        : Encoding::Gbk;
+}
+
+QString LrcWriter::encodingName(Encoding encoding)
+{
+    return encoding == Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("GBK");
+}
+
+bool LrcWriter::writeFile(const QString &path, const QString &text, Encoding encoding,
+                          QString *error)
+{
+    if (AnsiText::writeText(path, text,
+                            encoding == Encoding::Utf8 ? AnsiText::Encoding::Utf8WithBom
+                                                       : AnsiText::Encoding::Gb18030,
+                            error))
         return true;
     const int cause = errno;
     if (error)

@@ -9,10 +9,16 @@
 
 // The LRC file beside a batch MP3: three lines per word, each tagged with the moment its item
 // starts to sound, the sentence's translation on a line of its own, and a final tag at the end
-// of the audio. Text in the Chinese code page (GB18030) with CR LF line ends.
+// of the audio. Text in the Chinese code page (GB18030) with CR LF line ends, or in UTF-8 with a
+// byte-order mark for players that expect it.
 class LrcWriter final
 {
 public:
+    enum class Encoding { Gbk, Utf8 };
+    // The encoding the setting's text names: "UTF-8" (or "UTF8", any case), else GBK.
+    static Encoding encodingNamed(const QString &name);
+    static QString encodingName(Encoding encoding);
+
     // `bytesPerSecond` converts the byte offsets of the words' audio into seconds; 0 (nothing
     // joined yet) stands for the clip format's 32000. `noSampleLrc` leaves the sentence line of
     // every word empty.
@@ -38,7 +44,8 @@ public:
     QString fileText(std::span<const WordWork> entries) const;
 
     // Replaces `path` only when the whole text was written.
-    static bool writeFile(const QString &path, const QString &text, QString *error = nullptr);
+    static bool writeFile(const QString &path, const QString &text,
+                          Encoding encoding = Encoding::Gbk, QString *error = nullptr);
 
 private:
     quint32 m_bytesPerSecond;

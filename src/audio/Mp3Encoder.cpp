@@ -53,7 +53,7 @@ constexpr int outputCapacity(int samples)
 } // namespace
 
 bool Mp3Encoder::encode(const QString &source, const QString &target, int kilobitsPerSecond,
-                        AudioDecoder::Kind kind, QString *error)
+                        AudioDecoder::Kind kind, QString *error, const QByteArray &leadingTag)
 {
     AudioDecoder decoder;
     if (!decoder.open(source, kind))
@@ -69,6 +69,8 @@ bool Mp3Encoder::encode(const QString &source, const QString &target, int kilobi
     const auto writeFailed = [&] {
         return fail(error, u"无法写入文件 %1（%2）"_qs.arg(target, describeFileError(out)));
     };
+    if (out.write(leadingTag) != leadingTag.size())
+        return writeFailed();
 
     std::vector<float> samples(BlockSamples);
     std::vector<unsigned char> encoded(outputCapacity(BlockSamples));
@@ -96,12 +98,13 @@ bool Mp3Encoder::encode(const QString &source, const QString &target, int kilobi
     if (out.write(reinterpret_cast<const char *>(encoded.data()), bytes) != bytes)
         return writeFailed();
 
-    // LAME left an empty first frame for the tag, which now knows the length and the padding.
+    // LAME left an empty first frame (after the ID3 tag) for its own tag, which now knows the
+    // length and the padding.
     const size_t tagBytes = lame_get_lametag_frame(lame.get(), encoded.data(), encoded.size());
     if (tagBytes > encoded.size())
         return fail(error, u"MP3 编码出错 %1（LAME tag）"_qs.arg(source));
     if (tagBytes > 0
-        && (!out.seek(0)
+        && (!out.seek(leadingTag.size())
             || out.write(reinterpret_cast<const char *>(encoded.data()), qint64(tagBytes))
                 != qint64(tagBytes)))
         return writeFailed();

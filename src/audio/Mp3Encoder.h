@@ -11,10 +11,11 @@ class Mp3Encoder final
 {
 public:
     // `kilobitsPerSecond` is one of the MPEG-2 rates (8 to 160); another value is taken to the
-    // nearest of them. `target` is replaced only when the whole file was written.
+    // nearest of them. `target` is replaced only when the whole file was written. `leadingTag`
+    // (an ID3v2 tag, see Mp3Tags) is written before the first frame.
     static bool encode(const QString &source, const QString &target, int kilobitsPerSecond,
                        AudioDecoder::Kind kind = AudioDecoder::Kind::Wav,
-                       QString *error = nullptr);
+                       QString *error = nullptr, const QByteArray &leadingTag = {});
 
     // The start-up check: the library is there and encodes.
     static bool works();
