@@ -53,6 +53,29 @@ private Q_SLOTS:
         QVERIFY(QDir(m_app.filePath(u"tmp"_s)).isEmpty(QDir::Files | QDir::Hidden));
     }
 
+    // --no-tags and --lrc-encoding hold for their run only; by default the MP3 starts with its
+    // ID3 tag and the LRC is GBK.
+    void outputOptions()
+    {
+        const auto firstBytes = [](const QString &path, int count) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.read(count) : QByteArray();
+        };
+        const QString plain = m_app.filePath(u"plain"_s);
+        QCOMPARE(m_cli.run({u"run"_s, u"--merge"_s, u"36"_s, u"--no-tags"_s, u"--lrc-encoding"_s,
+                            u"utf8"_s, u"--output"_s, plain}),
+                 0);
+        QCOMPARE(firstBytes(plain + u"/apple_lunch.lrc"_s, 3), QByteArray("\xEF\xBB\xBF"));
+        QVERIFY(firstBytes(plain + u"/apple_lunch.mp3"_s, 3) != "ID3");
+
+        const QString usual = m_app.filePath(u"usual"_s);
+        QCOMPARE(m_cli.run({u"run"_s, u"--merge"_s, u"36"_s, u"--output"_s, usual}), 0);
+        QCOMPARE(firstBytes(usual + u"/apple_lunch.lrc"_s, 3), QByteArray("[00"));
+        QCOMPARE(firstBytes(usual + u"/apple_lunch.mp3"_s, 3), QByteArray("ID3"));
+
+        QCOMPARE(m_cli.run({u"run"_s, u"--lrc-encoding"_s, u"latin1"_s}), 2);
+    }
+
     void failuresEndWithAStatus()
     {
         QString output, errors;

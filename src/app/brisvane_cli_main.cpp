@@ -1,6 +1,7 @@
 // Brisvane's command-line front door, working on the application folder it lies in.
 
 #include "audio/BatchRun.h"
+#include "audio/LrcWriter.h"
 #include "audio/BatchRunDisplay.h"
 #include "audio/Mp3Encoder.h"
 #include "base/Helpers.h"
@@ -280,23 +281,28 @@ int lookupSentences(BrisvaneCore &core, const ConsolePrompt &prompt)
     return prompt.shown() == shownBefore ? 0 : 1;
 }
 
-// `run [--output FOLDER] [--merge N] [--select all|marked|unmarked] [--rate KBPS]`: the batch
-// run of "Do!" on the application folder's word store with the user's settings; the options
-// hold for this run only.
+// `run [--output FOLDER] [--merge N] [--select all|marked|unmarked] [--rate KBPS] [--no-tags]
+// [--lrc-encoding gbk|utf8]`: the batch run of "Do!" on the application folder's word store with
+// the user's settings; the options hold for this run only.
 int runBatch(const WorkFolders &folders, const QStringList &args)
 {
     BatchRunOptions options;
     options.outputFolder = folders.output();
     const QStringList selections = {u"all"_qs, u"marked"_qs, u"unmarked"_qs};
-    for (qsizetype i = 0; i < args.size(); i += 2) {
+    const QStringList encodings = {u"gbk"_qs, u"utf8"_qs};
+    for (qsizetype i = 0; i < args.size(); ++i) {
         const QString flag = args.at(i);
-        const QString value = args.value(i + 1);
-        bool number = false;
-        const int n = value.toInt(&number);
+        if (flag == u"--no-tags") {
+            options.mp3Tags = false;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             err() << "missing value after " << flag << "\n";
             return 2;
         }
+        const QString value = args.at(++i);
+        bool number = false;
+        const int n = value.toInt(&number);
         if (flag == u"--output") {
             options.outputFolder = QDir(value).absolutePath();
         } else if (flag == u"--merge" && number && n >= 1 && n <= 999) {
@@ -306,6 +312,9 @@ int runBatch(const WorkFolders &folders, const QStringList &args)
         } else if (flag == u"--rate" && number
                    && std::find(Mp3Bitrates.begin(), Mp3Bitrates.end(), n) != Mp3Bitrates.end()) {
             options.kilobitsPerSecond = n;
+        } else if (flag == u"--lrc-encoding" && encodings.contains(value)) {
+            options.lrcEncoding
+                = value == u"utf8" ? LrcWriter::Encoding::Utf8 : LrcWriter::Encoding::Gbk;
         } else {
             err() << "bad option " << flag << " " << value << "\n";
             return 2;
@@ -365,6 +374,7 @@ int main(int argc, char *argv[])
         return runBatch(folders, args.mid(2));
     err() << "usage: brisvane-cli self-check | list | lookup | import FILE | export FILE\n"
              "       brisvane-cli run [--output FOLDER] [--merge N] [--select all|marked|unmarked]"
-             " [--rate KBPS]\n";
+             " [--rate KBPS]\n"
+             "           [--no-tags] [--lrc-encoding gbk|utf8]\n";
     return 2;
 }
