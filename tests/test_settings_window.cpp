@@ -11,6 +11,7 @@
 #include "shell/BrisvaneWindows.h"
 #include "store/RecordSet.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -180,6 +181,49 @@ private Q_SLOTS:
         QVERIFY2(tagSeconds(once.value(1)) < tagSeconds(lines.value(1)),
             qPrintable(once.value(1) + u" / "_qs + lines.value(1)));
         QCOMPARE(SessionFixture::storedText(Setting::WordTimes), u"2"_qs);
+        session.windows.mainWindow().close();
+    }
+
+    // The output frame: tags and loudness on and GBK by default; each change is stored at
+    // once and the next run follows it.
+    void outputSwitchesReachTheFileAndTheRun()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        QVERIFY(LetterClips::make(EspeakSpeechEngine::instance(), fixture.folders.letter()));
+        addWords(fixture, { u"cat"_qs });
+        Windows session(fixture);
+        QVERIFY(session.started);
+        session.openSettings();
+        auto *tags = session.field<QCheckBox>(u"Mp3Tags"_qs);
+        auto *loudness = session.field<QCheckBox>(u"MatchLoudness"_qs);
+        auto *encoding = session.field<QComboBox>(u"LrcEncoding"_qs);
+        QVERIFY(tags->isChecked() && loudness->isChecked());
+        QCOMPARE(encoding->currentText(), u"GBK"_qs);
+
+        session.click(u"Mp3Tags"_qs);
+        session.click(u"MatchLoudness"_qs);
+        encoding->setFocus();
+        QTest::keyClick(encoding, Qt::Key_Down);
+        QCOMPARE(encoding->currentText(), u"UTF-8"_qs);
+        QCOMPARE(SessionFixture::storedText(Setting::Mp3Tags), u"0"_qs);
+        QCOMPARE(SessionFixture::storedText(Setting::MatchLoudness), u"0"_qs);
+        QCOMPARE(SessionFixture::storedText(Setting::LrcEncoding), u"UTF-8"_qs);
+
+        session.windows.mainWindow().findChild<QPushButton *>(u"Command1"_qs)->click();
+        QVERIFY2(session.parts.prompt.records().isEmpty(),
+            qPrintable(session.parts.prompt.records().value(0).text));
+        const auto head = [&](const QString &name) {
+            QFile file(fixture.folders.output() + u'/' + name);
+            return file.open(QIODevice::ReadOnly) ? file.read(3) : QByteArray();
+        };
+        QCOMPARE(head(u"cat.lrc"_qs), QByteArray("\xEF\xBB\xBF"));
+        QVERIFY(!head(u"cat.mp3"_qs).isEmpty());
+        QVERIFY(head(u"cat.mp3"_qs) != "ID3");
+
+        session.click(u"Mp3Tags"_qs);
+        QCOMPARE(SessionFixture::storedText(Setting::Mp3Tags), u"1"_qs);
+        session.windows.mainWindow().findChild<QPushButton *>(u"Command1"_qs)->click();
+        QCOMPARE(head(u"cat.mp3"_qs), QByteArray("ID3"));
         session.windows.mainWindow().close();
     }
 

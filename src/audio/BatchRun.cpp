@@ -336,7 +336,7 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
         kilobitsPerSecond(settings.integer(Setting::Mp3Rate)));
     m_mp3Tags = options.mp3Tags.value_or(settings.isOn(Setting::Mp3Tags));
     m_lrcEncoding = options.lrcEncoding.value_or(
-        LrcWriter::encodingNamed(settings.text(Setting::LrcEncoding)));
+        settings.lrcInUtf8() ? LrcWriter::Encoding::Utf8 : LrcWriter::Encoding::Gbk);
     m_encoders = std::make_unique<EncoderPool>(
         options.encoders.value_or(EncoderPool::workersForThisMachine()));
     m_encoding.clear();

@@ -98,20 +98,6 @@ QString LrcWriter::fileText(std::span<const WordWork> entries) const
     return text + LineEnd + timeTag(base) + LineEnd;
 }
 
-LrcWriter::Encoding LrcWriter::encodingNamed(const QString &name)
-{
-    const QString plain = name.trimmed();
-    return plain.compare(u"UTF-8", Qt::CaseInsensitive) == 0
-            || plain.compare(u"UTF8", Qt::CaseInsensitive) == 0
-        ? Encoding::Utf8
-        : Encoding::Gbk;
-}
-
-QString LrcWriter::encodingName(Encoding encoding)
-{
-    return encoding == Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("GBK");
-}
-
 bool LrcWriter::writeFile(const QString &path, const QString &text, Encoding encoding,
                           QString *error)
 {

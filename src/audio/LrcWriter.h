@@ -15,9 +15,6 @@ class LrcWriter final
 {
 public:
     enum class Encoding { Gbk, Utf8 };
-    // The encoding the setting's text names: "UTF-8" (or "UTF8", any case), else GBK.
-    static Encoding encodingNamed(const QString &name);
-    static QString encodingName(Encoding encoding);
 
     // `bytesPerSecond` converts the byte offsets of the words' audio into seconds; 0 (nothing
     // joined yet) stands for the clip format's 32000. `noSampleLrc` leaves the sentence line of

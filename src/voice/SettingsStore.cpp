@@ -96,6 +96,13 @@ int SettingsStore::integer(Setting setting) const
     return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
 }
 
+bool SettingsStore::lrcInUtf8() const
+{
+    const QString name = text(Setting::LrcEncoding).trimmed();
+    return name.compare(u"UTF-8", Qt::CaseInsensitive) == 0
+        || name.compare(u"UTF8", Qt::CaseInsensitive) == 0;
+}
+
 double SettingsStore::number(Setting setting) const
 {
     return leadingNumber(text(setting));

@@ -37,6 +37,8 @@ public:
     bool isOn(Setting setting) const;
     int integer(Setting setting) const;
     double number(Setting setting) const;
+    // LrcEncoding names UTF-8 ("UTF-8" or "UTF8", any case); any other text means GBK.
+    bool lrcInUtf8() const;
 
     // Change the live value; emits changed() when it differs and writes at once when the setting
     // is written on change. A switch takes "1" as on and anything else as off. Setting SLCtext

@@ -67,6 +67,7 @@ VoiceSettingsWindow::VoiceSettingsWindow(VoiceSettings &logic, QWidget *parent)
     right->addWidget(buildSentences());
     right->addWidget(buildDisplay());
     right->addWidget(buildConversion());
+    right->addWidget(buildOutputExtras());
     right->addWidget(buildWordFilter());
     right->addWidget(buildRepetitions());
     right->addWidget(buildSequence());
@@ -276,6 +277,30 @@ QGroupBox *VoiceSettingsWindow::buildConversion()
     return frame;
 }
 
+QGroupBox *VoiceSettingsWindow::buildOutputExtras()
+{
+    auto *frame = new QGroupBox(QStringLiteral("MP3与LRC输出"), this);
+    auto *grid = new QGridLayout(frame);
+    QCheckBox *tags = addOption(frame, QStringLiteral("MP3内含歌词（ID3标签）"), Setting::Mp3Tags);
+    tags->setToolTip(
+        QStringLiteral("在每个MP3文件里写入LRC的全部文字和时间，供能显示歌词的播放器使用"));
+    grid->addWidget(tags, 0, 0, 1, 3);
+    QCheckBox *loudness = addOption(
+        frame, QStringLiteral("统一音量（录音与合成语音一样响）"), Setting::MatchLoudness);
+    grid->addWidget(loudness, 1, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("LRC文件编码"), frame), 2, 0);
+    m_lrcEncoding = new QComboBox(frame);
+    m_lrcEncoding->setObjectName(settingName(Setting::LrcEncoding));
+    m_lrcEncoding->addItems({ QStringLiteral("GBK"), QStringLiteral("UTF-8") });
+    m_lrcEncoding->setToolTip(QStringLiteral("手机和新的播放器多用UTF-8"));
+    grid->addWidget(m_lrcEncoding, 2, 1);
+    grid->setColumnStretch(2, 1);
+    connect(m_lrcEncoding, &QComboBox::activated, this, [this](int position) {
+        m_logic.edit(Setting::LrcEncoding, m_lrcEncoding->itemText(position));
+    });
+    return frame;
+}
+
 QGroupBox *VoiceSettingsWindow::buildWordFilter()
 {
     auto *frame = new QGroupBox(QStringLiteral("MP3生成单词筛选"), this);
@@ -434,6 +459,8 @@ void VoiceSettingsWindow::showSetting(Setting setting)
         slider->setValue(settings.integer(setting));
     } else if (setting == Setting::Mp3Rate) {
         m_bitrate->setCurrentIndex(settings.integer(setting));
+    } else if (setting == Setting::LrcEncoding) {
+        m_lrcEncoding->setCurrentIndex(settings.lrcInUtf8() ? 1 : 0);
     } else if (setting == Setting::WordSelect || setting == Setting::Sequence) {
         QButtonGroup *group = setting == Setting::WordSelect ? m_wordFilter : m_sequence;
         if (QAbstractButton *option = group->button(settings.integer(setting))) {

@@ -39,6 +39,7 @@ private:
     QGroupBox *buildSentences();
     QGroupBox *buildDisplay();
     QGroupBox *buildConversion();
+    QGroupBox *buildOutputExtras();
     QGroupBox *buildWordFilter();
     QGroupBox *buildRepetitions();
     QGroupBox *buildSequence();
@@ -63,6 +64,7 @@ private:
     QComboBox *m_englishVoice = nullptr;
     QComboBox *m_chineseVoice = nullptr;
     QComboBox *m_bitrate = nullptr;
+    QComboBox *m_lrcEncoding = nullptr;
     QButtonGroup *m_wordFilter = nullptr;
     QButtonGroup *m_sequence = nullptr;
     QLineEdit *m_mainFolder = nullptr;
