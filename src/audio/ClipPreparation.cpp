@@ -3,6 +3,7 @@
 #include "audio/BatchRunDisplay.h"
 #include "audio/ClipNormalizer.h"
 #include "audio/GbkCharacterClass.h"
+#include "audio/LoudnessMatch.h"
 #include "audio/SpeechMarkup.h"
 #include "audio/WavClips.h"
 #include "platform/Prompt.h"
@@ -295,5 +296,27 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
             requireSound(sentenceSource, clips.sentence);
         m_context.display.setWordProgress(50);
     }
+
+    if (settings.isOn(Setting::MatchLoudness)) {
+        m_stepLabel = QStringLiteral("match loudness");
+        const QStringList recordings
+            = {entry.wordsound, entry.meansound, entry.samplesound, entry.samplesoundcn};
+        for (const QString &clip : {clips.word, clips.meaning, clips.sentence, clips.translation})
+            matchLoudness(clip, recordings);
+    }
     return clips;
+}
+
+void ClipPreparation::matchLoudness(const QString &clip, const QStringList &recordings)
+{
+    if (clip.isEmpty() || !FileExists(clip))
+        return;
+    // A recording that already was a clip in this very place is the user's file, not our copy.
+    for (const QString &recording : recordings) {
+        if (!recording.isEmpty() && sameFile(recording, clip))
+            return;
+    }
+    QString error;
+    if (!LoudnessMatch::matchClip(clip, &error))
+        throw AudioStepError{error, QStringLiteral("LoudnessMatch")};
 }

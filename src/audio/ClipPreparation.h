@@ -5,6 +5,7 @@
 #include "audio/WordWork.h"
 
 #include <QString>
+#include <QStringList>
 
 // The clips of one word, each a 16 kHz 16-bit mono clip with the plain 44-byte header. An empty
 // path means the word has no such clip.
@@ -21,7 +22,8 @@ struct PreparedClips
 // Makes up to four clips for a word: the word, its meaning, its sentence and the sentence's
 // translation, each from the recording named in the word's row or, without a usable one, spoken
 // from the word's texts. Lesson recordings are decoded once per program run and cut by time.
-// Every clip leaves here in the one clip format, so the assembly can join them byte by byte.
+// Every clip leaves here in the one clip format, so the assembly can join them byte by byte, and,
+// with MatchLoudness on, at one loudness (see LoudnessMatch).
 class ClipPreparation final
 {
 public:
@@ -31,7 +33,7 @@ public:
     {
     }
 
-    // Throws AudioStepError when a clip cannot be spoken or read.
+    // Throws AudioStepError when a clip cannot be spoken, read or written.
     PreparedClips prepare(const WordWork &entry);
 
     QString wordClipPath(const WordWork &entry) const;
@@ -53,6 +55,9 @@ private:
     // already a clip is kept (or copied) as it is.
     void bringToClipFormat(const QString &source, const QString &target, AudioDecoder::Kind kind);
     AudioDecoder::Kind wordRecordingKind(const QString &path);
+    // Brings a clip of ours in tmp/ to the common loudness; `recordings` are the user's files
+    // named in the word's row, which are never changed.
+    void matchLoudness(const QString &clip, const QStringList &recordings);
     // The lesson recording's decoded copy, made on first use.
     QString lessonCopy(const QString &recording);
 
