@@ -1,8 +1,11 @@
 // Speed and memory of the batch run. Run by hand:
-//   bench_batch_run              100 words (order 4, every item on, counts 1, 32 kbit/s, merge 25)
-//                                through the run, then the floor (speaking the same markup and
-//                                one encode of the same length of audio), then the same words
-//                                through a pipeline of espeak-ng and lame processes per clip
+//   bench_batch_run              100 words with the default settings (order 4, every item on,
+//                                counts 1, 32 kbit/s, merge 25, MP3 tags and matched loudness on)
+//                                through the run; then runs with the tags and the loudness
+//                                matching on and off in turn; then the floor (speaking the same
+//                                markup and one encode of the same length of audio), then the
+//                                same words through a pipeline of espeak-ng and lame processes
+//                                per clip
 //   bench_batch_run 1000 run     1000 words through the run only; prints the peak memory
 //   bench_batch_run 1000 run 999 the same in files of 999 words (about 4 hours of audio each)
 
@@ -36,6 +39,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -106,13 +110,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // A fresh settings folder: every setting has its default value.
     std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStore();
-    for (const auto &[setting, value] : std::initializer_list<std::pair<Setting, const char *>>{
-             {Setting::Sequence, "4"}, {Setting::Spell, "1"}, {Setting::Sample, "1"},
-             {Setting::Mean, "1"}, {Setting::ReadSampleCN, "1"}, {Setting::WordTimes, "1"},
-             {Setting::LetterTimes, "1"}, {Setting::MeanTimes, "1"}, {Setting::SampleTimes, "1"},
-             {Setting::Mp3Rate, "2"}, {Setting::WordSelect, "1"}})
-        settings->setText(setting, QString::fromLatin1(value));
     settings->setText(Setting::MergeNum, mergeCount);
 
     const QString password = settings->text(Setting::StorePassword);
@@ -161,9 +160,11 @@ int main(int argc, char *argv[])
         const QString tag = end.mid(1, end.size() - 2);
         audioSeconds += tag.section(u':', 0, 0).toDouble() * 60 + tag.section(u':', 1).toDouble();
     }
-    std::printf("run: %d words, %lld files, %.1f s of audio in %.2f s (%s), %d messages\n",
+    std::printf("run: %d words, %lld files, %.1f s of audio in %.2f s (%s), %d messages, "
+                "%d encoder threads\n",
                 wordCount, qlonglong(run.files().size()), audioSeconds, runSeconds,
-                completed ? "completed" : "FAILED", int(prompt.records().size()));
+                completed ? "completed" : "FAILED", int(prompt.records().size()),
+                EncoderPool::workersForThisMachine());
     if (runOnly) {
         std::printf("peak memory (VmHWM): %s\n", qPrintable(peakMemory()));
         double mp3Seconds = 0;
@@ -171,6 +172,30 @@ int main(int argc, char *argv[])
             mp3Seconds += Mp3Length::seconds(file.mp3).value_or(0);
         std::printf("MP3 files: %.1f s of audio\n", mp3Seconds);
         return completed ? 0 : 1;
+    }
+
+    // What the tags and the loudness matching cost: runs with both on and both off in turn,
+    // the best of three each, so that a stray slow run of either does not decide.
+    {
+        const QStringList spoken = speech.markups;
+        BatchRun again(context, store, memoryAids);
+        double best[2] = {1e9, 1e9};
+        for (int round = 0; round < 6; ++round) {
+            const bool extras = round % 2 == 1;
+            settings->setOn(Setting::Mp3Tags, extras);
+            settings->setOn(Setting::MatchLoudness, extras);
+            BatchRunOptions each;
+            each.outputFolder = folders.inTmp(QStringLiteral("extras%1").arg(round));
+            timer.restart();
+            again.run(each);
+            best[extras] = std::min(best[extras], seconds(timer));
+        }
+        settings->setOn(Setting::Mp3Tags, true);
+        settings->setOn(Setting::MatchLoudness, true);
+        speech.markups = spoken;
+        std::printf("tags and loudness: on %.2f s, off %.2f s, on / off = %.3f (target at most "
+                    "1.10)\n",
+                    best[1], best[0], best[1] / best[0]);
     }
 
     // The floor: the same markup spoken, and one encode of the same audio.
@@ -285,7 +310,7 @@ int main(int argc, char *argv[])
     if (!batch.isEmpty())
         encodeBatch();
     const double naiveSeconds = seconds(timer);
-    std::printf("process pipeline: %.2f s; run is %.1f times faster (target at least 2.5)\n",
+    std::printf("process pipeline: %.2f s; run is %.1f times faster (target at least 6)\n",
                 naiveSeconds, naiveSeconds / runSeconds);
     return completed ? 0 : 1;
 }
