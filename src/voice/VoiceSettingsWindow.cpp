@@ -62,12 +62,12 @@ VoiceSettingsWindow::VoiceSettingsWindow(VoiceSettings &logic, QWidget *parent)
     left->addWidget(buildLibraries());
     left->addWidget(buildRecordingButtons());
     left->addWidget(buildReplacementLists());
+    left->addWidget(buildOutputExtras());
     left->addStretch();
 
     right->addWidget(buildSentences());
     right->addWidget(buildDisplay());
     right->addWidget(buildConversion());
-    right->addWidget(buildOutputExtras());
     right->addWidget(buildWordFilter());
     right->addWidget(buildRepetitions());
     right->addWidget(buildSequence());
