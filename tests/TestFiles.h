@@ -2,6 +2,7 @@
 
 // Small file and clip helpers shared by the tests.
 
+#include "audio/AudioDecoder.h"
 #include "base/WavHeader.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <vector>
 
 // The bytes of a file; empty when it cannot be read.
 inline QByteArray readFile(const QString &path)
@@ -26,6 +28,21 @@ inline QByteArray readExistingFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The samples of an MP3 file as our decoder gives them; empty when it cannot be decoded.
+inline std::vector<float> decodedMp3(const QString &path, int *rate = nullptr)
+{
+    AudioDecoder decoder;
+    if (!decoder.open(path, AudioDecoder::Kind::Mp3))
+        return {};
+    if (rate)
+        *rate = decoder.sampleRate();
+    std::vector<float> samples;
+    float block[4096];
+    for (qsizetype n; (n = decoder.read(block, 4096)) > 0;)
+        samples.insert(samples.end(), block, block + n);
+    return samples;
 }
 
 inline void writeFile(const QString &path, const QByteArray &bytes)

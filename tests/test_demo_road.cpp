@@ -3,8 +3,8 @@
 // the run's MP3 holds the lesson recording's stretch where the run's LRC says.
 
 #include "ProgramFixture.h"
+#include "TestFiles.h"
 
-#include "audio/AudioDecoder.h"
 #include "platform/AnsiText.h"
 
 #include <QDir>
@@ -16,19 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<float> decode(const QString &path, int *rate)
-{
-    AudioDecoder decoder;
-    if (!decoder.open(path, AudioDecoder::Kind::Mp3))
-        return {};
-    *rate = decoder.sampleRate();
-    std::vector<float> samples;
-    float block[4096];
-    for (qsizetype n; (n = decoder.read(block, 4096)) > 0;)
-        samples.insert(samples.end(), block, block + n);
-    return samples;
-}
 
 // The time of the first LRC line holding `text`, in seconds.
 std::optional<double> lineTime(const QString &lrcPath, const QString &text)
@@ -117,8 +104,8 @@ void DemoRoadTest::lessonSentencesAreCutFromTheLessonRecordings()
     const auto inLesson = lineTime(lesson + u"/lesson1-morning.lrc"_qs, coffeeSentence);
     QVERIFY(inRun && inLesson);
     int runRate = 0, lessonRate = 0;
-    const std::vector<float> runSound = decode(mp3, &runRate);
-    const std::vector<float> lessonSound = decode(lesson + u"/lesson1-morning.mp3"_qs, &lessonRate);
+    const std::vector<float> runSound = decodedMp3(mp3, &runRate);
+    const std::vector<float> lessonSound = decodedMp3(lesson + u"/lesson1-morning.mp3"_qs, &lessonRate);
     QCOMPARE(runRate, lessonRate);
     QVERIFY(runRate > 0);
 

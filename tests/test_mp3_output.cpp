@@ -2,7 +2,7 @@
 // same files whichever number of encoders made them.
 #include "BatchFixture.h"
 
-#include "audio/AudioDecoder.h"
+#include "TestFiles.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,24 +33,6 @@ QList<QPair<qint64, QString>> lrcTimedLines(const QString &path)
                 m.captured(4) });
     }
     return lines;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::vector<float> decoded(const QString &mp3)
-{
-    AudioDecoder decoder;
-    if (!decoder.open(mp3, AudioDecoder::Kind::Mp3))
-        return {};
-    std::vector<float> samples;
-    float block[4096];
-    for (qsizetype n; (n = decoder.read(block, 4096)) > 0;)
-        samples.insert(samples.end(), block, block + n);
-    return samples;
 }
 
 } // namespace
@@ -122,10 +104,10 @@ private slots:
             const QString bare = plainRun.run->files().at(i).mp3;
             TagLib::MPEG::File mp3(QFile::encodeName(bare).constData());
             QVERIFY(!mp3.hasID3v2Tag());
-            const std::vector<float> withTag = decoded(files.at(i).mp3);
+            const std::vector<float> withTag = decodedMp3(files.at(i).mp3);
             QVERIFY(!withTag.empty());
-            QVERIFY(withTag == decoded(bare));
-            QVERIFY(fileBytes(files.at(i).mp3).endsWith(fileBytes(bare)));
+            QVERIFY(withTag == decodedMp3(bare));
+            QVERIFY(readExistingFile(files.at(i).mp3).endsWith(readExistingFile(bare)));
         }
     }
 
@@ -162,7 +144,7 @@ private slots:
             f.set(u"LrcEncoding="_s + setting);
         QVERIFY(f.run->run(f.options(2)));
         const QString lrc = f.run->files().first().lrc;
-        const QByteArray bytes = fileBytes(lrc);
+        const QByteArray bytes = readExistingFile(lrc);
         QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
         const QByteArray meaning = u"苹果1"_s.toUtf8();
         QCOMPARE(bytes.contains(meaning), utf8);
@@ -203,7 +185,7 @@ private slots:
             QStringList names = f.fileNames();
             QMap<QString, QByteArray> made;
             for (const QString &name : f.outputNames())
-                made.insert(name, fileBytes(f.folders.output() + u'/' + name));
+                made.insert(name, readExistingFile(f.folders.output() + u'/' + name));
             if (encoders == 1) {
                 first = made;
                 order = names;
