@@ -183,6 +183,12 @@ private Q_SLOTS:
         QTest::newRow("text as MP3") << QByteArray("ID3 is not enough, this is text\r\n").repeated(50) << true;
         QTest::newRow("WAV without samples") << WavHeader::clip(0).toBytes() << false;
         QTest::newRow("truncated WAV header") << WavHeader::clip(0).toBytes().left(30) << false;
+        // A header that says 1 Hz: 800 bytes would be 200 s, a clip of 6.4 MB, and a larger file
+        // would fill the disk.
+        QTest::newRow("WAV at 1 Hz")
+            << WavHeader::pcm(1, 2, 16, 800).toBytes() + QByteArray(800, '\x11') << false;
+        QTest::newRow("WAV at 3999 Hz")
+            << WavHeader::pcm(3999, 1, 16, 800).toBytes() + QByteArray(800, '\x11') << false;
     }
     void undecodableInputIsAClearError()
     {

@@ -188,6 +188,10 @@ bool AudioDecoder::open(const QString &path, Kind kind)
         if (source->open(path, &m_error))
             m_source = std::move(source);
     }
+    if (m_source && m_source->sampleRate() < LowestSampleRate) {
+        m_error = QStringLiteral("采样率不正常：%1 Hz").arg(m_source->sampleRate());
+        m_source.reset();
+    }
     return m_source != nullptr;
 }
 

@@ -12,12 +12,18 @@ class AudioDecoder final
 public:
     enum class Kind { Wav, Mp3 };
 
+    // Sample rates below this (in Hz) come from a broken header, not from a recording: at 1 Hz a
+    // few hundred bytes would stand for minutes of sound, and the clip made of them would be
+    // 16000 times their size.
+    static constexpr int LowestSampleRate = 4000;
+
     AudioDecoder();
     ~AudioDecoder();
     AudioDecoder(const AudioDecoder &) = delete;
     AudioDecoder &operator=(const AudioDecoder &) = delete;
 
-    // False, with errorString() set, when the file cannot be opened or decoded.
+    // False, with errorString() set, when the file cannot be opened or decoded, or its sample
+    // rate is below LowestSampleRate.
     bool open(const QString &path, Kind kind);
     int sampleRate() const;
 
