@@ -21,9 +21,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <algorithm>
 
 namespace {
 
