@@ -183,10 +183,21 @@ bool readOutsideBytes(const QString &path, QByteArray *bytes, ReadFailure *failu
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(ReadFailure::CannotRead, file.errorString());
-    // The file may have grown since it was looked at: never more than the limit is read.
-    QByteArray read = file.read(MaxOutsideFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(ReadFailure::CannotRead, file.errorString());
+    // The file may have grown since it was looked at: never more than the limit is read. Read
+    // block by block into a buffer the size of the file: asking for the limit at once would
+    // allocate all 16 MiB for every small file.
+    QByteArray read;
+    read.reserve(qsizetype(std::min<qint64>(info.size(), MaxOutsideFileSize)) + 1);
+    char block[64 * 1024];
+    while (read.size() <= MaxOutsideFileSize) {
+        const qint64 got = file.read(
+            block, std::min<qint64>(qint64(sizeof block), MaxOutsideFileSize + 1 - read.size()));
+        if (got < 0)
+            return fail(ReadFailure::CannotRead, file.errorString());
+        if (got == 0)
+            break;
+        read.append(block, qsizetype(got));
+    }
     if (read.size() > MaxOutsideFileSize)
         return fail(ReadFailure::TooLarge, failureReason(ReadFailure::TooLarge));
     if (failure)
