@@ -137,6 +137,8 @@ private Q_SLOTS:
         QVERIFY(!key->write(u""_qs, u"1"_qs));
         QVERIFY(!key->write(u"a=b"_qs, u"1"_qs));
         QVERIFY(!key->write(u"[x]"_qs, u"1"_qs));
+        // As the first line of the file, a leading byte-order mark would be read as the file's.
+        QVERIFY(!key->write(QChar(0xFEFF) + u"Volume"_qs, u"1"_qs));
         QCOMPARE(readFile(key->filePath()), QByteArray());
     }
 

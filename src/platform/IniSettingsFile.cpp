@@ -139,10 +139,12 @@ bool IniSettingsFile::write(const QString &name, const QString &text)
 {
     const QString trimmedName = name.trimmed();
     const QString newLine = trimmedName + u'=';
-    // A name that would not read back as one (empty, holding "=" or a line break, or looking
-    // like a comment or section header) is refused.
+    // A name that would not read back as one (empty, holding "=" or a line break, looking like
+    // a comment or section header, or starting with a byte-order mark, which the first line of
+    // the file loses when it is read) is refused.
     if (!m_open || trimmedName.isEmpty() || trimmedName.contains(u'=') || trimmedName.contains(u'\n')
-        || trimmedName.contains(u'\r') || lineName(newLine) != trimmedName)
+        || trimmedName.contains(u'\r') || trimmedName.startsWith(QChar(0xFEFF))
+        || lineName(newLine) != trimmedName)
         return false;
 
     // Read again so that values written by another process since our last look survive.
