@@ -43,7 +43,6 @@ public:
     // One worker per processor beyond the one that builds the words' audio; at least one.
     static int workersForThisMachine();
 
-    int workers() const { return int(m_threads.size()); }
     bool hasRoom() const;
     // Queues the job even when there is no room: the caller checks `hasRoom` first.
     void submit(Job job);
