@@ -37,25 +37,34 @@ struct Word
 };
 
 const Word Words[] = {
-    { u"abandon", u"vt. 放弃；抛弃", u"They had to abandon the car in the snow. 他们不得不把车丢弃在雪地里。" },
+    { u"abandon", u"vt. 放弃；抛弃",
+        u"They had to abandon the car in the snow. 他们不得不把车丢弃在雪地里。" },
     { u"ability", u"n. 能力；才能", u"She has the ability to learn quickly. 她有快速学习的能力。" },
-    { u"absorb", u"vt. 吸收；使专心", u"Plants absorb water through their roots. 植物通过根吸收水分。" },
+    { u"absorb", u"vt. 吸收；使专心",
+        u"Plants absorb water through their roots. 植物通过根吸收水分。" },
     { u"accident", u"n. 事故；意外", u"He was injured in a car accident. 他在一次车祸中受伤。" },
-    { u"achieve", u"vt. 实现；达到", u"You will achieve your goal if you work hard. 只要努力，你就会实现目标。" },
+    { u"achieve", u"vt. 实现；达到",
+        u"You will achieve your goal if you work hard. 只要努力，你就会实现目标。" },
     { u"advice", u"n. 建议；忠告", u"Let me give you some advice. 让我给你一些建议。" },
     { u"ancient", u"adj. 古代的；古老的", u"Rome is an ancient city. 罗马是一座古城。" },
     { u"arrive", u"vi. 到达；来临", u"We arrived at the station at 9 o'clock. 我们九点到达车站。" },
-    { u"balance", u"n. 平衡；余额 v. 使平衡", u"She lost her balance and fell. 她失去平衡摔倒了。" },
+    { u"balance", u"n. 平衡；余额 v. 使平衡",
+        u"She lost her balance and fell. 她失去平衡摔倒了。" },
     { u"breathe", u"v. 呼吸", u"Breathe deeply and relax. 深呼吸，放松。" },
     { u"careful", u"adj. 小心的；仔细的", u"Be careful when you cross the road. 过马路时要小心。" },
-    { u"century", u"n. 世纪；百年", u"The church was built in the 15th century. 这座教堂建于十五世纪。" },
+    { u"century", u"n. 世纪；百年",
+        u"The church was built in the 15th century. 这座教堂建于十五世纪。" },
     { u"delicious", u"adj. 美味的", u"The soup smells delicious. 这汤闻起来很香。" },
-    { u"environment", u"n. 环境；周围状况", u"We must protect the environment. 我们必须保护环境。" },
+    { u"environment", u"n. 环境；周围状况",
+        u"We must protect the environment. 我们必须保护环境。" },
     { u"familiar", u"adj. 熟悉的；常见的", u"Her face looks familiar to me. 她的脸我看着很熟。" },
-    { u"generous", u"adj. 慷慨的；大方的", u"It was generous of you to help. 你能帮忙真是太慷慨了。" },
+    { u"generous", u"adj. 慷慨的；大方的",
+        u"It was generous of you to help. 你能帮忙真是太慷慨了。" },
     { u"knowledge", u"n. 知识；学问", u"Knowledge is power. 知识就是力量。" },
-    { u"necessary", u"adj. 必要的；必需的", u"Sleep is necessary for health. 睡眠对健康是必需的。" },
-    { u"opportunity", u"n. 机会；时机", u"This is a great opportunity for you. 这对你是个好机会。" },
+    { u"necessary", u"adj. 必要的；必需的",
+        u"Sleep is necessary for health. 睡眠对健康是必需的。" },
+    { u"opportunity", u"n. 机会；时机",
+        u"This is a great opportunity for you. 这对你是个好机会。" },
     { u"somebody", u"pron. 某人；重要人物", u"Somebody left the door open. 有人没关门。" },
 };
 constexpr int WordCount = 100;
@@ -131,8 +140,8 @@ int main(int argc, char *argv[])
     for (const QString &m : std::as_const(markups)) {
         for (const auto &run : SpeechEngineMarkup::parse(m)) {
             const bool chinese = run.voiceName == engine.defaultChineseVoice();
-            bareRuns.push_back({ chinese ? "sit/cmn-Latn-pinyin" : "gmw/en-US", run.text.toUtf8(),
-                                 run.volume });
+            bareRuns.push_back(
+                { chinese ? "sit/cmn-Latn-pinyin" : "gmw/en-US", run.text.toUtf8(), run.volume });
         }
     }
     QElapsedTimer timer;
@@ -153,7 +162,7 @@ int main(int argc, char *argv[])
             currentVoice = run.voice;
         }
         espeak_Synth(run.text.constData(), size_t(run.text.size()) + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8, nullptr, &bare);
+            espeakCHARS_UTF8, nullptr, &bare);
     }
     const double bareMs = milliseconds(timer);
 
@@ -170,7 +179,8 @@ int main(int argc, char *argv[])
     }
     const double speakMs = milliseconds(timer);
     for (const QString &clip : std::as_const(clips))
-        audioSeconds += double(QFile(clip).size() - WavHeader::Size) / WavHeader::ClipBytesPerSecond;
+        audioSeconds
+            += double(QFile(clip).size() - WavHeader::Size) / WavHeader::ClipBytesPerSecond;
 
     // Normalizing: clips already in the clip format, and the same clips as 44.1 kHz stereo.
     timer.restart();
@@ -233,20 +243,22 @@ int main(int argc, char *argv[])
     std::vector<short> samples(size_t(pcm.size() / 2));
     qFromLittleEndian<qint16>(pcm.constData(), qsizetype(samples.size()), samples.data());
     std::vector<unsigned char> mp3(samples.size() * 5 / 4 + 7200);
-    lame_encode_buffer(lame, samples.data(), nullptr, int(samples.size()), mp3.data(), int(mp3.size()));
+    lame_encode_buffer(
+        lame, samples.data(), nullptr, int(samples.size()), mp3.data(), int(mp3.size()));
     lame_encode_flush(lame, mp3.data(), int(mp3.size()));
     lame_close(lame);
     const double bareEncodeMs = milliseconds(timer);
 
     std::printf("%d words, %lld clips, %.1f s of speech\n", WordCount, qlonglong(clips.size()),
-                audioSeconds);
+        audioSeconds);
     std::printf("synthesis per word (3 clips to 16 kHz files): %.2f ms\n", speakMs / WordCount);
     std::printf("  espeak-ng alone, same runs, in memory:      %.2f ms\n", bareMs / WordCount);
     std::printf("  maketxt of one sentence:                    %.4f ms\n", maketxtMs);
     std::printf("normalizer per clip, 16 kHz mono input:       %.3f ms\n", normalizeMs);
     std::printf("normalizer per clip, 44.1 kHz stereo input:   %.3f ms\n", normalizeStereoMs);
     std::printf("encoder, 32 kbps, per minute of audio:        %.1f ms (%.2f min batch)\n",
-                encodeMs / batchMinutes, batchMinutes);
-    std::printf("  libmp3lame alone, in memory, per minute:    %.1f ms\n", bareEncodeMs / batchMinutes);
+        encodeMs / batchMinutes, batchMinutes);
+    std::printf(
+        "  libmp3lame alone, in memory, per minute:    %.1f ms\n", bareEncodeMs / batchMinutes);
     return 0;
 }

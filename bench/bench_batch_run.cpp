@@ -10,21 +10,21 @@
 //   bench_batch_run 1000 run 999 the same in files of 999 words (about 4 hours of audio each)
 
 #include "audio/BatchRun.h"
-#include "base/MemoryAidLookup.h"
 #include "audio/BatchRunDisplay.h"
 #include "audio/LetterClips.h"
 #include "audio/Mp3Encoder.h"
 #include "audio/WavClips.h"
-#include "base/WavHeader.h"
 #include "audio/WordAssembly.h"
+#include "base/MemoryAidLookup.h"
+#include "base/ProgramState.h"
+#include "base/WavHeader.h"
+#include "base/WordRecord.h"
+#include "base/WorkFolders.h"
 #include "platform/AnsiText.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/Mp3Length.h"
 #include "platform/ScriptedPrompt.h"
-#include "base/ProgramState.h"
-#include "base/WordRecord.h"
 #include "shell/WordListImport.h"
-#include "base/WorkFolders.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
@@ -48,7 +48,9 @@ namespace {
 class RecordingSpeech final : public SpeechEngine
 {
 public:
-    explicit RecordingSpeech(SpeechEngine &engine) : m_engine(engine) {}
+    explicit RecordingSpeech(SpeechEngine &engine)
+        : m_engine(engine)
+    { }
     QList<SpeechVoice> voices() override { return m_engine.voices(); }
     QString defaultEnglishVoice() override { return m_engine.defaultEnglishVoice(); }
     QString defaultChineseVoice() override { return m_engine.defaultChineseVoice(); }
@@ -102,7 +104,7 @@ int main(int argc, char *argv[])
     QTemporaryDir config, folder;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     const WorkFolders folders(folder.path());
-    for (const QString &path : {folders.letter(), folders.output(), folders.tmp()})
+    for (const QString &path : { folders.letter(), folders.output(), folders.tmp() })
         QDir().mkpath(path);
     EspeakSpeechEngine &engine = EspeakSpeechEngine::instance();
     if (!engine.isAvailable() || !LetterClips::make(engine, folders.letter())) {
@@ -133,7 +135,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < wordCount; ++i) {
         const ImportEntry &entry = demo.at(i % demo.size());
         store.execute(QStringLiteral("INSERT INTO word (word, mean, sample) VALUES (?,?,?)"),
-                      {entry.word, entry.meaning, entry.sentence});
+            { entry.word, entry.meaning, entry.sentence });
     }
 
     ProgramState state;
@@ -141,7 +143,7 @@ int main(int argc, char *argv[])
     BatchRunDisplay display;
     WavClips wavClips(prompt);
     RecordingSpeech speech(engine);
-    const AudioWorkContext context{folders, *settings, state, prompt, speech, wavClips, display};
+    const AudioWorkContext context { folders, *settings, state, prompt, speech, wavClips, display };
     RecordStore noMemoryAids;
     const MemoryAidLookup memoryAids(noMemoryAids);
     BatchRun run(context, store, memoryAids);
@@ -162,9 +164,9 @@ int main(int argc, char *argv[])
     }
     std::printf("run: %d words, %lld files, %.1f s of audio in %.2f s (%s), %d messages, "
                 "%d encoder threads\n",
-                wordCount, qlonglong(run.files().size()), audioSeconds, runSeconds,
-                completed ? "completed" : "FAILED", int(prompt.records().size()),
-                EncoderPool::workersForThisMachine());
+        wordCount, qlonglong(run.files().size()), audioSeconds, runSeconds,
+        completed ? "completed" : "FAILED", int(prompt.records().size()),
+        EncoderPool::workersForThisMachine());
     if (runOnly) {
         std::printf("peak memory (VmHWM): %s\n", qPrintable(peakMemory()));
         double mp3Seconds = 0;
@@ -179,7 +181,7 @@ int main(int argc, char *argv[])
     {
         const QStringList spoken = speech.markups;
         BatchRun again(context, store, memoryAids);
-        double best[2] = {1e9, 1e9};
+        double best[2] = { 1e9, 1e9 };
         for (int round = 0; round < 6; ++round) {
             const bool extras = round % 2 == 1;
             settings->setOn(Setting::Mp3Tags, extras);
@@ -195,7 +197,7 @@ int main(int argc, char *argv[])
         speech.markups = spoken;
         std::printf("tags and loudness: on %.2f s, off %.2f s, on / off = %.3f (target at most "
                     "1.10)\n",
-                    best[1], best[0], best[1] / best[0]);
+            best[1], best[0], best[1] / best[0]);
     }
 
     // The floor: the same markup spoken, and one encode of the same audio.
@@ -211,7 +213,7 @@ int main(int argc, char *argv[])
         ScriptedPrompt quiet;
         WavClips joins(quiet);
         BatchRunDisplay nothing;
-        const AudioWorkContext again{folders, *settings, state, quiet, engine, joins, nothing};
+        const AudioWorkContext again { folders, *settings, state, quiet, engine, joins, nothing };
         WordAssembly assembly(again);
         std::unique_ptr<RecordSet> rows = store.openRecordSet(QStringLiteral("Select * from word"));
         for (; rows && !rows->Eof(); rows->MoveNext()) {
@@ -236,7 +238,7 @@ int main(int argc, char *argv[])
     const double floorSeconds = speakSeconds + encodeSeconds;
     std::printf("floor audio: %.1f s\n", (QFileInfo(whole).size() - WavHeader::Size) / 32000.0);
     std::printf("floor: speaking %lld markups %.2f s + one encode %.2f s = %.2f s\n",
-                qlonglong(speech.markups.size()), speakSeconds, encodeSeconds, floorSeconds);
+        qlonglong(speech.markups.size()), speakSeconds, encodeSeconds, floorSeconds);
     std::printf("run / floor = %.2f (target at most 1.2)\n", runSeconds / floorSeconds);
 
     // The pipeline of the original design: a speech process, an encode and a decode process per
@@ -253,11 +255,12 @@ int main(int argc, char *argv[])
         const QString raw = naive + u'/' + name + QStringLiteral("-raw.wav");
         const QString mp3 = naive + QStringLiteral("/~tmp.mp3");
         const QString wav = naive + u'/' + name + QStringLiteral(".wav");
-        runProcess(espeak, {QStringLiteral("-v"), voice, QStringLiteral("-w"), raw, text});
-        runProcess(lame, {QStringLiteral("--silent"), QStringLiteral("-a"), QStringLiteral("--cbr"),
-                          QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("--resample"),
-                          QStringLiteral("16"), raw, mp3});
-        runProcess(lame, {QStringLiteral("--silent"), QStringLiteral("--decode"), mp3, wav});
+        runProcess(espeak, { QStringLiteral("-v"), voice, QStringLiteral("-w"), raw, text });
+        runProcess(lame,
+            { QStringLiteral("--silent"), QStringLiteral("-a"), QStringLiteral("--cbr"),
+                QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("--resample"),
+                QStringLiteral("16"), raw, mp3 });
+        runProcess(lame, { QStringLiteral("--silent"), QStringLiteral("--decode"), mp3, wav });
         return wav;
     };
     ScriptedPrompt naivePrompt;
@@ -271,19 +274,25 @@ int main(int argc, char *argv[])
         QFile::rename(batch.first(), file);
         for (qsizetype i = 1; i < batch.size(); ++i)
             joins.LinkWav(file, batch.at(i));
-        runProcess(lame, {QStringLiteral("--silent"), QStringLiteral("-a"), QStringLiteral("--cbr"),
-                          QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("--resample"),
-                          QStringLiteral("16"), file,
-                          naive + QStringLiteral("/batch%1.mp3").arg(++batchNumber)});
+        runProcess(lame,
+            { QStringLiteral("--silent"), QStringLiteral("-a"), QStringLiteral("--cbr"),
+                QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("--resample"),
+                QStringLiteral("16"), file,
+                naive + QStringLiteral("/batch%1.mp3").arg(++batchNumber) });
         batch.clear();
     };
     for (int i = 0; i < wordCount; ++i) {
         const ImportEntry &entry = demo.at(i % demo.size());
-        const qsizetype chinese = entry.sentence.indexOf(QRegularExpression(QStringLiteral("[\\x{3000}-\\x{9fff}]")));
-        const QString word = clip(QStringLiteral("en-us"), entry.word, QStringLiteral("w%1").arg(i));
-        const QString mean = clip(QStringLiteral("cmn-latn-pinyin"), entry.meaning, QStringLiteral("m"));
-        const QString sentence = clip(QStringLiteral("en-us"), entry.sentence.left(chinese), QStringLiteral("s"));
-        const QString translation = clip(QStringLiteral("cmn-latn-pinyin"), entry.sentence.mid(chinese), QStringLiteral("t"));
+        const qsizetype chinese
+            = entry.sentence.indexOf(QRegularExpression(QStringLiteral("[\\x{3000}-\\x{9fff}]")));
+        const QString word
+            = clip(QStringLiteral("en-us"), entry.word, QStringLiteral("w%1").arg(i));
+        const QString mean
+            = clip(QStringLiteral("cmn-latn-pinyin"), entry.meaning, QStringLiteral("m"));
+        const QString sentence
+            = clip(QStringLiteral("en-us"), entry.sentence.left(chinese), QStringLiteral("s"));
+        const QString translation = clip(
+            QStringLiteral("cmn-latn-pinyin"), entry.sentence.mid(chinese), QStringLiteral("t"));
         const QString copy = naive + QStringLiteral("/word2.wav");
         joins.setGapSeconds(1);
         joins.LinkWav(word, QString());
@@ -292,7 +301,9 @@ int main(int argc, char *argv[])
         const QString trimmed = entry.word.trimmed();
         for (qsizetype c = 0; c < trimmed.size(); ++c) {
             if (trimmed.at(c).isLetter() && trimmed.at(c).unicode() < 128)
-                joins.LinkWav(word, LetterClips::clipPath(folders.letter(), trimmed.at(c), c + 1 == trimmed.size()));
+                joins.LinkWav(word,
+                    LetterClips::clipPath(
+                        folders.letter(), trimmed.at(c), c + 1 == trimmed.size()));
         }
         joins.LinkWav(word, QString());
         joins.LinkWav(word, copy);
@@ -311,6 +322,6 @@ int main(int argc, char *argv[])
         encodeBatch();
     const double naiveSeconds = seconds(timer);
     std::printf("process pipeline: %.2f s; run is %.1f times faster (target at least 6)\n",
-                naiveSeconds, naiveSeconds / runSeconds);
+        naiveSeconds, naiveSeconds / runSeconds);
     return completed ? 0 : 1;
 }

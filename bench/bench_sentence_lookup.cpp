@@ -53,7 +53,8 @@ QTextStream &err()
 class TextMaker
 {
 public:
-    explicit TextMaker(int sentences) : m_sentences(sentences)
+    explicit TextMaker(int sentences)
+        : m_sentences(sentences)
     {
         QSet<QString> taken;
         m_vocabulary = distinctWords(VocabularySize, &taken);
@@ -81,8 +82,8 @@ public:
         for (int i = 1; i < length; ++i)
             text += (m_random.bounded(100) < 8 ? QStringLiteral(", ") : QStringLiteral(" "))
                 + words.at(i);
-        static const QStringList ends = {QStringLiteral("."), QStringLiteral("."),
-                                         QStringLiteral("?"), QStringLiteral("!")};
+        static const QStringList ends = { QStringLiteral("."), QStringLiteral("."),
+            QStringLiteral("?"), QStringLiteral("!") };
         return text + pick(ends);
     }
 
@@ -150,7 +151,7 @@ private:
     }
 
     int m_sentences;
-    QRandomGenerator m_random{20240611};
+    QRandomGenerator m_random { 20240611 };
     QStringList m_vocabulary;
     QStringList m_lateWords;
     QStringList m_neverWords;
@@ -170,7 +171,7 @@ struct Bench
     PlainEditorBoxes editor;
     WordListWindow window;
     RecordStore noMemoryAids;
-    MemoryAidLookup memoryAids{noMemoryAids};
+    MemoryAidLookup memoryAids { noMemoryAids };
     std::unique_ptr<RealVoiceLibrary> voices;
     std::unique_ptr<LibrarySentenceLookup> lookup;
     std::unique_ptr<WordWorkspace> words;
@@ -180,8 +181,8 @@ struct Bench
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         settings = SettingsStore::openUserStore();
         const QString password = settings->text(Setting::StorePassword);
-        const QList<QPair<StoreKind, RecordStore *>> stores = {{StoreKind::Word, &wordStore},
-                                                               {StoreKind::Sample, &library}};
+        const QList<QPair<StoreKind, RecordStore *>> stores
+            = { { StoreKind::Word, &wordStore }, { StoreKind::Sample, &library } };
         for (const auto &[kind, store] : stores) {
             const QString path = app.filePath(storeFileName(kind));
             QString error;
@@ -190,9 +191,8 @@ struct Bench
         }
         voices = std::make_unique<RealVoiceLibrary>(*settings);
         lookup = std::make_unique<LibrarySentenceLookup>(state, *settings, library, prompt);
-        words = std::make_unique<WordWorkspace>(WordListContext{
-            state, *settings, prompt, wordStore, memoryAids, *voices, list, editor, *lookup,
-            window});
+        words = std::make_unique<WordWorkspace>(WordListContext { state, *settings, prompt,
+            wordStore, memoryAids, *voices, list, editor, *lookup, window });
     }
 
     QStringList fillLibrary(TextMaker &maker, int count)
@@ -200,7 +200,7 @@ struct Bench
         library.execute(QStringLiteral("BEGIN"));
         for (int lesson = 1; lesson <= Lessons; ++lesson) {
             library.execute(QStringLiteral("INSERT INTO book (name, NoSearch) VALUES (?, ?)"),
-                            {QStringLiteral("Lesson %1").arg(lesson), lesson == LeftOutLesson});
+                { QStringLiteral("Lesson %1").arg(lesson), lesson == LeftOutLesson });
         }
         QStringList sentences;
         for (int i = 0; i < count; ++i) {
@@ -208,8 +208,8 @@ struct Bench
             sentences << maker.sentence(i);
             if (!library.execute(QStringLiteral("INSERT INTO ludra (book, sentence, starttime, "
                                                 "endtime, file) VALUES (?, ?, ?, ?, ?)"),
-                                 {lesson, sentences.last(), i * 2.5, i * 2.5 + 2.5,
-                                  QStringLiteral("/lessons/%1.mp3").arg(lesson)}))
+                    { lesson, sentences.last(), i * 2.5, i * 2.5 + 2.5,
+                        QStringLiteral("/lessons/%1.mp3").arg(lesson) }))
                 qFatal("cannot add a sentence: %s", qPrintable(library.errorMessage()));
         }
         library.execute(QStringLiteral("COMMIT"));
@@ -221,7 +221,7 @@ struct Bench
         wordStore.execute(QStringLiteral("BEGIN"));
         for (int i = 0; i < lookupWords.size(); ++i) {
             wordStore.execute(QStringLiteral("INSERT INTO word (id, word, mean) VALUES (?, ?, ?)"),
-                              {i + 1, lookupWords.at(i), QStringLiteral("意思")});
+                { i + 1, lookupWords.at(i), QStringLiteral("意思") });
         }
         wordStore.execute(QStringLiteral("COMMIT"));
     }
@@ -264,8 +264,8 @@ int main(int argc, char *argv[])
 
     QList<WordRecord> rows;
     {
-        std::unique_ptr<RecordSet> set =
-            bench.wordStore.openRecordSet(QStringLiteral("Select * from word"));
+        std::unique_ptr<RecordSet> set
+            = bench.wordStore.openRecordSet(QStringLiteral("Select * from word"));
         for (; set && !set->Eof(); set->MoveNext())
             rows << WordRecord::read(*set);
     }

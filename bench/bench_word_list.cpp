@@ -2,20 +2,20 @@
 // saving the marks, and the import of a 7,999-line word list. Run by hand; prints milliseconds.
 //   bench_word_list [rounds]
 
-#include "platform/ScriptedPrompt.h"
-#include "shell/Form1.h"
+#include "base/MemoryAidLookup.h"
+#include "base/ProgramState.h"
 #include "platform/EspeakSpeechEngine.h"
+#include "platform/ScriptedPrompt.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/EditorBoxes.h"
-#include "shell/ListWidgetView.h"
-#include "base/ProgramState.h"
+#include "shell/Form1.h"
 #include "shell/LibrarySentenceLookup.h"
+#include "shell/ListWidgetView.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "base/MemoryAidLookup.h"
 #include "shell/WordWorkspace.h"
-#include "voice/RealVoiceLibrary.h"
 #include "store/RecordStore.h"
+#include "voice/RealVoiceLibrary.h"
 #include "voice/SettingsStore.h"
 
 #include <QApplication>
@@ -68,26 +68,26 @@ struct Bench
     WordListWindow window;
     std::unique_ptr<WordListView> list;
     RecordStore noMemoryAids;
-    MemoryAidLookup memoryAids{noMemoryAids};
+    MemoryAidLookup memoryAids { noMemoryAids };
     std::unique_ptr<RealVoiceLibrary> voices;
     std::unique_ptr<WordWorkspace> words;
 
-    Bench(std::unique_ptr<WordListView> view, const QString &name) : list(std::move(view))
+    Bench(std::unique_ptr<WordListView> view, const QString &name)
+        : list(std::move(view))
     {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         settings = SettingsStore::openUserStore();
         settings->setText(Setting::WordSelect, QStringLiteral("2")); // marks shown and saved
         const QString path = app.filePath(name);
         QString error;
-        if (!RecordStore::create(path, settings->text(Setting::StorePassword), StoreKind::Word,
-                                 &error)
+        if (!RecordStore::create(
+                path, settings->text(Setting::StorePassword), StoreKind::Word, &error)
             || !store.open(path, settings->text(Setting::StorePassword)))
             qFatal("cannot make the store: %s", qPrintable(error));
         voices = std::make_unique<RealVoiceLibrary>(*settings);
         sentences = std::make_unique<LibrarySentenceLookup>(state, *settings, noLibrary, prompt);
-        words = std::make_unique<WordWorkspace>(WordListContext{
-            state, *settings, prompt, store, memoryAids, *voices, *list, editor, *sentences,
-            window});
+        words = std::make_unique<WordWorkspace>(WordListContext { state, *settings, prompt, store,
+            memoryAids, *voices, *list, editor, *sentences, window });
         state.ListEventsSuppressed = false;
         state.TrackEdits = true;
     }
@@ -98,9 +98,9 @@ struct Bench
         for (int i = 1; i <= Words; ++i) {
             store.execute(QStringLiteral("INSERT INTO word (id, word, mean, wordsound, matchclass, "
                                          "selected) VALUES (?,?,?,?,?,?)"),
-                          {i, QStringLiteral("word%1").arg((i * 7919) % Words),
-                           QStringLiteral("意思%1").arg(i), QStringLiteral("/v/%1.mp3").arg(i % 97),
-                           (i * 31) % 1001, i % 3 == 0 ? 1 : 0});
+                { i, QStringLiteral("word%1").arg((i * 7919) % Words),
+                    QStringLiteral("意思%1").arg(i), QStringLiteral("/v/%1.mp3").arg(i % 97),
+                    (i * 31) % 1001, i % 3 == 0 ? 1 : 0 });
         }
         store.execute(QStringLiteral("COMMIT"));
     }
@@ -127,18 +127,18 @@ void run(const QString &label, std::unique_ptr<WordListView> view, int rounds)
     out() << label << " (" << Words << " words, best of " << rounds << ")\n";
     out() << "  start-up fill (listword):   "
           << measure(rounds, nothing, [&] { bench.startUpFill(); }) << " ms\n";
-    out() << "  savecheck, a fifth changed: " << measure(rounds, toggleMarks, [&] { list.savecheck(); })
-          << " ms\n";
+    out() << "  savecheck, a fifth changed: "
+          << measure(rounds, toggleMarks, [&] { list.savecheck(); }) << " ms\n";
     const QList<std::pair<QString, std::function<void()>>> orderings = {
-        {QStringLiteral("↓"), [&] { list.orderAscending(OrderKey::Plain); }},
-        {QStringLiteral("Ctrl ↓"), [&] { list.orderAscending(OrderKey::Ctrl); }},
-        {QStringLiteral("Shift ↓"), [&] { list.orderAscending(OrderKey::Shift); }},
-        {QStringLiteral("↑"), [&] { list.orderDescending(OrderKey::Plain); }},
-        {QStringLiteral("Ctrl ↑"), [&] { list.orderDescending(OrderKey::Ctrl); }},
-        {QStringLiteral("Shift ↑"), [&] { list.orderDescending(OrderKey::Shift); }},
-        {QStringLiteral("→"), [&] { list.orderByImport(OrderKey::Plain); }},
-        {QStringLiteral("Ctrl →"), [&] { list.orderByImport(OrderKey::Ctrl); }},
-        {QStringLiteral("Shift →"), [&] { list.orderByImport(OrderKey::Shift); }},
+        { QStringLiteral("↓"), [&] { list.orderAscending(OrderKey::Plain); } },
+        { QStringLiteral("Ctrl ↓"), [&] { list.orderAscending(OrderKey::Ctrl); } },
+        { QStringLiteral("Shift ↓"), [&] { list.orderAscending(OrderKey::Shift); } },
+        { QStringLiteral("↑"), [&] { list.orderDescending(OrderKey::Plain); } },
+        { QStringLiteral("Ctrl ↑"), [&] { list.orderDescending(OrderKey::Ctrl); } },
+        { QStringLiteral("Shift ↑"), [&] { list.orderDescending(OrderKey::Shift); } },
+        { QStringLiteral("→"), [&] { list.orderByImport(OrderKey::Plain); } },
+        { QStringLiteral("Ctrl →"), [&] { list.orderByImport(OrderKey::Ctrl); } },
+        { QStringLiteral("Shift →"), [&] { list.orderByImport(OrderKey::Shift); } },
     };
     for (const auto &[name, order] : orderings) {
         out() << "  ordering " << name.leftJustified(8) << "          "
@@ -176,8 +176,8 @@ void runWindowImport()
     QDir().mkpath(folders.letter());
     auto settings = SettingsStore::openUserStore();
     QString error;
-    if (!RecordStore::create(folders.wordStore(), settings->text(Setting::StorePassword),
-                             StoreKind::Word, &error))
+    if (!RecordStore::create(
+            folders.wordStore(), settings->text(Setting::StorePassword), StoreKind::Word, &error))
         qFatal("cannot make the store: %s", qPrintable(error));
     ScriptedPrompt prompt;
     BrisvaneCore core(folders, std::move(settings), prompt, EspeakSpeechEngine::instance());

@@ -7,11 +7,11 @@
 #include "audio/AudioWorkContext.h"
 #include "audio/BatchRunDisplay.h"
 #include "audio/WavClips.h"
+#include "base/ProgramState.h"
 #include "base/WavHeader.h"
+#include "base/WorkFolders.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/SpeechEngine.h"
-#include "base/ProgramState.h"
-#include "base/WorkFolders.h"
 #include "voice/SettingsCatalogue.h"
 #include "voice/SettingsStore.h"
 
@@ -75,7 +75,7 @@ public:
 
     void add(const QString &fragment, const QString &token, int sampleCount, qint16 value)
     {
-        clips.append({fragment, token, samples(sampleCount, value)});
+        clips.append({ fragment, token, samples(sampleCount, value) });
     }
     QByteArray data(const QString &token) const
     {
@@ -124,7 +124,10 @@ public:
     void setWordProgress(int percent) override { wordProgress << percent; }
     void setOverallProgress(int percent) override { overallProgress << percent; }
     void processEvents() override { ++eventRounds; }
-    bool stopRequested() const override { return stopAfterStatuses >= 0 && statuses.size() >= stopAfterStatuses; }
+    bool stopRequested() const override
+    {
+        return stopAfterStatuses >= 0 && statuses.size() >= stopAfterStatuses;
+    }
 
     QList<bool> running;
     QStringList counts;
@@ -139,7 +142,9 @@ public:
 class AudioFixture
 {
 public:
-    AudioFixture() : folders(m_app.path()), wavClips(prompt)
+    AudioFixture()
+        : folders(m_app.path())
+        , wavClips(prompt)
     {
         settings = SettingsStore::openUserStore();
         QDir().mkpath(folders.tmp());
@@ -147,16 +152,19 @@ public:
         QDir().mkpath(folders.output());
         // Letter clips: {x}1 of 40 samples, {x}2 of 60, values by letter.
         for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
-            writeClip(letterPath(QChar(letter), false), samples(40, letterValue(QChar(letter), false)));
-            writeClip(letterPath(QChar(letter), true), samples(60, letterValue(QChar(letter), true)));
+            writeClip(
+                letterPath(QChar(letter), false), samples(40, letterValue(QChar(letter), false)));
+            writeClip(
+                letterPath(QChar(letter), true), samples(60, letterValue(QChar(letter), true)));
         }
         context = std::make_unique<AudioWorkContext>(
-            AudioWorkContext{folders, *settings, state, prompt, speech, wavClips, display});
+            AudioWorkContext { folders, *settings, state, prompt, speech, wavClips, display });
     }
 
     QString letterPath(QChar letter, bool last) const
     {
-        return folders.letter() + u'/' + letter + (last ? QStringLiteral("2.wav") : QStringLiteral("1.wav"));
+        return folders.letter() + u'/' + letter
+            + (last ? QStringLiteral("2.wav") : QStringLiteral("1.wav"));
     }
     static qint16 letterValue(QChar letter, bool last)
     {
@@ -202,8 +210,8 @@ public:
             else if (token.startsWith(u'p'))
                 result.data += QByteArray(token.mid(1).toInt() * 32000, '\0');
             else if (token.size() == 2 && token.at(1).isDigit())
-                result.data += samples(token.at(1) == u'1' ? 40 : 60,
-                                       letterValue(token.at(0), token.at(1) == u'2'));
+                result.data += samples(
+                    token.at(1) == u'1' ? 40 : 60, letterValue(token.at(0), token.at(1) == u'2'));
             else
                 result.data += speech.data(token);
         }

@@ -17,7 +17,7 @@ public:
     PermissionsApply()
     {
         syscall(SYS_capget, &m_header, m_saved);
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        __user_cap_data_struct reduced[2] = { m_saved[0], m_saved[1] };
         reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
         syscall(SYS_capset, &m_header, reduced);
     }
@@ -26,7 +26,7 @@ public:
     PermissionsApply &operator=(const PermissionsApply &) = delete;
 
 private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
     __user_cap_data_struct m_saved[2] = {};
 };
 
@@ -38,7 +38,7 @@ public:
     {
         getrlimit(RLIMIT_FSIZE, &m_saved);
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit reduced{bytes, m_saved.rlim_max};
+        const rlimit reduced { bytes, m_saved.rlim_max };
         setrlimit(RLIMIT_FSIZE, &reduced);
     }
     ~FileSizeLimit()
@@ -50,6 +50,6 @@ public:
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
-    rlimit m_saved{};
+    rlimit m_saved {};
     void (*m_oldHandler)(int) = SIG_DFL;
 };

@@ -29,7 +29,7 @@ public:
 
     // The exit code, or -1 when the program crashed or did not end within two minutes.
     int run(const QString &program, const QStringList &args, QString *output = nullptr,
-            QString *errors = nullptr) const
+        QString *errors = nullptr) const
     {
         QProcess process;
         process.setProcessEnvironment(environment());
@@ -47,7 +47,7 @@ public:
     // returns the installed program's path, empty when the setup failed.
     QString layOutWith(const QString &setupProgram, const QString &program) const
     {
-        if (run(setupProgram, {app.path()}) != 0)
+        if (run(setupProgram, { app.path() }) != 0)
             return {};
         return install(program);
     }
@@ -56,8 +56,8 @@ public:
     // that folder as its own; returns the copy's path.
     QString install(const QString &program, const QString &folder = {}) const
     {
-        const QString target = (folder.isEmpty() ? app.path() : folder) + u'/'
-            + QFileInfo(program).fileName();
+        const QString target
+            = (folder.isEmpty() ? app.path() : folder) + u'/' + QFileInfo(program).fileName();
         QFile::copy(program, target);
         return target;
     }
@@ -85,8 +85,8 @@ public:
             qToLittleEndian<qint16>(qint16(5000 * std::sin(i * 0.2)), data.data() + 2 * i);
         for (char letter = 'a'; letter <= 'z'; ++letter) {
             for (const char *suffix : { "1.wav", "2.wav" }) {
-                QFile clip(app.filePath(QStringLiteral("letter/") + QChar(letter)
-                    + QLatin1String(suffix)));
+                QFile clip(app.filePath(
+                    QStringLiteral("letter/") + QChar(letter) + QLatin1String(suffix)));
                 if (!clip.open(QIODevice::WriteOnly)
                     || clip.write(WavHeader::clip(quint32(data.size())).toBytes() + data) < 0)
                     return false;

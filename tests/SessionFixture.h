@@ -3,15 +3,15 @@
 // A prepared application folder in a temporary place, with the settings store pointed at a
 // temporary config folder, for tests of start-up and exit.
 
+#include "audio/BatchRunDisplay.h"
+#include "base/WorkFolders.h"
+#include "platform/EspeakSpeechEngine.h"
 #include "platform/IniSettingsFile.h"
 #include "platform/ScriptedPrompt.h"
-#include "audio/BatchRunDisplay.h"
-#include "platform/EspeakSpeechEngine.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/EditorBoxes.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "base/WorkFolders.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
 #include "voice/SettingsStore.h"
@@ -37,15 +37,15 @@ public:
         QString error;
         if (stores & WordStore)
             QVERIFY2(RecordStore::create(folders.wordStore(), password, StoreKind::Word, &error),
-                     qPrintable(error));
+                qPrintable(error));
         if (stores & SentenceLibrary)
-            QVERIFY2(RecordStore::create(folders.sentenceLibrary(), password, StoreKind::Sample,
-                                         &error),
-                     qPrintable(error));
+            QVERIFY2(
+                RecordStore::create(folders.sentenceLibrary(), password, StoreKind::Sample, &error),
+                qPrintable(error));
         if (stores & MemoryAids)
-            QVERIFY2(RecordStore::create(folders.memoryAidStore(), password, StoreKind::MemAid,
-                                         &error),
-                     qPrintable(error));
+            QVERIFY2(
+                RecordStore::create(folders.memoryAidStore(), password, StoreKind::MemAid, &error),
+                qPrintable(error));
     }
 
     QString configFile() const { return m_config.mainKeyFile(); }
@@ -65,8 +65,9 @@ public:
     // The text the settings file holds for a setting; empty when absent.
     static QString storedText(Setting setting)
     {
-        return IniSettingsFile::openMainKey()->read(SettingsStore::storedName(setting)).value_or(
-            QString());
+        return IniSettingsFile::openMainKey()
+            ->read(SettingsStore::storedName(setting))
+            .value_or(QString());
     }
 
     // A scripted prompt and the core on the fixture's folder with the user's settings; made
@@ -74,14 +75,13 @@ public:
     // itself; attachHeadless() gives the core the in-memory list and editor instead.
     struct Parts
     {
-        explicit Parts(const WorkFolders &folders,
-                       SpeechEngine &speech = EspeakSpeechEngine::instance())
+        explicit Parts(
+            const WorkFolders &folders, SpeechEngine &speech = EspeakSpeechEngine::instance())
             : core(folders, SettingsStore::openUserStore(), prompt, speech)
-        {
-        }
+        { }
         void attachHeadless(SessionSteps &steps, MediaPlayer *player = nullptr)
         {
-            core.attach(BrisvaneFront{list, editor, window, display, steps, player});
+            core.attach(BrisvaneFront { list, editor, window, display, steps, player });
         }
         ScriptedPrompt prompt;
         PlainWordListView list;

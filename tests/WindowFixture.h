@@ -12,7 +12,9 @@ struct StartedWindow
     enum Showing { Shown, Hidden };
 
     explicit StartedWindow(const SessionFixture &fixture, Showing showing = Shown)
-        : parts(fixture.folders), window(parts.core, nullptr, nullptr), started(window.start())
+        : parts(fixture.folders)
+        , window(parts.core, nullptr, nullptr)
+        , started(window.start())
     {
         if (started && showing == Shown)
             window.show();

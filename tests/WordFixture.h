@@ -3,14 +3,14 @@
 // A word store in a temporary folder with the word list logic wired to in-memory views, for the
 // tests of the list, the editor, import and export.
 
-#include "platform/ScriptedPrompt.h"
-#include "shell/EditorBoxes.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
+#include "base/WordRecord.h"
+#include "platform/ScriptedPrompt.h"
+#include "shell/EditorBoxes.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "base/WordRecord.h"
 #include "shell/WordWorkspace.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
@@ -65,11 +65,11 @@ public:
 class FixedSentenceLookup final : public SentenceLookup
 {
 public:
-    QString lessonSentence;      // found by addludra when not empty
-    QString lessonRecording;     // with start 1.5 and end 3; none when empty
+    QString lessonSentence; // found by addludra when not empty
+    QString lessonRecording; // with start 1.5 and end 3; none when empty
     qint16 lessonClass = 0;
     std::optional<LongmanRecord> dictionary;
-    QStringList lookedUp;        // the words given to addludra
+    QStringList lookedUp; // the words given to addludra
     QList<bool> exactMatchDuringLookup;
     bool exactMatch = false;
     int batches = 0;
@@ -121,18 +121,17 @@ public:
         const QString password = settings->text(Setting::StorePassword);
         QString error;
         QVERIFY2(RecordStore::create(path(u"word.mdb"_qs), password, StoreKind::Word, &error),
-                 qPrintable(error));
+            qPrintable(error));
         QVERIFY(store.open(path(u"word.mdb"_qs), password));
         if (memoryAids) {
-            QVERIFY2(RecordStore::create(path(u"MemAid.mdb"_qs), password, StoreKind::MemAid,
-                                         &error),
-                     qPrintable(error));
+            QVERIFY2(
+                RecordStore::create(path(u"MemAid.mdb"_qs), password, StoreKind::MemAid, &error),
+                qPrintable(error));
             QVERIFY(memoryAidStore.open(path(u"MemAid.mdb"_qs), password));
             state.MemAidAvailable = true;
         }
-        workspace = std::make_unique<WordWorkspace>(
-            WordListContext{state, *settings, prompt, store, memoryAidLookup, *voices, list,
-                            editor, sentences, window});
+        workspace = std::make_unique<WordWorkspace>(WordListContext { state, *settings, prompt,
+            store, memoryAidLookup, *voices, list, editor, sentences, window });
         editor.changed = [this](EditorBox box) { workspace->editor.boxChanged(box); };
         state.ListEventsSuppressed = false;
         state.TrackEdits = true;
@@ -143,9 +142,8 @@ public:
     // The word list logic over another sentence lookup, such as the real library's.
     void useSentenceLookup(SentenceLookup &lookup)
     {
-        workspace = std::make_unique<WordWorkspace>(
-            WordListContext{state, *settings, prompt, store, memoryAidLookup, *voices, list,
-                            editor, lookup, window});
+        workspace = std::make_unique<WordWorkspace>(WordListContext { state, *settings, prompt,
+            store, memoryAidLookup, *voices, list, editor, lookup, window });
     }
 
     // Rows as an earlier run left them; ids are given by position unless set.
@@ -154,9 +152,9 @@ public:
         for (const WordRecord &row : rows) {
             QVERIFY2(store.execute(u"INSERT INTO word (id, word, mean, sample, wordsound, "
                                    u"matchclass, selected, sort) VALUES (?,?,?,?,?,?,?,?)"_qs,
-                                   {row.id, row.word, row.mean, row.sample, row.wordsound,
-                                    row.matchclass, row.selected, row.sort}),
-                     qPrintable(store.errorMessage()));
+                         { row.id, row.word, row.mean, row.sample, row.wordsound, row.matchclass,
+                             row.selected, row.sort }),
+                qPrintable(store.errorMessage()));
         }
     }
     void addWords(const QStringList &words)
@@ -230,7 +228,7 @@ public:
     std::unique_ptr<SettingsStore> settings;
     RecordStore store;
     RecordStore memoryAidStore;
-    MemoryAidLookup memoryAidLookup{memoryAidStore};
+    MemoryAidLookup memoryAidLookup { memoryAidStore };
     std::unique_ptr<RealVoiceLibrary> voices;
     ProgramState state;
     ScriptedPrompt prompt;

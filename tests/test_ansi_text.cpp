@@ -1,7 +1,7 @@
-#include "platform/AnsiText.h"
 #include "FileFaults.h"
 #include "OddFiles.h"
 #include "TestFiles.h"
+#include "platform/AnsiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,14 +27,14 @@ private Q_SLOTS:
         QTest::newRow("gbk") << QByteArray("\xD6\xD0\xCE\xC4 abc") << u"中文 abc"_s
                              << Encoding::Gb18030;
         // Characters GBK cannot hold survive as GB18030 four-byte sequences.
-        QTest::newRow("beyond gbk") << QByteArray("\x94\x39\xFC\x36\x81\x36\xBE\x34") << u"😀™"_s
-                                    << Encoding::Gb18030;
-        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD x") << u"中 x"_s
-                                        << Encoding::Utf8WithBom;
+        QTest::newRow("beyond gbk")
+            << QByteArray("\x94\x39\xFC\x36\x81\x36\xBE\x34") << u"😀™"_s << Encoding::Gb18030;
+        QTest::newRow("utf-8 with bom")
+            << QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD x") << u"中 x"_s << Encoding::Utf8WithBom;
         QTest::newRow("empty") << QByteArray() << QString() << Encoding::Gb18030;
         // Linux editors write UTF-8 without a mark; ASCII alone stays in the code page.
-        QTest::newRow("utf-8 without bom") << QByteArray("\xE4\xB8\xAD x") << u"中 x"_s
-                                           << Encoding::Utf8;
+        QTest::newRow("utf-8 without bom")
+            << QByteArray("\xE4\xB8\xAD x") << u"中 x"_s << Encoding::Utf8;
         QTest::newRow("ascii") << QByteArray("a=b\r\n") << u"a=b\r\n"_s << Encoding::Gb18030;
         QTest::newRow("utf-16le") << QByteArray("\xFF\xFE\x2D\x4E\x78\x00", 6) << u"中x"_s
                                   << Encoding::Utf16LeWithBom;
@@ -59,12 +59,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("cr lf") << u"a\r\nb\r\n"_s << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("no final end") << u"a\r\nb"_s << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("lf only") << u"a\nb\n"_s << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("lone cr") << u"a\rb"_s << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("empty lines kept") << u"\r\na\n\r\n"_s
-                                          << QStringList{QString(), u"a"_s, QString()};
+        QTest::newRow("cr lf") << u"a\r\nb\r\n"_s << QStringList { u"a"_s, u"b"_s };
+        QTest::newRow("no final end") << u"a\r\nb"_s << QStringList { u"a"_s, u"b"_s };
+        QTest::newRow("lf only") << u"a\nb\n"_s << QStringList { u"a"_s, u"b"_s };
+        QTest::newRow("lone cr") << u"a\rb"_s << QStringList { u"a"_s, u"b"_s };
+        QTest::newRow("empty lines kept")
+            << u"\r\na\n\r\n"_s << QStringList { QString(), u"a"_s, QString() };
         QTest::newRow("empty text") << QString() << QStringList();
     }
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(u"list.txt"_s);
-        const QStringList lines{u"中"_s, QString(), u"x"_s};
+        const QStringList lines { u"中"_s, QString(), u"x"_s };
 
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -113,14 +113,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QString error;
-        QStringList lines{u"kept"_s};
+        QStringList lines { u"kept"_s };
         QVERIFY(!AnsiText::readLines(dir.filePath(u"missing.txt"_s), &lines, nullptr, &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(lines, QStringList{u"kept"_s});
+        QCOMPARE(lines, QStringList { u"kept"_s });
 
         error.clear();
-        QVERIFY(!AnsiText::writeLines(dir.filePath(u"no/such/folder.txt"_s), lines,
-                                      Encoding::Gb18030, &error));
+        QVERIFY(!AnsiText::writeLines(
+            dir.filePath(u"no/such/folder.txt"_s), lines, Encoding::Gb18030, &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -131,14 +131,16 @@ private Q_SLOTS:
         QTest::addColumn<AnsiText::ReadFailure>("failure");
         QTest::addColumn<QString>("text");
         using AnsiText::ReadFailure;
-        const QByteArray elf("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0>\0", 20);
+        const QByteArray elf("\x7F"
+                             "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0>\0",
+            20);
         // UTF-16 holds a NUL byte in every ASCII character; its byte-order mark says so.
-        QTest::newRow("utf-16le with bom") << u"file"_s << QByteArray("\xFF\xFEx\0=\0-N", 8)
-                                           << ReadFailure::None << u"x=中"_s;
-        QTest::newRow("utf-16be with bom") << u"file"_s << QByteArray("\xFE\xFF\0x\0=N-", 8)
-                                           << ReadFailure::None << u"x=中"_s;
-        QTest::newRow("utf-8 without bom") << u"file"_s << QByteArray("x=\xE4\xB8\xAD")
-                                           << ReadFailure::None << u"x=中"_s;
+        QTest::newRow("utf-16le with bom")
+            << u"file"_s << QByteArray("\xFF\xFEx\0=\0-N", 8) << ReadFailure::None << u"x=中"_s;
+        QTest::newRow("utf-16be with bom")
+            << u"file"_s << QByteArray("\xFE\xFF\0x\0=N-", 8) << ReadFailure::None << u"x=中"_s;
+        QTest::newRow("utf-8 without bom")
+            << u"file"_s << QByteArray("x=\xE4\xB8\xAD") << ReadFailure::None << u"x=中"_s;
         QTest::newRow("gb18030") << u"file"_s << QByteArray("x=\xD6\xD0") << ReadFailure::None
                                  << u"x=中"_s;
         QTest::newRow("binary") << u"file"_s << elf << ReadFailure::NotText << QString();
@@ -149,16 +151,16 @@ private Q_SLOTS:
             << ReadFailure::NotText << QString();
         // Only the start of a file is looked at.
         QTest::newRow("nul after the probe")
-            << u"file"_s << QByteArray(AnsiText::TextProbeSize, 'x') + '\0'
-            << ReadFailure::None << QString(AnsiText::TextProbeSize, u'x') + QChar(0);
+            << u"file"_s << QByteArray(AnsiText::TextProbeSize, 'x') + '\0' << ReadFailure::None
+            << QString(AnsiText::TextProbeSize, u'x') + QChar(0);
         QTest::newRow("empty") << u"file"_s << QByteArray() << ReadFailure::None << QString();
         QTest::newRow("missing") << u"missing"_s << QByteArray() << ReadFailure::CannotRead
                                  << QString();
-        for (const QString &kind : {u"device"_s, u"fifo"_s, u"folder"_s})
+        for (const QString &kind : { u"device"_s, u"fifo"_s, u"folder"_s })
             QTest::newRow(qPrintable(kind))
                 << kind << QByteArray() << ReadFailure::NotRegularFile << QString();
-        QTest::newRow("too large") << u"too large"_s << QByteArray() << ReadFailure::TooLarge
-                                   << QString();
+        QTest::newRow("too large")
+            << u"too large"_s << QByteArray() << ReadFailure::TooLarge << QString();
     }
 
     void readsOnlyTextFiles()
@@ -185,7 +187,8 @@ private Q_SLOTS:
         QCOMPARE(error.isEmpty(), ok);
         QCOMPARE(AnsiText::looksLikeText(bytes), failure != AnsiText::ReadFailure::NotText);
         if (failure == AnsiText::ReadFailure::NotText)
-            QCOMPARE(AnsiText::failureMessage(failure, path, error), u"文件不是文本文件："_s + path);
+            QCOMPARE(
+                AnsiText::failureMessage(failure, path, error), u"文件不是文本文件："_s + path);
     }
 
     void failedWriteKeepsTheOldFileWhole()
@@ -203,11 +206,12 @@ private Q_SLOTS:
         {
             // Past 16 bytes every write fails, as on a full disk.
             const FileSizeLimit limit(16);
-            written = AnsiText::writeLines(path, {QString(40, u'x')});
+            written = AnsiText::writeLines(path, { QString(40, u'x') });
         }
         QVERIFY(!written);
         QCOMPARE(readExistingFile(path), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"list.txt"_s});
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"list.txt"_s });
     }
 };
 

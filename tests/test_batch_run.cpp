@@ -19,19 +19,22 @@ class BatchRunTest : public QObject
             QSKIP("ffmpeg is not installed");
         for (const BatchFile &file : files) {
             QProcess decode;
-            decode.start(ffmpeg, {u"-v"_s, u"error"_s, u"-i"_s, file.mp3, u"-f"_s, u"s16le"_s,
-                                  u"-ac"_s, u"1"_s, u"-ar"_s, u"16000"_s, u"-"_s});
+            decode.start(ffmpeg,
+                { u"-v"_s, u"error"_s, u"-i"_s, file.mp3, u"-f"_s, u"s16le"_s, u"-ac"_s, u"1"_s,
+                    u"-ar"_s, u"16000"_s, u"-"_s });
             QVERIFY(decode.waitForFinished(60000));
             QCOMPARE(decode.exitCode(), 0);
             const double decoded = decode.readAllStandardOutput().size() / 32000.0;
             const double tagged = tagSeconds(lrcLines(file.lrc).last());
             const double allowance = (576.0 + 2 * 576.0) / 16000 + 0.01;
             QVERIFY2(decoded >= tagged && decoded - tagged <= allowance,
-                     qPrintable(u"%1: %2 s decoded, %3 s tagged"_s.arg(file.mp3).arg(decoded).arg(tagged)));
+                qPrintable(
+                    u"%1: %2 s decoded, %3 s tagged"_s.arg(file.mp3).arg(decoded).arg(tagged)));
 
             QProcess lrc;
-            lrc.start(ffmpeg, {u"-v"_s, u"error"_s, u"-sub_charenc"_s, u"GB18030"_s, u"-i"_s,
-                               file.lrc, u"-f"_s, u"srt"_s, u"-"_s});
+            lrc.start(ffmpeg,
+                { u"-v"_s, u"error"_s, u"-sub_charenc"_s, u"GB18030"_s, u"-i"_s, file.lrc, u"-f"_s,
+                    u"srt"_s, u"-"_s });
             QVERIFY(lrc.waitForFinished(60000));
             QCOMPARE(lrc.exitCode(), 0);
             const QString subtitles = QString::fromUtf8(lrc.readAllStandardOutput());
@@ -48,9 +51,10 @@ private Q_SLOTS:
         f.set(u"WordSelect=2"_s);
         QVERIFY(f.run->run(f.options(25)));
 
-        QCOMPARE(f.fileNames(), (QStringList{u"w01_w25"_s, u"w26_w50"_s, u"w51_w60"_s}));
-        QCOMPARE(f.outputNames(), (QStringList{u"w01_w25.lrc"_s, u"w01_w25.mp3"_s, u"w26_w50.lrc"_s,
-                                               u"w26_w50.mp3"_s, u"w51_w60.lrc"_s, u"w51_w60.mp3"_s}));
+        QCOMPARE(f.fileNames(), (QStringList { u"w01_w25"_s, u"w26_w50"_s, u"w51_w60"_s }));
+        QCOMPARE(f.outputNames(),
+            (QStringList { u"w01_w25.lrc"_s, u"w01_w25.mp3"_s, u"w26_w50.lrc"_s, u"w26_w50.mp3"_s,
+                u"w51_w60.lrc"_s, u"w51_w60.mp3"_s }));
         const QList<BatchFile> &files = f.run->files();
         QCOMPARE(files.at(0).words, 25);
         QCOMPARE(files.at(2).words, 10);
@@ -64,14 +68,14 @@ private Q_SLOTS:
         QCOMPARE(lines.first(), u"[00:00.00]w26"_s);
         QVERIFY(lines.at(3).endsWith(u"]w27"_s));
 
-        QCOMPARE(f.display.running, (QList<bool>{true, false}));
+        QCOMPARE(f.display.running, (QList<bool> { true, false }));
         QCOMPARE(f.display.counts.first(), u"1/60"_s);
         QCOMPARE(f.display.counts.last(), u"60/60"_s);
         QCOMPARE(f.display.statuses.last(), u"(Finished)"_s);
         QVERIFY(f.display.statuses.contains(u"(Merge Word)"_s));
         QCOMPARE(f.display.overallProgress.last(), 100);
         QCOMPARE(f.prompt.records().size(), 0);
-        QCOMPARE(f.tmpNames(), QStringList{u"~word2.~tmp"_s});
+        QCOMPARE(f.tmpNames(), QStringList { u"~word2.~tmp"_s });
         QVERIFY(!f.run->RunInProgress());
         QVERIFY(f.state.TrackEdits);
         checkWithFfmpeg(files);
@@ -84,11 +88,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<bool>>("lastBatch");
         QTest::newRow("26 words at 25: the last file is named after its one word")
-            << 26 << 25 << QStringList{u"w01_w25"_s, u"w26"_s} << QList<bool>{false, true};
+            << 26 << 25 << QStringList { u"w01_w25"_s, u"w26"_s } << QList<bool> { false, true };
         QTest::newRow("merge 1: a file per word")
-            << 3 << 1 << QStringList{u"w01"_s, u"w02"_s, u"w03"_s} << QList<bool>{false, false, false};
-        QTest::newRow("merge 0 counts as 1") << 2 << 0 << QStringList{u"w01"_s, u"w02"_s}
-                                             << QList<bool>{false, false};
+            << 3 << 1 << QStringList { u"w01"_s, u"w02"_s, u"w03"_s }
+            << QList<bool> { false, false, false };
+        QTest::newRow("merge 0 counts as 1")
+            << 2 << 0 << QStringList { u"w01"_s, u"w02"_s } << QList<bool> { false, false };
     }
 
     void leftoverWordsAndMergeOne()
@@ -105,10 +110,11 @@ private Q_SLOTS:
         for (const BatchFile &file : f.run->files()) {
             last << file.lastBatch;
             QVERIFY(QFile::exists(file.mp3));
-            QCOMPARE(lrcLines(file.lrc).first(), u"[00:00.00]"_s + QFileInfo(file.mp3).completeBaseName().section(u'_', 0, 0));
+            QCOMPARE(lrcLines(file.lrc).first(),
+                u"[00:00.00]"_s + QFileInfo(file.mp3).completeBaseName().section(u'_', 0, 0));
         }
         QCOMPARE(last, lastBatch);
-        QCOMPARE(f.tmpNames(), QStringList{u"~word2.~tmp"_s});
+        QCOMPARE(f.tmpNames(), QStringList { u"~word2.~tmp"_s });
         checkWithFfmpeg(f.run->files());
     }
 
@@ -143,7 +149,7 @@ private Q_SLOTS:
         BatchRunOptions options = f.options(25);
         options.wordSelect = wordSelect;
         QVERIFY(f.run->run(options));
-        QCOMPARE(f.fileNames(), QStringList{name});
+        QCOMPARE(f.fileNames(), QStringList { name });
     }
 
     void unmarkedWordsWhenAllAreMarked()
@@ -153,7 +159,7 @@ private Q_SLOTS:
         f.set(u"WordSelect=3"_s);
         QVERIFY(f.run->run(f.options(25)));
         QVERIFY(f.outputNames().isEmpty());
-        QCOMPARE(f.display.statuses, QStringList{u"(Finished)"_s});
+        QCOMPARE(f.display.statuses, QStringList { u"(Finished)"_s });
         QCOMPARE(f.prompt.records().size(), 0);
     }
 
@@ -165,12 +171,14 @@ private Q_SLOTS:
         f.addWord(u"record[n]"_s, 1, 0, 0, u"n. [计] 记录"_s);
         f.addWord(u"either/or"_s);
         QVERIFY(f.run->run(f.options(1)));
-        QCOMPARE(f.outputNames(), (QStringList{u"either,or.lrc"_s, u"either,or.mp3"_s,
-                                               u"record(n).lrc"_s, u"record(n).mp3"_s}));
+        QCOMPARE(f.outputNames(),
+            (QStringList {
+                u"either,or.lrc"_s, u"either,or.mp3"_s, u"record(n).lrc"_s, u"record(n).mp3"_s }));
         const QStringList lines = lrcLines(f.folders.output() + u"/record(n).lrc"_s);
         QCOMPARE(lines.at(0), u"[00:00.00]record(n)"_s);
         QVERIFY2(lines.at(1).endsWith(u"]n. (计) 记录"_s), qPrintable(lines.at(1)));
-        QCOMPARE(lrcLines(f.folders.output() + u"/either,or.lrc"_s).first(), u"[00:00.00]either/or"_s);
+        QCOMPARE(
+            lrcLines(f.folders.output() + u"/either,or.lrc"_s).first(), u"[00:00.00]either/or"_s);
     }
 
     // The output folder itself is made when missing, its parents are not: a missing parent
@@ -198,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(f.run->run(options), made);
         QCOMPARE(QFileInfo(options.outputFolder).isDir(), made);
         if (made) {
-            QCOMPARE(f.fileNames(), QStringList{u"w01_w02"_s});
+            QCOMPARE(f.fileNames(), QStringList { u"w01_w02"_s });
             QVERIFY(QFile::exists(options.outputFolder + u"/w01_w02.mp3"_s));
             QCOMPARE(f.prompt.records().size(), 0);
             return;
@@ -206,8 +214,9 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(f.path(u"missing"_s)));
         QCOMPARE(f.prompt.records().size(), 1);
         QCOMPARE(f.prompt.last()->title, u"Error in "_s);
-        QCOMPARE(f.prompt.last()->text, u"无法创建输出文件夹："_s + options.outputFolder + u" - Brisvane"_s);
-        QCOMPARE(f.display.running, (QList<bool>{true, false}));
+        QCOMPARE(f.prompt.last()->text,
+            u"无法创建输出文件夹："_s + options.outputFolder + u" - Brisvane"_s);
+        QCOMPARE(f.display.running, (QList<bool> { true, false }));
         QVERIFY(f.display.counts.isEmpty());
         QVERIFY(!f.display.statuses.contains(u"(Finished)"_s));
         QVERIFY(f.tmpNames().isEmpty());
@@ -224,16 +233,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         const QString phrase = u"a rather long phrase "_s.repeated(5); // 105 bytes
         QTest::newRow("phrases alike in their first 100 bytes")
-            << 1 << QStringList{phrase + u"one"_s, phrase + u"two"_s}
-            << QStringList{phrase + u"one"_s, phrase + u"two"_s};
+            << 1 << QStringList { phrase + u"one"_s, phrase + u"two"_s }
+            << QStringList { phrase + u"one"_s, phrase + u"two"_s };
         QTest::newRow("one long Chinese word, cut to whole characters")
-            << 1 << QStringList{u"汉"_s.repeated(90)} << QStringList{u"汉"_s.repeated(81)};
+            << 1 << QStringList { u"汉"_s.repeated(90) } << QStringList { u"汉"_s.repeated(81) };
         QTest::newRow("long words of a batch share the room")
-            << 2 << QStringList{u"甲"_s.repeated(60), u"乙"_s.repeated(60)}
-            << QStringList{u"甲"_s.repeated(40) + u"_"_s + u"乙"_s.repeated(41)};
+            << 2 << QStringList { u"甲"_s.repeated(60), u"乙"_s.repeated(60) }
+            << QStringList { u"甲"_s.repeated(40) + u"_"_s + u"乙"_s.repeated(41) };
         QTest::newRow("a short word beside a long one stays whole")
-            << 2 << QStringList{u"ab"_s, u"x"_s.repeated(300)}
-            << QStringList{u"ab_"_s + u"x"_s.repeated(241)};
+            << 2 << QStringList { u"ab"_s, u"x"_s.repeated(300) }
+            << QStringList { u"ab_"_s + u"x"_s.repeated(241) };
     }
 
     void longWordsInFileNames()
@@ -271,10 +280,10 @@ private Q_SLOTS:
         QStringList names = f.outputNames();
         names.removeAll(u"w05.lrc"_s);
         names.removeAll(u"w05.mp3"_s);
-        QCOMPARE(names, (QStringList{u"w01_w02.lrc"_s, u"w01_w02.mp3"_s}));
+        QCOMPARE(names, (QStringList { u"w01_w02.lrc"_s, u"w01_w02.mp3"_s }));
         QCOMPARE(f.outputNames().contains(u"w05.lrc"_s), f.outputNames().contains(u"w05.mp3"_s));
-        QCOMPARE(f.tmpNames(), QStringList{u"~word2.~tmp"_s});
-        QCOMPARE(f.display.running, (QList<bool>{true, false}));
+        QCOMPARE(f.tmpNames(), QStringList { u"~word2.~tmp"_s });
+        QCOMPARE(f.display.running, (QList<bool> { true, false }));
         QVERIFY(f.state.TrackEdits);
     }
 
@@ -291,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(f.run->failedFiles(), 0);
         QCOMPARE(f.prompt.records().size(), 1);
         QCOMPARE(f.prompt.last()->title, u"Error in wordsound to wav"_s);
-        QCOMPARE(f.fileNames(), QStringList{u"_w03"_s});
+        QCOMPARE(f.fileNames(), QStringList { u"_w03"_s });
         const QStringList lines = lrcLines(f.run->files().first().lrc);
         QCOMPARE(lines.at(0), u"[00:00.00]"_s);
         QCOMPARE(lines.at(3), u"[00:00.00]w02"_s);
@@ -310,8 +319,8 @@ private Q_SLOTS:
         QVERIFY(!f.run->run(f.options(2), [&] { prepared = true; }));
         QVERIFY(!prepared);
         QCOMPARE(f.prompt.records().size(), 1);
-        QCOMPARE(f.prompt.last()->text,
-                 u"另一个生成任务正在使用此程序文件夹，请等它结束后再试。"_s);
+        QCOMPARE(
+            f.prompt.last()->text, u"另一个生成任务正在使用此程序文件夹，请等它结束后再试。"_s);
         QCOMPARE(f.prompt.last()->title, u"Brisvane"_s);
         QVERIFY(f.outputNames().isEmpty());
         QVERIFY(f.display.running.isEmpty());
@@ -342,12 +351,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mean");
         QTest::newRow("hint and root") << u"Biology"_s << u"MemAid=1;MemRoot=1"_s
                                        << u"n. 生物学。助记：生物学。词根：bio，生命"_s;
-        QTest::newRow("hint only") << u"biology"_s << u"MemAid=1;MemRoot=0"_s
-                                   << u"n. 生物学。助记：生物学。"_s;
-        QTest::newRow("root only") << u"biology"_s << u"MemAid=0;MemRoot=1"_s
-                                   << u"n. 生物学。词根：bio，生命"_s;
+        QTest::newRow("hint only")
+            << u"biology"_s << u"MemAid=1;MemRoot=0"_s << u"n. 生物学。助记：生物学。"_s;
+        QTest::newRow("root only")
+            << u"biology"_s << u"MemAid=0;MemRoot=1"_s << u"n. 生物学。词根：bio，生命"_s;
         QTest::newRow("neither") << u"biology"_s << u"MemAid=0;MemRoot=0"_s << u"n. 生物学"_s;
-        QTest::newRow("no aid for the word") << u"cell"_s << u"MemAid=1;MemRoot=1"_s << u"n. 生物学"_s;
+        QTest::newRow("no aid for the word")
+            << u"cell"_s << u"MemAid=1;MemRoot=1"_s << u"n. 生物学"_s;
         QTest::newRow("a root number with no root")
             << u"orphan"_s << u"MemAid=1;MemRoot=1"_s << u"n. 生物学。助记：孤。"_s;
     }
@@ -358,12 +368,15 @@ private Q_SLOTS:
         QFETCH(QString, settings);
         QFETCH(QString, mean);
         BatchFixture f;
-        QVERIFY(f.memoryAidStore.execute(u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,?)"_s,
-                                         {u"biology"_s, u"生物学"_s, 3}));
-        QVERIFY(f.memoryAidStore.execute(u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,?)"_s,
-                                         {u"orphan"_s, u"孤"_s, 99}));
-        QVERIFY(f.memoryAidStore.execute(u"INSERT INTO MemRoot (Rootno, Root, RootChinese) VALUES (?,?,?)"_s,
-                                         {3, u"bio"_s, u"生命"_s}));
+        QVERIFY(f.memoryAidStore.execute(
+            u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,?)"_s,
+            { u"biology"_s, u"生物学"_s, 3 }));
+        QVERIFY(f.memoryAidStore.execute(
+            u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,?)"_s,
+            { u"orphan"_s, u"孤"_s, 99 }));
+        QVERIFY(f.memoryAidStore.execute(
+            u"INSERT INTO MemRoot (Rootno, Root, RootChinese) VALUES (?,?,?)"_s,
+            { 3, u"bio"_s, u"生命"_s }));
         f.set(settings);
         QCOMPARE(f.run->meaningWithMemoryAids(word, u"n. 生物学"_s), mean);
     }
@@ -376,7 +389,7 @@ private Q_SLOTS:
         f.display.stopAfterStatuses = 2;
         QVERIFY(!f.run->run(f.options(2)));
         QVERIFY(f.outputNames().isEmpty());
-        QCOMPARE(f.display.running, QList<bool>{true});
+        QCOMPARE(f.display.running, QList<bool> { true });
         QCOMPARE(f.display.statuses.size(), 2);
     }
 };

@@ -390,9 +390,8 @@ private Q_SLOTS:
             << QStringList { u"run"_s, u"--rate"_s, u"33"_s } << u"bad option --rate 33"_s;
         QTest::newRow("unknown selection")
             << QStringList { u"run"_s, u"--select"_s, u"some"_s } << u"bad option --select"_s;
-        QTest::newRow("LRC encoding not offered")
-            << QStringList { u"run"_s, u"--lrc-encoding"_s, u"latin1"_s }
-            << u"bad option --lrc-encoding latin1"_s;
+        QTest::newRow("LRC encoding not offered") << QStringList { u"run"_s, u"--lrc-encoding"_s,
+            u"latin1"_s } << u"bad option --lrc-encoding latin1"_s;
         QTest::newRow("option without value")
             << QStringList { u"run"_s, u"--output"_s } << u"missing value after --output"_s;
     }

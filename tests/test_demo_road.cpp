@@ -34,7 +34,7 @@ std::optional<double> lineTime(const QString &lrcPath, const QString &text)
 
 // Normalised correlation of `length` samples of `a` from `aStart` and `b` from `bStart`.
 double correlation(const std::vector<float> &a, qsizetype aStart, const std::vector<float> &b,
-                   qsizetype bStart, qsizetype length)
+    qsizetype bStart, qsizetype length)
 {
     if (aStart < 0 || bStart < 0 || aStart + length > qsizetype(a.size())
         || bStart + length > qsizetype(b.size()))
@@ -65,17 +65,17 @@ void DemoRoadTest::lessonSentencesAreCutFromTheLessonRecordings()
     const QString quorlen = f.install(QUORLEN_PROGRAM);
     const QDir built(QStringLiteral(APP_BIN_DIR));
     for (const QString &clip : QDir(built.filePath(u"letter"_qs)).entryList(QDir::Files))
-        QVERIFY(QFile::copy(built.filePath(u"letter/"_qs + clip),
-                            f.app.filePath(u"letter/"_qs + clip)));
+        QVERIFY(QFile::copy(
+            built.filePath(u"letter/"_qs + clip), f.app.filePath(u"letter/"_qs + clip)));
     const QString lesson = f.app.filePath(u"demo-lesson"_qs);
     QVERIFY(QDir().mkpath(lesson));
     for (const QString &file : QDir(built.filePath(u"demo-lesson"_qs)).entryList(QDir::Files))
         QVERIFY(QFile::copy(built.filePath(u"demo-lesson/"_qs + file), lesson + u'/' + file));
 
     QString output, errors;
-    QCOMPARE(f.run(quorlen, {u"--import"_qs, lesson, u"--lesson"_qs, u"Demo"_qs}, &output,
-                   &errors),
-             0);
+    QCOMPARE(
+        f.run(quorlen, { u"--import"_qs, lesson, u"--lesson"_qs, u"Demo"_qs }, &output, &errors),
+        0);
     QVERIFY2(output.contains(u"lesson1-morning"_qs), qPrintable(output + errors));
 
     const QString words = f.app.filePath(u"words.txt"_qs);
@@ -84,15 +84,16 @@ void DemoRoadTest::lessonSentencesAreCutFromTheLessonRecordings()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(AnsiText::encode(u"coffee=n. 咖啡\r\nlunch=n. 午饭\r\n"_qs));
     }
-    QCOMPARE(f.run({u"import"_qs, words}, &output, &errors), 0);
+    QCOMPARE(f.run({ u"import"_qs, words }, &output, &errors), 0);
     // The import already looks sentences up; what it left is the lookup's.
-    QCOMPARE(f.run({u"lookup"_qs}, &output, &errors), 0);
+    QCOMPARE(f.run({ u"lookup"_qs }, &output, &errors), 0);
     const QString coffeeSentence = u"I drink coffee every morning."_qs;
 
     const QString out = f.app.filePath(u"out"_qs);
-    QCOMPARE(f.run({u"run"_qs, u"--output"_qs, out, u"--merge"_qs, u"1"_qs}, &output, &errors), 0);
+    QCOMPARE(
+        f.run({ u"run"_qs, u"--output"_qs, out, u"--merge"_qs, u"1"_qs }, &output, &errors), 0);
     QString mp3;
-    for (const QString &name : QDir(out).entryList({u"*.mp3"_qs}, QDir::Files)) {
+    for (const QString &name : QDir(out).entryList({ u"*.mp3"_qs }, QDir::Files)) {
         if (name.contains(u"coffee"_qs))
             mp3 = out + u'/' + name;
     }
@@ -105,7 +106,8 @@ void DemoRoadTest::lessonSentencesAreCutFromTheLessonRecordings()
     QVERIFY(inRun && inLesson);
     int runRate = 0, lessonRate = 0;
     const std::vector<float> runSound = decodedMp3(mp3, &runRate);
-    const std::vector<float> lessonSound = decodedMp3(lesson + u"/lesson1-morning.mp3"_qs, &lessonRate);
+    const std::vector<float> lessonSound
+        = decodedMp3(lesson + u"/lesson1-morning.mp3"_qs, &lessonRate);
     QCOMPARE(runRate, lessonRate);
     QVERIFY(runRate > 0);
 
@@ -125,8 +127,8 @@ void DemoRoadTest::lessonSentencesAreCutFromTheLessonRecordings()
     }
     QVERIFY2(best > 0.8, qPrintable(u"best correlation %1"_qs.arg(best)));
     QVERIFY2(std::abs(double(bestAt - expected) / runRate) < 0.1,
-             qPrintable(u"found %1 s from where the LRC puts it"_qs.arg(
-                 double(bestAt - expected) / runRate)));
+        qPrintable(
+            u"found %1 s from where the LRC puts it"_qs.arg(double(bestAt - expected) / runRate)));
 }
 
 QTEST_GUILESS_MAIN(DemoRoadTest)

@@ -24,8 +24,8 @@ constexpr double Pi = 3.14159265358979323846;
 
 // A WAV of `seconds` of a 440 Hz sine at `amplitude` in the first channel and silence in the
 // others, in the given sample format (format code 1 = integer PCM, 3 = float).
-QByteArray sineWav(quint32 rate, quint16 channels, quint16 bits, quint16 formatCode,
-                   double seconds, double amplitude = 0.5)
+QByteArray sineWav(quint32 rate, quint16 channels, quint16 bits, quint16 formatCode, double seconds,
+    double amplitude = 0.5)
 {
     const int frames = int(std::lround(rate * seconds));
     const int bytesPerSample = bits / 8;
@@ -58,8 +58,8 @@ QByteArray sineWav(quint32 rate, quint16 channels, quint16 bits, quint16 formatC
 QJsonObject probe(const QString &path)
 {
     QProcess process;
-    process.start(u"ffprobe"_qs, { u"-v"_qs, u"error"_qs, u"-show_streams"_qs, u"-of"_qs,
-                                   u"json"_qs, path });
+    process.start(
+        u"ffprobe"_qs, { u"-v"_qs, u"error"_qs, u"-show_streams"_qs, u"-of"_qs, u"json"_qs, path });
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
     const auto streams = QJsonDocument::fromJson(process.readAllStandardOutput())
@@ -73,8 +73,9 @@ QJsonObject probe(const QString &path)
 qint64 ffmpegSampleCount(const QString &path)
 {
     QProcess process;
-    process.start(u"ffmpeg"_qs, { u"-v"_qs, u"error"_qs, u"-i"_qs, path, u"-f"_qs, u"s16le"_qs,
-                                  u"-ac"_qs, u"1"_qs, u"-"_qs });
+    process.start(u"ffmpeg"_qs,
+        { u"-v"_qs, u"error"_qs, u"-i"_qs, path, u"-f"_qs, u"s16le"_qs, u"-ac"_qs, u"1"_qs,
+            u"-"_qs });
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return -1;
     return process.readAllStandardOutput().size() / 2;
@@ -120,17 +121,19 @@ private Q_SLOTS:
         QFETCH(double, expectedRms);
         const QString source = path(u"in.wav"_qs);
         const QString target = path(u"out.wav"_qs);
-        writeFile(source, sineWav(quint32(rate), quint16(channels), quint16(bits),
-                                  quint16(formatCode), 1.5));
+        writeFile(source,
+            sineWav(quint32(rate), quint16(channels), quint16(bits), quint16(formatCode), 1.5));
         QString error;
         QVERIFY2(ClipNormalizer::normalize(source, target, AudioDecoder::Kind::Wav, &error),
-                 qPrintable(error));
+            qPrintable(error));
 
         const QByteArray clip = readFile(target);
         const QList<qint16> samples = clipSamples(clip);
         QCOMPARE(WavHeader::fromBytes(clip), WavHeader::clip(quint32(samples.size() * 2)));
-        QVERIFY2(std::abs(samples.size() - 24000) <= 2, qPrintable(QString::number(samples.size())));
-        QVERIFY2(std::abs(rms(samples) - expectedRms) < 0.01, qPrintable(QString::number(rms(samples))));
+        QVERIFY2(
+            std::abs(samples.size() - 24000) <= 2, qPrintable(QString::number(samples.size())));
+        QVERIFY2(
+            std::abs(rms(samples) - expectedRms) < 0.01, qPrintable(QString::number(rms(samples))));
     }
 
     void clipFormatPassesThroughUnchanged()
@@ -151,19 +154,20 @@ private Q_SLOTS:
         const QString mp3 = path(u"lesson.mp3"_qs);
         writeFile(wav, sineWav(44100, 2, 16, 1, 2.0));
         QProcess ffmpeg;
-        ffmpeg.start(u"ffmpeg"_qs, { u"-v"_qs, u"error"_qs, u"-y"_qs, u"-i"_qs, wav, u"-b:a"_qs,
-                                     u"128k"_qs, mp3 });
+        ffmpeg.start(u"ffmpeg"_qs,
+            { u"-v"_qs, u"error"_qs, u"-y"_qs, u"-i"_qs, wav, u"-b:a"_qs, u"128k"_qs, mp3 });
         QVERIFY(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
 
         const QString target = path(u"from-mp3.wav"_qs);
         QString error;
         QVERIFY2(ClipNormalizer::normalize(mp3, target, AudioDecoder::Kind::Mp3, &error),
-                 qPrintable(error));
+            qPrintable(error));
         const QByteArray clip = readFile(target);
         const QList<qint16> samples = clipSamples(clip);
         QCOMPARE(WavHeader::fromBytes(clip), WavHeader::clip(quint32(samples.size() * 2)));
         // The LAME tag lets the decoder drop the encoder delay: within a few ms of 2 s.
-        QVERIFY2(std::abs(samples.size() - 32000) <= 80, qPrintable(QString::number(samples.size())));
+        QVERIFY2(
+            std::abs(samples.size() - 32000) <= 80, qPrintable(QString::number(samples.size())));
         QVERIFY2(std::abs(rms(samples) - 0.177) < 0.01, qPrintable(QString::number(rms(samples))));
     }
 
@@ -180,7 +184,8 @@ private Q_SLOTS:
         QTest::newRow("empty MP3") << QByteArray("") << true;
         QTest::newRow("garbage as MP3") << garbage << true;
         QTest::newRow("garbage as WAV") << garbage << false;
-        QTest::newRow("text as MP3") << QByteArray("ID3 is not enough, this is text\r\n").repeated(50) << true;
+        QTest::newRow("text as MP3")
+            << QByteArray("ID3 is not enough, this is text\r\n").repeated(50) << true;
         QTest::newRow("WAV without samples") << WavHeader::clip(0).toBytes() << false;
         QTest::newRow("truncated WAV header") << WavHeader::clip(0).toBytes().left(30) << false;
         // A header that says 1 Hz: 800 bytes would be 200 s, a clip of 6.4 MB, and a larger file
@@ -235,7 +240,7 @@ private Q_SLOTS:
         writeFile(clip, sineWav(16000, 1, 16, 1, seconds));
         QString error;
         QVERIFY2(Mp3Encoder::encode(clip, mp3, kilobits, AudioDecoder::Kind::Wav, &error),
-                 qPrintable(error));
+            qPrintable(error));
         const qint64 pcm = qint64(std::lround(16000 * seconds));
         const auto decodesToLength = [&](qint64 decoded) {
             if (tagged)
@@ -247,7 +252,7 @@ private Q_SLOTS:
         // Our own decoder reads it back.
         const QString back = path(u"back.wav"_qs);
         QVERIFY2(ClipNormalizer::normalize(mp3, back, AudioDecoder::Kind::Mp3, &error),
-                 qPrintable(error));
+            qPrintable(error));
         const QList<qint16> samples = clipSamples(readFile(back));
         QVERIFY2(decodesToLength(samples.size()), qPrintable(QString::number(samples.size())));
         // The sine's energy survives, spread over whatever lead-in the decoder shows.

@@ -63,10 +63,7 @@ private Q_SLOTS:
         QCOMPARE(::leadingNumber(text), expected);
     }
 
-    void negativeZeroIsPlainZero()
-    {
-        QVERIFY(!std::signbit(::leadingNumber(u"-0"_qs)));
-    }
+    void negativeZeroIsPlainZero() { QVERIFY(!std::signbit(::leadingNumber(u"-0"_qs))); }
 
     void fileAndFolderTests_data()
     {

@@ -12,8 +12,8 @@ namespace {
 
 constexpr qint64 PerSecond = 32000;
 
-WordWork entry(int sequence, qint64 second, qint64 third, qint64 total,
-               const QString &word = u"apple"_s)
+WordWork entry(
+    int sequence, qint64 second, qint64 third, qint64 total, const QString &word = u"apple"_s)
 {
     WordWork work;
     work.word = word;
@@ -44,47 +44,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
 
         QTest::newRow("order 4, meaning at 2.5 s, sentence at 5.25 s, 8 s")
-            << QList{entry(4, seconds(2.5), seconds(5.25), seconds(8))} << false
+            << QList { entry(4, seconds(2.5), seconds(5.25), seconds(8)) } << false
             << u"[00:00.00]apple\r\n[00:02.50]n. 苹果\r\n[00:05.25]I like apples.\r\n[00:08.00]\r\n"_s;
         QTest::newRow("hundredths cut from the double: 2.4 s and 5.1 s")
-            << QList{entry(4, 76800, 163200, seconds(7))} << false
+            << QList { entry(4, 76800, 163200, seconds(7)) } << false
             << u"[00:00.00]apple\r\n[00:02.39]n. 苹果\r\n[00:05.09]I like apples.\r\n[00:07.00]\r\n"_s;
         // What the assembly leaves for a word read without meaning and sentence clips.
         QTest::newRow("no meaning and no sentence clip")
-            << QList{entry(4, seconds(3), 0, seconds(3))} << false
+            << QList { entry(4, seconds(3), 0, seconds(3)) } << false
             << u"[00:00.00]apple\r\n n. 苹果\r\n I like apples.\r\n[00:03.00]\r\n"_s;
         QTest::newRow("meaning only: the sentence line has no tag")
-            << QList{entry(2, seconds(3), seconds(5), seconds(5))} << false
+            << QList { entry(2, seconds(3), seconds(5), seconds(5)) } << false
             << u"[00:00.00]apple\r\n[00:03.00]n. 苹果\r\n I like apples.\r\n[00:05.00]\r\n"_s;
         QTest::newRow("order 1 puts the sentence second")
-            << QList{entry(1, seconds(3), seconds(6), seconds(8))} << false
+            << QList { entry(1, seconds(3), seconds(6), seconds(8)) } << false
             << u"[00:00.00]apple\r\n[00:03.00]I like apples.\r\n[00:06.00]n. 苹果\r\n[00:08.00]\r\n"_s;
         QTest::newRow("order 5 puts the meaning first")
-            << QList{entry(5, seconds(2), seconds(4), seconds(9))} << false
+            << QList { entry(5, seconds(2), seconds(4), seconds(9)) } << false
             << u"[00:00.00]n. 苹果\r\n[00:02.00]apple\r\n[00:04.00]I like apples.\r\n[00:09.00]\r\n"_s;
         QTest::newRow("no sentence line, order 1")
-            << QList{entry(1, seconds(3), seconds(6), seconds(8))} << true
+            << QList { entry(1, seconds(3), seconds(6), seconds(8)) } << true
             << u"[00:00.00]apple\r\n\r\n[00:06.00]n. 苹果\r\n[00:08.00]\r\n"_s;
         QTest::newRow("no sentence line, order 4")
-            << QList{entry(4, seconds(3), seconds(6), seconds(8))} << true
+            << QList { entry(4, seconds(3), seconds(6), seconds(8)) } << true
             << u"[00:00.00]apple\r\n[00:03.00]n. 苹果\r\n\r\n[00:08.00]\r\n"_s;
         QTest::newRow("second word tagged from the end of the first")
-            << QList{entry(4, seconds(2), seconds(4), seconds(6)),
-                     entry(4, seconds(1), seconds(3), seconds(5), u"pear"_s)}
+            << QList { entry(4, seconds(2), seconds(4), seconds(6)),
+                   entry(4, seconds(1), seconds(3), seconds(5), u"pear"_s) }
             << false
             << u"[00:00.00]apple\r\n[00:02.00]n. 苹果\r\n[00:04.00]I like apples.\r\n"
                u"[00:06.00]pear\r\n[00:07.00]n. 苹果\r\n[00:09.00]I like apples.\r\n[00:11.00]\r\n"_s;
         QTest::newRow("past 100 minutes")
-            << QList{entry(4, seconds(2), seconds(4), 192016000)} << false
+            << QList { entry(4, seconds(2), seconds(4), 192016000) } << false
             << u"[00:00.00]apple\r\n[00:02.00]n. 苹果\r\n[00:04.00]I like apples.\r\n[100:00.50]\r\n"_s;
 
         WordWork translated = entry(4, seconds(2.5), seconds(5.25), seconds(12));
         translated.sample = u"Thank you."_s + WordWork::TranslationMarker + u"谢谢你。"_s;
         translated.translationOffset = 2.5;
         QTest::newRow("translation on its own line")
-            << QList{entry(4, seconds(1), seconds(2), seconds(3)), translated} << false
+            << QList { entry(4, seconds(1), seconds(2), seconds(3)), translated } << false
             << u"[00:00.00]apple\r\n[00:01.00]n. 苹果\r\n[00:02.00]I like apples.\r\n"
-               u"[00:03.00]apple\r\n[00:05.50]n. 苹果\r\n[00:08.25]Thank you.\r\n[00:10.75]谢谢你。\r\n"
+               u"[00:03.00]apple\r\n[00:05.50]n. 苹果\r\n[00:08.25]Thank "
+               u"you.\r\n[00:10.75]谢谢你。\r\n"
                u"[00:15.00]\r\n"_s;
     }
 
@@ -134,12 +135,13 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         // 苹果 in GBK, then ™ (not in GBK) as GB18030's four bytes.
-        QCOMPARE(file.readAll(), QByteArray("[00:00.00]\xC6\xBB\xB9\xFB\x81\x36\xBE\x34\r\n"
-                                            "[00:01.00]\r\n"));
+        QCOMPARE(file.readAll(),
+            QByteArray("[00:00.00]\xC6\xBB\xB9\xFB\x81\x36\xBE\x34\r\n"
+                       "[00:01.00]\r\n"));
 
         QString error;
-        QVERIFY(!LrcWriter::writeFile(dir.filePath(u"missing/x.lrc"_s), u"a"_s,
-                                      LrcWriter::Encoding::Gbk, &error));
+        QVERIFY(!LrcWriter::writeFile(
+            dir.filePath(u"missing/x.lrc"_s), u"a"_s, LrcWriter::Encoding::Gbk, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(u"missing/x.lrc"_s)));
     }

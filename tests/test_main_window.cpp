@@ -4,23 +4,23 @@
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/QtTranslations.h"
 #include "platform/ScriptedPrompt.h"
-#include "store/RecordSet.h"
-#include "shell/Form1.h"
 #include "shell/BrisvaneCore.h"
+#include "shell/Form1.h"
+#include "store/RecordSet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QTimer>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -30,8 +30,8 @@ void prepareRun(SessionFixture &fixture, const QStringList &words)
 {
     QVERIFY(LetterClips::make(EspeakSpeechEngine::instance(), fixture.folders.letter()));
     RecordStore store;
-    QVERIFY(store.open(fixture.folders.wordStore(),
-                       SettingsStore::defaultText(Setting::StorePassword)));
+    QVERIFY(store.open(
+        fixture.folders.wordStore(), SettingsStore::defaultText(Setting::StorePassword)));
     auto rows = store.openRecordSet(u"Select * from word"_qs);
     QVERIFY(rows);
     for (const QString &word : words) {
@@ -64,10 +64,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, closeBox);
         SessionFixture fixture(SessionFixture::WordStore);
-        fixture.storeSettings({{u"Spell"_qs, u"0"_qs},
-                               {u"ReadSampleCN"_qs, u"1"_qs},
-                               {u"DispMode"_qs, u"2"_qs},
-                               {u"MergeNum"_qs, u"abc"_qs}});
+        fixture.storeSettings({ { u"Spell"_qs, u"0"_qs }, { u"ReadSampleCN"_qs, u"1"_qs },
+            { u"DispMode"_qs, u"2"_qs }, { u"MergeNum"_qs, u"abc"_qs } });
         StartedWindow session(fixture);
         QVERIFY(session.started);
         Form1 &window = session.window;
@@ -105,11 +103,11 @@ private Q_SLOTS:
     void libraryAndMemoryAidControlsFollowTheStores()
     {
         SessionFixture fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary
-                               | SessionFixture::MemoryAids);
+            | SessionFixture::MemoryAids);
         StartedWindow session(fixture, StartedWindow::Hidden);
         QVERIFY(session.started);
         Form1 &window = session.window;
-        for (const char *name : {"Command3", "Command10", "Command11"})
+        for (const char *name : { "Command3", "Command10", "Command11" })
             QVERIFY2(window.findChild<QPushButton *>(QLatin1String(name))->isEnabled(), name);
         QVERIFY(window.optionBox(Setting::MemAid)->isEnabled());
         QVERIFY(window.optionBox(Setting::MemRoot)->isEnabled());
@@ -135,8 +133,8 @@ private Q_SLOTS:
     void doRunsTheBatchAndGivesTheControlsBack()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        prepareRun(fixture, {u"cat"_qs, u"dog"_qs, u"it"_qs});
-        fixture.storeSettings({{u"MergeNum"_qs, u"2"_qs}});
+        prepareRun(fixture, { u"cat"_qs, u"dog"_qs, u"it"_qs });
+        fixture.storeSettings({ { u"MergeNum"_qs, u"2"_qs } });
         StartedWindow session(fixture, StartedWindow::Hidden);
         QVERIFY(session.started);
         Form1 &window = session.window;
@@ -145,9 +143,9 @@ private Q_SLOTS:
         auto *run = window.findChild<QPushButton *>(u"Command1"_qs);
         run->click();
         QVERIFY2(session.parts.prompt.records().isEmpty(),
-                 qPrintable(session.parts.prompt.records().value(0).text));
-        const QStringList expected = {u"cat_dog.lrc"_qs, u"cat_dog.mp3"_qs, u"it.lrc"_qs,
-                                      u"it.mp3"_qs};
+            qPrintable(session.parts.prompt.records().value(0).text));
+        const QStringList expected
+            = { u"cat_dog.lrc"_qs, u"cat_dog.mp3"_qs, u"it.lrc"_qs, u"it.mp3"_qs };
         QCOMPARE(outputFiles(fixture), expected);
         QCOMPARE(window.findChild<QLabel *>(u"RunStatus"_qs)->text(), u"(Finished)"_qs);
         QCOMPARE(run->text(), u"Do!"_qs);
@@ -160,7 +158,7 @@ private Q_SLOTS:
     void closingDuringARunEndsTheProgramThroughTheExitPath()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        prepareRun(fixture, {u"cat"_qs, u"dog"_qs, u"it"_qs});
+        prepareRun(fixture, { u"cat"_qs, u"dog"_qs, u"it"_qs });
         StartedWindow session(fixture, StartedWindow::Hidden);
         QVERIFY(session.started);
         Form1 &window = session.window;
@@ -184,16 +182,16 @@ private Q_SLOTS:
         QTranslator *translator = installQtTranslations();
         QVERIFY(translator);
         QMessageBox box;
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok
-                               | QMessageBox::Cancel);
+        box.setStandardButtons(
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
         QStringList texts;
-        for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok,
-                                  QMessageBox::Cancel})
+        for (const auto button :
+            { QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel })
             texts << box.button(button)->text();
         const QString lookIn = QFileDialog::tr("Look in:");
         QCoreApplication::removeTranslator(translator);
         delete translator;
-        QCOMPARE(texts, (QStringList{u"是(&Y)"_qs, u"否(&N)"_qs, u"确定"_qs, u"取消"_qs}));
+        QCOMPARE(texts, (QStringList { u"是(&Y)"_qs, u"否(&N)"_qs, u"确定"_qs, u"取消"_qs }));
         QCOMPARE(lookIn, u"查找范围："_qs);
     }
 

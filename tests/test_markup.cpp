@@ -11,7 +11,9 @@ namespace {
 class MemoryKey final : public SettingsBackend
 {
 public:
-    explicit MemoryKey(QHash<QString, QString> values = {}) : m_values(std::move(values)) { }
+    explicit MemoryKey(QHash<QString, QString> values = {})
+        : m_values(std::move(values))
+    { }
     std::optional<QString> read(const QString &name) const override
     {
         for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
@@ -36,7 +38,8 @@ std::unique_ptr<SettingsStore> makeSettings(const QString &partOfSpeechList)
         { u"SLCtext"_qs, u"sb.=somebody;sth.=something;"_qs },
         { u"WLCtext"_qs, partOfSpeechList },
     });
-    auto settings = std::make_unique<SettingsStore>(std::move(mainKey), std::make_unique<MemoryKey>());
+    auto settings
+        = std::make_unique<SettingsStore>(std::move(mainKey), std::make_unique<MemoryKey>());
     settings->readReplacementLists();
     settings->setText(Setting::VOICE1, u" English (America) "_qs);
     settings->setText(Setting::VOICEC, u"VW Wang"_qs);
@@ -85,7 +88,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("markup");
         QTest::newRow("apple 苹果") << u"apple 苹果"_qs << E + u"apple "_qs + C + u"苹果"_qs;
-        QTest::newRow("苹果, apple") << u"苹果, apple"_qs << E + C + u"苹果, "_qs + E + S + u"apple"_qs;
+        QTest::newRow("苹果, apple")
+            << u"苹果, apple"_qs << E + C + u"苹果, "_qs + E + S + u"apple"_qs;
         QTest::newRow("no Chinese") << u"hello world, 42!"_qs << E + u"hello world, 42!"_qs;
         QTest::newRow("empty") << QString() << E;
         QTest::newRow("after a digit") << u"2个"_qs << E + u"2"_qs + C + u"个"_qs;
@@ -103,7 +107,8 @@ private Q_SLOTS:
         QTest::newRow("Chinese inside a tag never switches")
             << u"a<voice required=\"name=中文\">b"_qs << E + u"a<voice required=\"name=中文\">b"_qs;
         QTest::newRow("characters GBK cannot write count as ?")
-            << u"apple™苹果😀apple"_qs << E + u"apple™"_qs + C + S + u"苹果😀"_qs + E + S + u"apple"_qs;
+            << u"apple™苹果😀apple"_qs
+            << E + u"apple™"_qs + C + S + u"苹果😀"_qs + E + S + u"apple"_qs;
     }
     void maketxt()
     {
@@ -130,9 +135,10 @@ private Q_SLOTS:
         settings->setText(Setting::EnTTSRate, u"-7"_qs);
         settings->setText(Setting::VOICE1, u"English (Great Britain)"_qs);
         QCOMPARE(markup.englishMarkup(u"somebody"_qs),
-                 u"<rate absspeed=\"-7\"><voice required=\"name=English (Great Britain)\">somebody"_qs);
+            u"<rate absspeed=\"-7\"><voice required=\"name=English (Great Britain)\">somebody"_qs);
         settings->setText(Setting::ChTTSRate, u"10"_qs);
-        QCOMPARE(markup.chinesePrefix(), u"<rate absspeed=\"10\"><voice required=\"name=VW Wang\">"_qs);
+        QCOMPARE(
+            markup.chinesePrefix(), u"<rate absspeed=\"10\"><voice required=\"name=VW Wang\">"_qs);
         QCOMPARE(SpeechMarkup::silentSeparator(), S);
     }
 
@@ -144,18 +150,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         const QString list = u"adv.=副词;v.=动词;pron.=代词;n.=名词;"_qs;
-        QTest::newRow("words only") << list << true << false << u"give sb. sth."_qs
-                                    << u"give somebody something"_qs;
+        QTest::newRow("words only")
+            << list << true << false << u"give sb. sth."_qs << u"give somebody something"_qs;
         QTest::newRow("words and parts of speech")
             << list << true << true << u"v. 给 sb."_qs << u"。动词。 给 somebody"_qs;
-        QTest::newRow("longer key first") << list << true << true << u"adv. 很; pron. 他"_qs
-                                          << u"。副词。 很; 。代词。 他"_qs;
+        QTest::newRow("longer key first")
+            << list << true << true << u"adv. 很; pron. 他"_qs << u"。副词。 很; 。代词。 他"_qs;
         QTest::newRow("case-sensitive") << list << true << true << u"SB. V."_qs << u"SB. V."_qs;
-        QTest::newRow("WLC off") << list << false << true << u"v. 给 sb."_qs << u"v. 给 somebody"_qs;
+        QTest::newRow("WLC off") << list << false << true << u"v. 给 sb."_qs
+                                 << u"v. 给 somebody"_qs;
         QTest::newRow("a list of a single pair is not applied")
             << u"n.=名词;"_qs << true << true << u"n. sb."_qs << u"n. somebody"_qs;
-        QTest::newRow("two pairs are") << u"n.=名词;v.=动词;"_qs << true << true << u"n. sb."_qs
-                                       << u"。名词。 somebody"_qs;
+        QTest::newRow("two pairs are")
+            << u"n.=名词;v.=动词;"_qs << true << true << u"n. sb."_qs << u"。名词。 somebody"_qs;
     }
     void replacements()
     {
@@ -175,7 +182,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("example") << u"n. 苹果；苹果树 (fruit)"_qs << u"苹果；苹果树。"_qs;
         QTest::newRow("Chinese only at the end") << u"v. 跑"_qs << u"跑"_qs;
-        QTest::newRow("runs between Chinese") << u"adj.好的,坏的 a 美的"_qs << u"好的。坏的。美的"_qs;
+        QTest::newRow("runs between Chinese")
+            << u"adj.好的,坏的 a 美的"_qs << u"好的。坏的。美的"_qs;
         QTest::newRow("no Chinese") << u"n. apple"_qs << QString();
         QTest::newRow("unwritable character is single-byte") << u"苹果😀树"_qs << u"苹果。树"_qs;
         QTest::newRow("empty") << QString() << QString();

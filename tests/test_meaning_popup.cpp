@@ -43,7 +43,7 @@ public:
     bool popupVisible() const override { return visible; }
     void setPopupTextColour(int red, int green, int blue) override
     {
-        colours << QList<int>{red, green, blue};
+        colours << QList<int> { red, green, blue };
     }
     void showHint(const QPoint &at) override
     {
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(p.view.visible);
         QCOMPARE(p.view.text, u"w2的意思"_qs);
         QCOMPARE(p.popup.shownLine(), 2);
-        QCOMPARE(p.view.colours.last(), (QList<int>{255, 255, 0}));
+        QCOMPARE(p.view.colours.last(), (QList<int> { 255, 255, 0 }));
         QVERIFY(p.popup.fading());
         // The hint appears once as the mouse enters and goes after its timer.
         QVERIFY(p.view.hintVisible);
@@ -115,8 +115,8 @@ private Q_SLOTS:
     {
         PopupFixture p(0);
         const QString longWord = QString(40, u'x');
-        p.f.addWords({u"short"_qs});
-        QVERIFY(p.f.store.execute(u"INSERT INTO word (id, word) VALUES (2, ?)"_qs, {longWord}));
+        p.f.addWords({ u"short"_qs });
+        QVERIFY(p.f.store.execute(u"INSERT INTO word (id, word) VALUES (2, ?)"_qs, { longWord }));
         p.f.start();
         p.popup.mouseMovedOverList(p.over(1), false);
         QCOMPARE(p.view.toolTip, longWord);
@@ -137,8 +137,8 @@ private Q_SLOTS:
         while (p.popup.fading())
             p.popup.fadeTick();
         QCOMPARE(p.view.colours.size(), 51);
-        QCOMPARE(p.view.colours.first(), (QList<int>{255, 255, 0}));
-        QCOMPARE(p.view.colours.last(), (QList<int>{5, 5, 0}));
+        QCOMPARE(p.view.colours.first(), (QList<int> { 255, 255, 0 }));
+        QCOMPARE(p.view.colours.last(), (QList<int> { 5, 5, 0 }));
     }
 
     void withoutFadeTheTextIsBlackAtTheFirstTick()
@@ -147,7 +147,7 @@ private Q_SLOTS:
         p.f.settings->setOn(Setting::DispMouseDelay, false);
         p.popup.mouseMovedOverList(p.over(1), false);
         p.popup.fadeTick();
-        QCOMPARE(p.view.colours.last(), (QList<int>{0, 0, 0}));
+        QCOMPARE(p.view.colours.last(), (QList<int> { 0, 0, 0 }));
         QVERIFY(!p.popup.fading());
     }
 
@@ -206,18 +206,17 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("shown");
         const int up = int(ListKey::Up);
         const int down = int(ListKey::Down);
-        QTest::newRow("current word") << false << 5 << QList<int>{down, down}
-                                      << QList<int>{6, 7};
-        QTest::newRow("word came from") << true << 5 << QList<int>{down, down, up}
-                                        << QList<int>{5, 6, 7};
+        QTest::newRow("current word")
+            << false << 5 << QList<int> { down, down } << QList<int> { 6, 7 };
+        QTest::newRow("word came from")
+            << true << 5 << QList<int> { down, down, up } << QList<int> { 5, 6, 7 };
         // Reaching the top counts as the first press there.
-        QTest::newRow("at the top") << true << 2 << QList<int>{up, up, up, up}
-                                    << QList<int>{2, 1, 0, 0};
-        QTest::newRow("at the bottom") << true << 7 << QList<int>{down, down, down}
-                                       << QList<int>{7, 8, 9};
-        QTest::newRow("other direction counts again") << true << 1
-                                                      << QList<int>{up, up, down, up}
-                                                      << QList<int>{1, 0, 0, 1};
+        QTest::newRow("at the top")
+            << true << 2 << QList<int> { up, up, up, up } << QList<int> { 2, 1, 0, 0 };
+        QTest::newRow("at the bottom")
+            << true << 7 << QList<int> { down, down, down } << QList<int> { 7, 8, 9 };
+        QTest::newRow("other direction counts again")
+            << true << 1 << QList<int> { up, up, down, up } << QList<int> { 1, 0, 0, 1 };
     }
     void arrowKeysShowTheCurrentOrThePreviousWord()
     {
@@ -252,7 +251,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("keyboard");
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("stays");
-        for (const bool keyboard : {false, true}) {
+        for (const bool keyboard : { false, true }) {
             const char *kind = keyboard ? "keyboard popup, " : "hover popup, ";
             QTest::addRow("%swheel scroll", kind) << keyboard << u"scroll"_qs << false;
             QTest::addRow("%sline added below", kind) << keyboard << u"append"_qs << true;

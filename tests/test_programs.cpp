@@ -1,8 +1,8 @@
 // Black-box tests of Brisvane's programs, run on a freshly laid-out application folder.
 
 #include "ProgramFixture.h"
-#include "base/WavHeader.h"
 #include "TestFiles.h"
+#include "base/WavHeader.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,16 +21,16 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), {m_app.path()}), 0);
+        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), { m_app.path() }), 0);
         for (const char *path :
-             {"word.mdb", "sample.mdb", "MemAid.mdb", "letter", "output", "tmp", "recorder.wav"})
+            { "word.mdb", "sample.mdb", "MemAid.mdb", "letter", "output", "tmp", "recorder.wav" })
             QVERIFY2(QFileInfo::exists(m_app.filePath(QLatin1String(path))), path);
     }
 
     void setupLeavesExistingStoresAlone()
     {
         const QByteArray before = readFile(m_app.filePath(u"word.mdb"_qs));
-        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), {m_app.path()}), 0);
+        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), { m_app.path() }), 0);
         QCOMPARE(readFile(m_app.filePath(u"word.mdb"_qs)), before);
     }
 
@@ -41,23 +41,23 @@ private Q_SLOTS:
         QCOMPARE(readFile(recorderTemplate), WavHeader::clip(0).toBytes());
         const QByteArray own = WavHeader::pcm(44100, 2, 16, 0).toBytes();
         writeFile(recorderTemplate, own);
-        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), {m_app.path()}), 0);
+        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), { m_app.path() }), 0);
         QCOMPARE(readFile(recorderTemplate), own);
         QFile::remove(recorderTemplate);
-        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), {m_app.path()}), 0);
+        QCOMPARE(m_folders.run(QStringLiteral(SETUP_PROGRAM), { m_app.path() }), 0);
     }
 
     void selfCheckReportsTheFolder()
     {
         const QString cli = m_folders.install(QStringLiteral(CLI_PROGRAM));
         QString output;
-        QCOMPARE(m_folders.run(cli, {u"self-check"_qs}, &output), 0);
+        QCOMPARE(m_folders.run(cli, { u"self-check"_qs }, &output), 0);
         QVERIFY2(output.contains(u"self-check passed"_qs), qPrintable(output));
         QVERIFY(!output.contains(u"Rq7vLm2pXz9tBn4wKc6s"_qs));
 
         QTemporaryDir empty;
         const QString lonely = m_folders.install(QStringLiteral(CLI_PROGRAM), empty.path());
-        QCOMPARE(m_folders.run(lonely, {u"self-check"_qs}, &output), 1);
+        QCOMPARE(m_folders.run(lonely, { u"self-check"_qs }, &output), 1);
         QVERIFY(output.contains(u"MISSING"_qs));
     }
 

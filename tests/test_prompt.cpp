@@ -12,7 +12,8 @@ private Q_SLOTS:
         prompt.queueAnswer(PromptAnswer::No);
         prompt.setDefaultAnswer(PromptAnswer::Cancel);
         QCOMPARE(prompt.ask(u"删除？"_qs, u"确认"_qs, PromptButtons::YesNo), PromptAnswer::No);
-        QCOMPARE(prompt.ask(u"再来？"_qs, u"确认"_qs, PromptButtons::OkCancel), PromptAnswer::Cancel);
+        QCOMPARE(
+            prompt.ask(u"再来？"_qs, u"确认"_qs, PromptButtons::OkCancel), PromptAnswer::Cancel);
         prompt.inform(u"完成了"_qs, u"提示"_qs);
         QCOMPARE(prompt.records().size(), 3);
         QCOMPARE(prompt.last()->text, u"完成了"_qs);

@@ -129,8 +129,9 @@ private Q_SLOTS:
         QTest::newRow("utf-16be with bom")
             << AnsiText::encode(lrc, AnsiText::Encoding::Utf16BeWithBom) << 0 << 3;
         QTest::newRow("utf-8 without bom") << lrc.toUtf8() << 0 << 3;
-        QTest::newRow("binary") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0[00:01.00]x", 20)
-                                << 1 << 0;
+        QTest::newRow("binary") << QByteArray("\x7F"
+                                              "ELF\x02\x01\x01\0\0\0[00:01.00]x",
+            20) << 1 << 0;
     }
     void readsLessonFilesAsUsersHaveThem()
     {
@@ -148,7 +149,8 @@ private Q_SLOTS:
                 qPrintable(run.errors));
         QCOMPARE(fixture.count(u"Select * from ludra"_s), sentences);
         if (sentences > 0)
-            QCOMPARE(fixture.count(u"Select * from ludra where sentence=?"_s, { u"你好 Hello"_s }), 1);
+            QCOMPARE(
+                fixture.count(u"Select * from ludra where sentence=?"_s, { u"你好 Hello"_s }), 1);
     }
 
     void refusesAWrongCommandLine_data()

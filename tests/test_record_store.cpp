@@ -50,14 +50,15 @@ class RecordStoreTest : public QObject
     void addWord(RecordStore &store, int id, const QString &word)
     {
         QVERIFY2(store.execute(QStringLiteral("INSERT INTO word (id, word, mean) VALUES (?, ?, ?)"),
-                               {id, word, word + QStringLiteral("-m")}),
-                 qPrintable(store.errorMessage()));
+                     { id, word, word + QStringLiteral("-m") }),
+            qPrintable(store.errorMessage()));
     }
 
     QStringList words(RecordStore &store, const QString &sql = QStringLiteral("Select * from word"))
     {
         auto set = store.openRecordSet(sql);
-        return set ? column(*set, QStringLiteral("word")) : QStringList{QStringLiteral("<error>")};
+        return set ? column(*set, QStringLiteral("word"))
+                   : QStringList { QStringLiteral("<error>") };
     }
 
 private Q_SLOTS:
@@ -74,26 +75,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<int>("rows");
-        QTest::newRow("word") << StoreKind::Word << "word.mdb" << "word"
-                              << QStringList{"id", "word", "mean", "sample", "wordsound",
-                                             "meansound", "samplesound", "samplesoundcn",
-                                             "starttime", "endtime", "matchclass", "selected",
-                                             "sort"}
+        QTest::newRow("word") << StoreKind::Word << "word.mdb"
+                              << "word"
+                              << QStringList { "id", "word", "mean", "sample", "wordsound",
+                                     "meansound", "samplesound", "samplesoundcn", "starttime",
+                                     "endtime", "matchclass", "selected", "sort" }
                               << 0;
-        QTest::newRow("book") << StoreKind::Sample << "sample.mdb" << "book"
-                              << QStringList{"id", "name", "NoSearch"} << 0;
-        QTest::newRow("ludra") << StoreKind::Sample << "sample.mdb" << "ludra"
-                               << QStringList{"id", "book", "sentence", "starttime", "endtime",
-                                              "file"}
+        QTest::newRow("book") << StoreKind::Sample << "sample.mdb"
+                              << "book" << QStringList { "id", "name", "NoSearch" } << 0;
+        QTest::newRow("ludra") << StoreKind::Sample << "sample.mdb"
+                               << "ludra"
+                               << QStringList { "id", "book", "sentence", "starttime", "endtime",
+                                      "file" }
                                << 0;
-        QTest::newRow("longman") << StoreKind::Sample << "sample.mdb" << "longman"
-                                 << QStringList{"word", "sentence", "soundfile"} << 0;
-        QTest::newRow("maindir has its one row")
-            << StoreKind::Sample << "sample.mdb" << "maindir" << QStringList{"maindir"} << 1;
-        QTest::newRow("MemWord") << StoreKind::MemAid << "MemAid.mdb" << "MemWord"
-                                 << QStringList{"word", "Memorization", "RootNo"} << 0;
-        QTest::newRow("MemRoot") << StoreKind::MemAid << "MemAid.mdb" << "MemRoot"
-                                 << QStringList{"Rootno", "Root", "RootChinese"} << 0;
+        QTest::newRow("longman") << StoreKind::Sample << "sample.mdb"
+                                 << "longman" << QStringList { "word", "sentence", "soundfile" }
+                                 << 0;
+        QTest::newRow("maindir has its one row") << StoreKind::Sample << "sample.mdb"
+                                                 << "maindir" << QStringList { "maindir" } << 1;
+        QTest::newRow("MemWord") << StoreKind::MemAid << "MemAid.mdb"
+                                 << "MemWord" << QStringList { "word", "Memorization", "RootNo" }
+                                 << 0;
+        QTest::newRow("MemRoot") << StoreKind::MemAid << "MemAid.mdb"
+                                 << "MemRoot" << QStringList { "Rootno", "Root", "RootChinese" }
+                                 << 0;
     }
 
     void createMakesEachKindWithItsTables()
@@ -148,23 +153,26 @@ private Q_SLOTS:
         QVERIFY(!bytes.startsWith("SQLite format 3"));
         QVERIFY(!bytes.contains(marker.toUtf8()));
         QVERIFY(!QFile::exists(path(StoreKind::Word) + QStringLiteral("-wal"))
-                || QFileInfo(path(StoreKind::Word) + QStringLiteral("-wal")).size() == 0);
+            || QFileInfo(path(StoreKind::Word) + QStringLiteral("-wal")).size() == 0);
 
         RecordStore store;
         QVERIFY(store.open(path(StoreKind::Word), password));
         QCOMPARE(store.filePath(), path(StoreKind::Word));
-        QCOMPARE(words(store), (QStringList{marker, QStringLiteral("second")}));
+        QCOMPARE(words(store), (QStringList { marker, QStringLiteral("second") }));
     }
 
     void openFailsWithClearMessage_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "missing" << "找不到文件 '%1'。";
-        QTest::newRow("wrong password")
-            << "wrong password" << "不是有效的密码，或文件不是有效的数据库 '%1'。";
-        QTest::newRow("text file") << "text" << "不是有效的密码，或文件不是有效的数据库 '%1'。";
-        QTest::newRow("empty file") << "empty" << "不是有效的密码，或文件不是有效的数据库 '%1'。";
+        QTest::newRow("missing file") << "missing"
+                                      << "找不到文件 '%1'。";
+        QTest::newRow("wrong password") << "wrong password"
+                                        << "不是有效的密码，或文件不是有效的数据库 '%1'。";
+        QTest::newRow("text file") << "text"
+                                   << "不是有效的密码，或文件不是有效的数据库 '%1'。";
+        QTest::newRow("empty file") << "empty"
+                                    << "不是有效的密码，或文件不是有效的数据库 '%1'。";
         QTest::newRow("folder")
             << "folder"
             << "不能打开文件 '%1'。它已经被别的程序以独占方式打开，或没有查看数据的权限。";
@@ -187,19 +195,21 @@ private Q_SLOTS:
         } else if (setup == u"folder") {
             QVERIFY(QDir(m_dir->path()).mkdir(storeFileName(StoreKind::Word)));
         }
-        const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        const QStringList filesBefore
+            = QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         const QByteArray before = fileHash(file);
 
         RecordStore store;
-        QVERIFY(!store.open(file, setup == u"wrong password" ? QStringLiteral("not-the-password")
-                                                              : password));
+        QVERIFY(!store.open(
+            file, setup == u"wrong password" ? QStringLiteral("not-the-password") : password));
         QVERIFY(!store.isOpen());
         QCOMPARE(store.errorMessage(), message.arg(file));
         QVERIFY(!store.errorMessage().contains(password));
         QVERIFY(!store.openRecordSet(QStringLiteral("Select * from word")));
 
         // Nothing made, nothing changed.
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), filesBefore);
+        QCOMPARE(
+            QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), filesBefore);
         QCOMPARE(fileHash(file), before);
     }
 
@@ -208,31 +218,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<QStringList>("expected");
-        const QStringList added{"pear", "fig", "banana", "Cherry"};
-        QTest::newRow("all") << "Select * from word" << QVariantList{} << added;
-        QTest::newRow("indexed id range") << "Select * from word where id > ?" << QVariantList{0} << added;
+        const QStringList added { "pear", "fig", "banana", "Cherry" };
+        QTest::newRow("all") << "Select * from word" << QVariantList {} << added;
+        QTest::newRow("indexed id range")
+            << "Select * from word where id > ?" << QVariantList { 0 } << added;
         QTest::newRow("indexed word range")
-            << "Select * from word where word >= ?" << QVariantList{"a"} << added;
+            << "Select * from word where word >= ?" << QVariantList { "a" } << added;
         QTest::newRow("ordered subquery")
             << "Select * from word where id in (select id from word order by id desc)"
-            << QVariantList{} << added;
+            << QVariantList {} << added;
         QTest::newRow("ordering words in a literal")
-            << "Select * from word where mean <> 'x order by word'" << QVariantList{} << added;
+            << "Select * from word where mean <> 'x order by word'" << QVariantList {} << added;
         QTest::newRow("trailing comment and semicolon")
-            << "Select * from word  where id > 0; -- newest last" << QVariantList{} << added;
-        QTest::newRow("limit") << "select word from word where id > ? limit 2" << QVariantList{0}
-                               << QStringList{"pear", "fig"};
+            << "Select * from word  where id > 0; -- newest last" << QVariantList {} << added;
+        QTest::newRow("limit") << "select word from word where id > ? limit 2" << QVariantList { 0 }
+                               << QStringList { "pear", "fig" };
         QTest::newRow("expression column, read-only")
-            << "select word, id * 2 as twice from word where id > ?" << QVariantList{0} << added;
+            << "select word, id * 2 as twice from word where id > ?" << QVariantList { 0 } << added;
         QTest::newRow("order by ignores case")
-            << "SELECT * FROM word ORDER BY word" << QVariantList{}
-            << QStringList{"banana", "Cherry", "fig", "pear"};
+            << "SELECT * FROM word ORDER BY word" << QVariantList {}
+            << QStringList { "banana", "Cherry", "fig", "pear" };
         QTest::newRow("ordering by a column alias")
-            << "select word, id as mean from word order by mean" << QVariantList{}
-            << QStringList{"banana", "fig", "Cherry", "pear"};
-        QTest::newRow("order by desc")
-            << "SELECT * FROM word ORDER BY word DESC" << QVariantList{}
-            << QStringList{"pear", "fig", "Cherry", "banana"};
+            << "select word, id as mean from word order by mean" << QVariantList {}
+            << QStringList { "banana", "fig", "Cherry", "pear" };
+        QTest::newRow("order by desc") << "SELECT * FROM word ORDER BY word DESC" << QVariantList {}
+                                       << QStringList { "pear", "fig", "Cherry", "banana" };
     }
 
     void rowsWithoutOrderingComeInOrderAdded()
@@ -247,7 +257,7 @@ private Q_SLOTS:
         addWord(store, 30, QStringLiteral("pear"));
         addWord(store, 10, QStringLiteral("apple"));
         addWord(store, 20, QStringLiteral("fig"));
-        QVERIFY(store.execute(QStringLiteral("DELETE FROM word WHERE word = ?"), {"apple"}));
+        QVERIFY(store.execute(QStringLiteral("DELETE FROM word WHERE word = ?"), { "apple" }));
         addWord(store, 5, QStringLiteral("banana"));
         addWord(store, 25, QStringLiteral("Cherry"));
 
@@ -261,11 +271,13 @@ private Q_SLOTS:
     {
         RecordStore store;
         openNew(store, StoreKind::Sample);
-        QVERIFY(store.execute(QStringLiteral("INSERT INTO book (name) VALUES (?), (?)"), {"L1", "L2"}));
+        QVERIFY(store.execute(
+            QStringLiteral("INSERT INTO book (name) VALUES (?), (?)"), { "L1", "L2" }));
         QVERIFY(store.execute(QStringLiteral("INSERT INTO ludra (book, sentence) VALUES (1, 'a'), "
                                              "(1, 'b'), (2, 'c')")));
 
-        auto count = store.openRecordSet(QStringLiteral("Select count(*) as n from ludra where book=?"), {1});
+        auto count = store.openRecordSet(
+            QStringLiteral("Select count(*) as n from ludra where book=?"), { 1 });
         QVERIFY(count);
         QCOMPARE(count->RecordCount(), 1);
         QCOMPARE(count->Fields(QStringLiteral("N")).toInt(), 2);
@@ -273,9 +285,10 @@ private Q_SLOTS:
         QVERIFY(!count->setField(QStringLiteral("n"), 5));
         QCOMPARE(store.errorMessage(), QStringLiteral("操作必须使用一个可更新的查询。"));
 
-        auto joined = store.openRecordSet(QStringLiteral(
-            "Select ludra.sentence, book.name from ludra, book where ludra.book = book.id and book.name = ?"),
-            {"l2"});
+        auto joined = store.openRecordSet(
+            QStringLiteral("Select ludra.sentence, book.name from ludra, book where ludra.book = "
+                           "book.id and book.name = ?"),
+            { "l2" });
         QVERIFY(joined);
         QCOMPARE(joined->RecordCount(), 1);
         QCOMPARE(joined->text(QStringLiteral("sentence")), QStringLiteral("c"));
@@ -296,7 +309,7 @@ private Q_SLOTS:
         // Unset text reads empty; unset numbers are 0, never absent.
         QVERIFY(!set->Fields(QStringLiteral("mean")).isValid());
         QCOMPARE(set->text(QStringLiteral("mean")), QString());
-        for (const char *number : {"starttime", "endtime", "matchclass", "selected", "sort"}) {
+        for (const char *number : { "starttime", "endtime", "matchclass", "selected", "sort" }) {
             const QVariant value = set->Fields(QString::fromLatin1(number));
             QVERIFY2(value.isValid() && value.toDouble() == 0, number);
         }
@@ -306,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(set->text(QStringLiteral("nosuch")), QString());
         QVERIFY(!set->setField(QStringLiteral("nosuch"), 1));
 
-        auto empty = store.openRecordSet(QStringLiteral("Select * from word where id = ?"), {99});
+        auto empty = store.openRecordSet(QStringLiteral("Select * from word where id = ?"), { 99 });
         QVERIFY(empty);
         QCOMPARE(empty->RecordCount(), 0);
         QVERIFY(empty->Eof());
@@ -337,7 +350,8 @@ private Q_SLOTS:
         QVERIFY(set);
         QVERIFY(set->setField(QStringLiteral("mean"), QStringLiteral("changed")));
         QVERIFY(set->setField(QStringLiteral("selected"), 1));
-        QCOMPARE(set->text(QStringLiteral("mean")), QStringLiteral("changed")); // pending reads back
+        QCOMPARE(
+            set->text(QStringLiteral("mean")), QStringLiteral("changed")); // pending reads back
         if (how == u"MoveNext")
             QVERIFY(set->MoveNext());
         else if (how == u"Move")
@@ -349,11 +363,12 @@ private Q_SLOTS:
         else
             set.reset();
 
-        auto check = store.openRecordSet(QStringLiteral("Select * from word where id = ?"), {1});
+        auto check = store.openRecordSet(QStringLiteral("Select * from word where id = ?"), { 1 });
         QVERIFY(check);
         QCOMPARE(check->text(QStringLiteral("mean")), QStringLiteral("changed"));
         QCOMPARE(check->Fields(QStringLiteral("selected")).toInt(), 1);
-        auto others = store.openRecordSet(QStringLiteral("Select * from word where mean = ?"), {"changed"});
+        auto others = store.openRecordSet(
+            QStringLiteral("Select * from word where mean = ?"), { "changed" });
         QCOMPARE(others->RecordCount(), 1);
     }
 
@@ -362,7 +377,7 @@ private Q_SLOTS:
         // The list refill: walk all rows in order, give each the next id, save by moving on.
         RecordStore store;
         openNew(store, StoreKind::Word);
-        for (int id : {7, 7, 3, 12})
+        for (int id : { 7, 7, 3, 12 })
             addWord(store, id, QStringLiteral("w%1").arg(id));
         auto set = store.openRecordSet(QStringLiteral("Select * from word"));
         int next = 1;
@@ -372,7 +387,7 @@ private Q_SLOTS:
         }
         set->release();
         auto check = store.openRecordSet(QStringLiteral("Select * from word"));
-        QCOMPARE(column(*check, QStringLiteral("id")), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(column(*check, QStringLiteral("id")), (QStringList { "1", "2", "3", "4" }));
     }
 
     void addNewIsSavedByUpdateOrNextAddNew()
@@ -400,7 +415,7 @@ private Q_SLOTS:
 
         auto check = store.openRecordSet(QStringLiteral("Select * from book"));
         QCOMPARE(column(*check, QStringLiteral("name")),
-                 (QStringList{"Lesson One", "Lesson Two", "Lesson Three"}));
+            (QStringList { "Lesson One", "Lesson Two", "Lesson Three" }));
         QVERIFY(check->MoveFirst());
         QCOMPARE(check->Fields(QStringLiteral("id")).toLongLong(), firstId);
 
@@ -421,7 +436,7 @@ private Q_SLOTS:
         check->release();
         auto names = store.openRecordSet(QStringLiteral("Select * from book"));
         QCOMPARE(column(*names, QStringLiteral("name")),
-                 (QStringList{"Lesson One", "Lesson Two", "Lesson Four"}));
+            (QStringList { "Lesson One", "Lesson Two", "Lesson Four" }));
     }
 
     void deleteAndMoves()
@@ -449,21 +464,23 @@ private Q_SLOTS:
         QVERIFY(set->Eof());
         QVERIFY(!set->MoveNext());
         QCOMPARE(store.errorMessage(),
-                 QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。"));
+            QStringLiteral(
+                "BOF 或 EOF "
+                "中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。"));
         QVERIFY(set->MoveFirst());
         QVERIFY(set->Move(10)); // past the end is Eof, not an error
         QVERIFY(set->Eof());
         set->release();
-        QCOMPARE(words(store), (QStringList{"w1", "w2", "w4", "w5"}));
+        QCOMPARE(words(store), (QStringList { "w1", "w2", "w4", "w5" }));
 
         // Deleting every row of a query the way the callers do.
-        auto some = store.openRecordSet(QStringLiteral("Select * from word where id <> ?"), {4});
+        auto some = store.openRecordSet(QStringLiteral("Select * from word where id <> ?"), { 4 });
         while (!some->Eof()) {
             QVERIFY(some->Delete());
             QVERIFY(some->MoveNext());
         }
         some->release();
-        QCOMPARE(words(store), QStringList{"w4"});
+        QCOMPARE(words(store), QStringList { "w4" });
     }
 
     void textComparisonIgnoresCase_data()
@@ -472,18 +489,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("word =") << StoreKind::Word << "Select * from word where word = ?" << "APPLE"
-                                << QStringList{"apple"};
+        QTest::newRow("word =") << StoreKind::Word << "Select * from word where word = ?"
+                                << "APPLE" << QStringList { "apple" };
         QTest::newRow("word LIKE prefix")
-            << StoreKind::Word << "Select * from word where word like ?" << "AP%"
-            << QStringList{"apple", "Apricot"};
+            << StoreKind::Word << "Select * from word where word like ?"
+            << "AP%" << QStringList { "apple", "Apricot" };
         QTest::newRow("word LIKE inside")
-            << StoreKind::Word << "Select * from word where word like ?" << "%PPL%"
-            << QStringList{"apple", "pineapples"};
+            << StoreKind::Word << "Select * from word where word like ?"
+            << "%PPL%" << QStringList { "apple", "pineapples" };
         QTest::newRow("longman =") << StoreKind::Sample << "Select * from longman where word = ?"
-                                   << "Apple" << QStringList{"apple"};
+                                   << "Apple" << QStringList { "apple" };
         QTest::newRow("MemWord =") << StoreKind::MemAid << "Select * from MemWord where word = ?"
-                                   << "Biology" << QStringList{"biology"};
+                                   << "Biology" << QStringList { "biology" };
     }
 
     void textComparisonIgnoresCase()
@@ -494,14 +511,14 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         RecordStore store;
         openNew(store, kind);
-        const QString table = kind == StoreKind::Word     ? QStringLiteral("word")
-                            : kind == StoreKind::Sample ? QStringLiteral("longman")
-                                                          : QStringLiteral("MemWord");
-        for (const char *word : {"apple", "Apricot", "biology", "pineapples"}) {
+        const QString table = kind == StoreKind::Word ? QStringLiteral("word")
+            : kind == StoreKind::Sample               ? QStringLiteral("longman")
+                                                      : QStringLiteral("MemWord");
+        for (const char *word : { "apple", "Apricot", "biology", "pineapples" }) {
             QVERIFY(store.execute(QStringLiteral("INSERT INTO %1 (word) VALUES (?)").arg(table),
-                                  {QString::fromLatin1(word)}));
+                { QString::fromLatin1(word) }));
         }
-        auto set = store.openRecordSet(sql, {value});
+        auto set = store.openRecordSet(sql, { value });
         QVERIFY2(set, qPrintable(store.errorMessage()));
         QCOMPARE(column(*set, QStringLiteral("word")), expected);
     }
@@ -530,12 +547,13 @@ private Q_SLOTS:
             QVERIFY(set->setField(QStringLiteral("word"), text));
             QVERIFY(set->Update());
         }
-        auto found = store.openRecordSet(QStringLiteral("Select * from word where word = ?"), {text});
+        auto found
+            = store.openRecordSet(QStringLiteral("Select * from word where word = ?"), { text });
         QVERIFY2(found, qPrintable(store.errorMessage()));
         QCOMPARE(found->RecordCount(), 1);
         QCOMPARE(found->text(QStringLiteral("word")), text);
         QCOMPARE(found->Fields(QStringLiteral("id")).toInt(), 2);
-        QCOMPARE(words(store), (QStringList{"plain", text}));
+        QCOMPARE(words(store), (QStringList { "plain", text }));
     }
 
     void numbersAreConvertedForTheirColumn_data()
@@ -545,12 +563,13 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("stored"); // invalid: refused
         QTest::addColumn<QString>("message");
         QTest::newRow("numeric text") << "matchclass" << QVariant("1000") << QVariant(1000) << "";
-        QTest::newRow("seconds as text") << "starttime" << QVariant(" 12.5 ") << QVariant(12.5) << "";
+        QTest::newRow("seconds as text")
+            << "starttime" << QVariant(" 12.5 ") << QVariant(12.5) << "";
         QTest::newRow("half rounds to even") << "matchclass" << QVariant(2.5) << QVariant(2) << "";
-        QTest::newRow("not a number") << "endtime" << QVariant("12.5s") << QVariant()
-                                      << "字段 'endtime' 的数据类型不匹配。";
-        QTest::newRow("16-bit overflow") << "matchclass" << QVariant(40000) << QVariant()
-                                         << "字段 'matchclass' 的数值溢出。";
+        QTest::newRow("not a number")
+            << "endtime" << QVariant("12.5s") << QVariant() << "字段 'endtime' 的数据类型不匹配。";
+        QTest::newRow("16-bit overflow")
+            << "matchclass" << QVariant(40000) << QVariant() << "字段 'matchclass' 的数值溢出。";
         QTest::newRow("number into text") << "mean" << QVariant(42) << QVariant("42") << "";
     }
 
@@ -594,14 +613,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing value") << "Select * from word where id = ?" << QVariantList{}
-                                       << "参数不足，期待是 1。";
-        QTest::newRow("extra value") << "Select * from word" << QVariantList{1}
-                                     << "参数过多，期待是 0。";
-        QTest::newRow("no such table") << "Select * from nosuch" << QVariantList{}
-                                       << "找不到输入表或查询 'nosuch'。";
+        QTest::newRow("missing value")
+            << "Select * from word where id = ?" << QVariantList {} << "参数不足，期待是 1。";
+        QTest::newRow("extra value")
+            << "Select * from word" << QVariantList { 1 } << "参数过多，期待是 0。";
+        QTest::newRow("no such table")
+            << "Select * from nosuch" << QVariantList {} << "找不到输入表或查询 'nosuch'。";
         QTest::newRow("second statement") << "Select * from word; DROP TABLE word"
-                                          << QVariantList{} << "在 SQL 语句结尾之后找到字符。";
+                                          << QVariantList {} << "在 SQL 语句结尾之后找到字符。";
     }
 
     void badStatementsAreReported()
@@ -616,7 +635,7 @@ private Q_SLOTS:
         QCOMPARE(store.errorMessage(), message);
         QVERIFY(!store.execute(sql, values));
         QCOMPARE(store.errorMessage(), message);
-        QCOMPARE(words(store), QStringList{"a"});
+        QCOMPARE(words(store), QStringList { "a" });
         QVERIFY(store.errorMessage().isEmpty());
     }
 
@@ -628,14 +647,16 @@ private Q_SLOTS:
             openNew(store, StoreKind::Word);
             addWord(store, 1, QStringLiteral("apple"));
         }
-        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QByteArray before = fileHash(file);
 
         {
             RecordStore store;
             QVERIFY2(store.open(file, password), qPrintable(store.errorMessage()));
             QVERIFY(store.isReadOnly());
-            auto set = store.openRecordSet(QStringLiteral("Select * from word where word = ?"), {"APPLE"});
+            auto set = store.openRecordSet(
+                QStringLiteral("Select * from word where word = ?"), { "APPLE" });
             QVERIFY2(set, qPrintable(store.errorMessage()));
             QCOMPARE(set->text(QStringLiteral("mean")), QStringLiteral("apple-m"));
             QVERIFY(!set->setField(QStringLiteral("mean"), QStringLiteral("x")));
@@ -643,7 +664,7 @@ private Q_SLOTS:
             QVERIFY(!set->AddNew());
             QVERIFY(!set->Delete());
             QCOMPARE(store.errorMessage(), readOnlyText);
-            QVERIFY(!store.execute(QStringLiteral("UPDATE word SET mean = ?"), {"x"}));
+            QVERIFY(!store.execute(QStringLiteral("UPDATE word SET mean = ?"), { "x" }));
             QCOMPARE(store.errorMessage(), readOnlyText);
         }
         QCOMPARE(fileHash(file), before);
@@ -659,7 +680,8 @@ private Q_SLOTS:
         first.setBusyTimeout(100);
 
         QVERIFY(second.execute(QStringLiteral("BEGIN IMMEDIATE")));
-        QVERIFY(second.execute(QStringLiteral("INSERT INTO book (name) VALUES (?)"), {"uncommitted"}));
+        QVERIFY(second.execute(
+            QStringLiteral("INSERT INTO book (name) VALUES (?)"), { "uncommitted" }));
         // Reading goes on while the other program writes; writing waits, then fails.
         auto books = first.openRecordSet(QStringLiteral("Select * from book"));
         QVERIFY(books);
@@ -673,7 +695,7 @@ private Q_SLOTS:
         QVERIFY2(books->Update(), qPrintable(first.errorMessage()));
         books->release();
         auto all = second.openRecordSet(QStringLiteral("Select * from book"));
-        QCOMPARE(column(*all, QStringLiteral("name")), (QStringList{"uncommitted", "mine"}));
+        QCOMPARE(column(*all, QStringLiteral("name")), (QStringList { "uncommitted", "mine" }));
     }
 
     void setOutlivingItsStoreFailsCleanly()

@@ -2,8 +2,8 @@
 // (lessons first, then the dictionary), "S" through the word list logic, and the index against
 // the plain walk.
 
-#include "WordFixture.h"
 #include "SessionFixture.h"
+#include "WordFixture.h"
 
 #include "sentences/SentenceLibrary.h"
 #include "sentences/SentenceMatcher.h"
@@ -23,9 +23,8 @@ public:
     {
         const QString password = SettingsStore::defaultText(Setting::StorePassword);
         QString error;
-        QVERIFY2(RecordStore::create(path(u"sample.mdb"_qs), password, StoreKind::Sample,
-                                     &error),
-                 qPrintable(error));
+        QVERIFY2(RecordStore::create(path(u"sample.mdb"_qs), password, StoreKind::Sample, &error),
+            qPrintable(error));
         QVERIFY(store.open(path(u"sample.mdb"_qs), password));
     }
 
@@ -34,33 +33,33 @@ public:
     qint32 addLesson(int noSearch = 0)
     {
         [&] {
-            QVERIFY(store.execute(u"INSERT INTO book (name, NoSearch) VALUES (?, ?)"_qs,
-                                  {u"课文"_qs, noSearch}));
+            QVERIFY(store.execute(
+                u"INSERT INTO book (name, NoSearch) VALUES (?, ?)"_qs, { u"课文"_qs, noSearch }));
         }();
         std::unique_ptr<RecordSet> rows = store.openRecordSet(u"SELECT max(id) AS id FROM book"_qs);
         return rows ? qint32(rows->Fields(u"id"_qs).toInt()) : 0;
     }
     void addSentence(qint32 book, const QString &sentence, const QString &file = {},
-                     double start = 0, double end = 0)
+        double start = 0, double end = 0)
     {
         QVERIFY2(store.execute(u"INSERT INTO ludra (book, sentence, starttime, endtime, file) "
                                u"VALUES (?, ?, ?, ?, ?)"_qs,
-                               {book, sentence, start, end, file}),
-                 qPrintable(store.errorMessage()));
+                     { book, sentence, start, end, file }),
+            qPrintable(store.errorMessage()));
     }
     void addLongman(const QString &word, const QString &sentence, const QString &soundfile)
     {
-        QVERIFY(store.execute(
-            u"INSERT INTO longman (word, sentence, soundfile) VALUES (?, ?, ?)"_qs,
-            {word, sentence, soundfile}));
+        QVERIFY(
+            store.execute(u"INSERT INTO longman (word, sentence, soundfile) VALUES (?, ?, ?)"_qs,
+                { word, sentence, soundfile }));
     }
     QStringList sentencesOf(const LessonFilter &filter)
     {
         QStringList texts;
-        const std::optional<QList<SentenceRecord>> rows =
-            SentenceLibrary::searchableSentences(store, filter);
+        const std::optional<QList<SentenceRecord>> rows
+            = SentenceLibrary::searchableSentences(store, filter);
         if (!rows)
-            return {u"FAILED"_qs};
+            return { u"FAILED"_qs };
         for (const SentenceRecord &row : *rows)
             texts << row.sentence;
         return texts;
@@ -84,7 +83,7 @@ struct LibraryWords
     }
     WordFixture f;
     Library library;
-    LibrarySentenceLookup lookup{f.state, *f.settings, library.store, f.prompt};
+    LibrarySentenceLookup lookup { f.state, *f.settings, library.store, f.prompt };
 };
 
 struct FoundSentence
@@ -99,9 +98,10 @@ struct FoundSentence
 
 char *toString(const FoundSentence &found)
 {
-    return QTest::toString(u"%1 \"%2\" %3 class %4"_qs.arg(found.found ? u"found"_qs : u"none"_qs,
-                                                          found.sentence, found.recording)
-                               .arg(found.matchClass));
+    return QTest::toString(
+        u"%1 \"%2\" %3 class %4"_qs
+            .arg(found.found ? u"found"_qs : u"none"_qs, found.sentence, found.recording)
+            .arg(found.matchClass));
 }
 
 } // namespace
@@ -115,14 +115,14 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("noSearch");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("sentences");
-        QTest::newRow("no lesson") << QList<int>{} << QString()
-                                   << QStringList{u"one"_qs, u"two"_qs, u"three"_qs};
-        QTest::newRow("all searched") << QList<int>{0, 0, 0}
-                                      << u" where book=1 or book=2 or book=3"_qs
-                                      << QStringList{u"one"_qs, u"two"_qs, u"three"_qs};
-        QTest::newRow("one left out") << QList<int>{0, 1, 0} << u" where book=1 or book=3"_qs
-                                      << QStringList{u"one"_qs, u"three"_qs};
-        QTest::newRow("all left out") << QList<int>{1, 1, 1} << u" where "_qs << QStringList{};
+        QTest::newRow("no lesson")
+            << QList<int> {} << QString() << QStringList { u"one"_qs, u"two"_qs, u"three"_qs };
+        QTest::newRow("all searched")
+            << QList<int> { 0, 0, 0 } << u" where book=1 or book=2 or book=3"_qs
+            << QStringList { u"one"_qs, u"two"_qs, u"three"_qs };
+        QTest::newRow("one left out") << QList<int> { 0, 1, 0 } << u" where book=1 or book=3"_qs
+                                      << QStringList { u"one"_qs, u"three"_qs };
+        QTest::newRow("all left out") << QList<int> { 1, 1, 1 } << u" where "_qs << QStringList {};
     }
     void lessonFilterNamesTheSearchedLessons()
     {
@@ -153,8 +153,8 @@ private Q_SLOTS:
             Q_UNUSED(library);
         }
         RecordStore store;
-        QVERIFY(store.open(fixture.folders.sentenceLibrary(),
-                           SettingsStore::defaultText(Setting::StorePassword)));
+        QVERIFY(store.open(
+            fixture.folders.sentenceLibrary(), SettingsStore::defaultText(Setting::StorePassword)));
         QVERIFY(store.execute(u"INSERT INTO book (name, NoSearch) VALUES ('a', 1), ('b', 0)"_qs));
         QVERIFY(store.execute(u"INSERT INTO ludra (book, sentence) VALUES (1, 'I walk.'), "
                               u"(2, 'We walk.')"_qs));
@@ -191,16 +191,15 @@ private Q_SLOTS:
         QTest::newRow("recording not checked")
             << false << false << true << true << true << lesson << u"lesson.mp3"_qs << 1 << 2.5;
         QTest::newRow("missing recording: the dictionary's sentence")
-            << false << true << true << true << true << dictionary << u"walk.mp3"_qs << 1000
-            << 0.0;
+            << false << true << true << true << true << dictionary << u"walk.mp3"_qs << 1000 << 0.0;
         QTest::newRow("missing recording, no dictionary row")
             << false << true << false << true << true << lesson << QString() << 0 << 0.0;
-        QTest::newRow("dictionary only") << true << true << true << false << true << dictionary
-                                         << u"walk.mp3"_qs << 1000 << 0.0;
-        QTest::newRow("neither source") << true << true << true << false << false << QString()
-                                        << QString() << 0 << 0.0;
-        QTest::newRow("nothing found") << true << true << false << false << true << QString()
-                                       << QString() << 0 << 0.0;
+        QTest::newRow("dictionary only")
+            << true << true << true << false << true << dictionary << u"walk.mp3"_qs << 1000 << 0.0;
+        QTest::newRow("neither source")
+            << true << true << true << false << false << QString() << QString() << 0 << 0.0;
+        QTest::newRow("nothing found")
+            << true << true << false << false << true << QString() << QString() << 0 << 0.0;
     }
     void lookupPrefersLessonSentencesWithRecordings()
     {
@@ -227,7 +226,7 @@ private Q_SLOTS:
         w.f.settings->setOn(Setting::CheckFile, checkFile);
         w.f.settings->setOn(Setting::UseExtSample, useLessons);
         w.f.settings->setOn(Setting::UseLongmanSample, useDictionary);
-        w.f.addWords({u"walk"_qs});
+        w.f.addWords({ u"walk"_qs });
         w.f.start();
 
         w.f.workspace->autoLookup.searchWordsWithoutSentence();
@@ -248,8 +247,8 @@ private Q_SLOTS:
         w.library.addSentence(book, u"Take good care of it."_qs, u"/l/1.mp3"_qs);
         w.library.addSentence(book, u"Look after yourself."_qs, u"/l/1.mp3"_qs);
         QList<WordRecord> rows;
-        for (const QString &word : {u"walk"_qs, u"apple"_qs, u"zebra"_qs, u"look after"_qs,
-                                    u"take care of"_qs}) {
+        for (const QString &word :
+            { u"walk"_qs, u"apple"_qs, u"zebra"_qs, u"look after"_qs, u"take care of"_qs }) {
             WordRecord row;
             row.id = int(rows.size()) + 1;
             row.word = word;
@@ -266,7 +265,7 @@ private Q_SLOTS:
         w.f.workspace->autoLookup.searchWordsWithoutSentence();
         QCOMPARE(w.f.prompt.last()->text, u"单词：3  zebra 已修改，是否保存修改？"_qs);
         QCOMPARE(w.f.window.captions.last(), u"为无例句单词查找例句，请稍候......"_qs);
-        QCOMPARE(w.f.window.progress, (QList<int>{0, 0, 20, 40, 60}));
+        QCOMPARE(w.f.window.progress, (QList<int> { 0, 0, 20, 40, 60 }));
         QVERIFY(!w.f.window.panelShown);
         QVERIFY(!w.f.window.wordLabelVisible);
         QVERIFY(w.f.window.importControlsEnabled);
@@ -275,9 +274,9 @@ private Q_SLOTS:
         QVERIFY(!w.f.state.EditorDirty);
 
         // By match class, the words without sentence first; the store's order within a class.
-        QCOMPARE(w.f.lineTexts(), (QStringList{u"3  zebra"_qs, u"1  walk"_qs,
-                                               u"5  take care of"_qs, u"2  apple"_qs,
-                                               u"4  look after"_qs}));
+        QCOMPARE(w.f.lineTexts(),
+            (QStringList { u"3  zebra"_qs, u"1  walk"_qs, u"5  take care of"_qs, u"2  apple"_qs,
+                u"4  look after"_qs }));
         QCOMPARE(int(w.f.state.RunOrderMode), 1);
         QCOMPARE(w.f.list.currentIndex(), 0);
         QCOMPARE(w.f.editor.text(EditorBox::Word), u"zebra"_qs);
@@ -289,7 +288,7 @@ private Q_SLOTS:
     {
         LibraryWords w;
         w.library.addSentence(1, u"I walk."_qs);
-        w.f.addWords({u"walk"_qs});
+        w.f.addWords({ u"walk"_qs });
         w.f.start();
         w.f.state.LibraryInUse = false;
         w.f.workspace->autoLookup.searchWordsWithoutSentence();
@@ -320,16 +319,16 @@ private Q_SLOTS:
         library.addSentence(book, u"She said \"hi\" and left."_qs, u"/x/\"odd\".mp3"_qs);
 
         bool ok = false;
-        const std::optional<LongmanRecord> entry =
-            SentenceLibrary::longmanSentence(library.store, asked, &ok);
+        const std::optional<LongmanRecord> entry
+            = SentenceLibrary::longmanSentence(library.store, asked, &ok);
         QVERIFY(ok);
         QCOMPARE(entry.has_value(), found);
         if (found)
             QCOMPARE(entry->sentence, u"A \"quoted\" sentence."_qs);
 
-        std::unique_ptr<RecordSet> rows =
-            library.store.openRecordSet(LibraryQuery::SentenceOfRecording,
-                                        {u"/x/\"odd\".mp3"_qs, u"she said \"HI\" and left."_qs});
+        std::unique_ptr<RecordSet> rows
+            = library.store.openRecordSet(LibraryQuery::SentenceOfRecording,
+                { u"/x/\"odd\".mp3"_qs, u"she said \"HI\" and left."_qs });
         QVERIFY(rows);
         QCOMPARE(rows->RecordCount(), 1);
     }
@@ -340,15 +339,13 @@ private Q_SLOTS:
     {
         LibraryWords w;
         QRandomGenerator random(20240611);
-        const QStringList vocabulary = {
-            u"walk"_qs,   u"walked"_qs, u"sidewalk"_qs, u"look"_qs,   u"after"_qs,  u"take"_qs,
-            u"care"_qs,   u"of"_qs,     u"a"_qs,        u"an"_qs,     u"the"_qs,    u"run"_qs,
-            u"runner"_qs, u"don't"_qs,  u"café"_qs,     u"x2"_qs,     u"book"_qs,   u"keep"_qs,
-            u"up"_qs,     u"with"_qs,   u"go"_qs,       u"on"_qs,     u"home"_qs,   u"Apple"_qs,
-            u"中文"_qs,   u"say"_qs,    u"\"cheese\""_qs, u"it's"_qs, u"up-to-date"_qs,
-            u"straße"_qs};
-        const QStringList separators = {u" "_qs, u" "_qs, u" "_qs, u", "_qs, u"-"_qs, u"'"_qs,
-                                        u"2"_qs, u". "_qs, u"  "_qs};
+        const QStringList vocabulary = { u"walk"_qs, u"walked"_qs, u"sidewalk"_qs, u"look"_qs,
+            u"after"_qs, u"take"_qs, u"care"_qs, u"of"_qs, u"a"_qs, u"an"_qs, u"the"_qs, u"run"_qs,
+            u"runner"_qs, u"don't"_qs, u"café"_qs, u"x2"_qs, u"book"_qs, u"keep"_qs, u"up"_qs,
+            u"with"_qs, u"go"_qs, u"on"_qs, u"home"_qs, u"Apple"_qs, u"中文"_qs, u"say"_qs,
+            u"\"cheese\""_qs, u"it's"_qs, u"up-to-date"_qs, u"straße"_qs };
+        const QStringList separators = { u" "_qs, u" "_qs, u" "_qs, u", "_qs, u"-"_qs, u"'"_qs,
+            u"2"_qs, u". "_qs, u"  "_qs };
         const auto pick = [&random](const QStringList &list) {
             return list.at(int(random.bounded(quint32(list.size()))));
         };
@@ -366,21 +363,21 @@ private Q_SLOTS:
         const qint32 searched = w.library.addLesson();
         const qint32 leftOut = w.library.addLesson(1);
         const qint32 alsoSearched = w.library.addLesson();
-        const QList<qint32> books = {searched, leftOut, alsoSearched, 99};
+        const QList<qint32> books = { searched, leftOut, alsoSearched, 99 };
         QVERIFY(w.library.store.execute(u"BEGIN"_qs));
         for (int i = 0; i < 300; ++i) {
             QString sentence;
             const int words = int(random.bounded(11));
             for (int k = 0; k < words; ++k)
                 sentence += (k ? pick(separators) : QString()) + cased(pick(vocabulary));
-            w.library.addSentence(books.at(int(random.bounded(4))), sentence,
-                                  u"/l/%1.mp3"_qs.arg(i), i, i + 1);
+            w.library.addSentence(
+                books.at(int(random.bounded(4))), sentence, u"/l/%1.mp3"_qs.arg(i), i, i + 1);
         }
         QVERIFY(w.library.store.execute(u"COMMIT"_qs));
         QVERIFY(SentenceLibrary::BuildLessonFilter(w.library.store, w.f.state.LessonFilter));
 
-        QStringList phrases = {QString(), u" "_qs, u"wal"_qs, u"e"_qs, u"zzz"_qs,
-                               u"Walk  "_qs, u"don't"_qs, u"café"_qs, u"STRASSE"_qs};
+        QStringList phrases = { QString(), u" "_qs, u"wal"_qs, u"e"_qs, u"zzz"_qs, u"Walk  "_qs,
+            u"don't"_qs, u"café"_qs, u"STRASSE"_qs };
         while (phrases.size() < 120) {
             QStringList words;
             const int count = 1 + int(random.bounded(random.bounded(2) ? 2 : 7));

@@ -98,45 +98,41 @@ private Q_SLOTS:
 
         QTest::newRow("one side only") << u"walk"_qs << u"He walked home."_qs << fuzzy << 1;
         QTest::newRow("inside a word") << u"walk"_qs << u"Sidewalks are wide."_qs << fuzzy << 0;
-        QTest::newRow("exact phrase") << u"look after"_qs << u"Look after yourself."_qs << fuzzy
-                                      << 1000;
-        QTest::newRow("key word alone") << u"look after"_qs
-                                        << u"She looks after her brother."_qs << fuzzy << 0;
-        QTest::newRow("three words found") << u"take care of"_qs << u"Take good care of it."_qs
-                                           << fuzzy << 23;
-        QTest::newRow("keyword rule") << u"look after"_qs << u"She looks after her brother."_qs
-                                      << chooser << 7;
+        QTest::newRow("exact phrase")
+            << u"look after"_qs << u"Look after yourself."_qs << fuzzy << 1000;
+        QTest::newRow("key word alone")
+            << u"look after"_qs << u"She looks after her brother."_qs << fuzzy << 0;
+        QTest::newRow("three words found")
+            << u"take care of"_qs << u"Take good care of it."_qs << fuzzy << 23;
+        QTest::newRow("keyword rule")
+            << u"look after"_qs << u"She looks after her brother."_qs << chooser << 7;
         QTest::newRow("keyword box disabled without fuzzy search")
             << u"look after"_qs << u"She looks after her brother."_qs << keyWordBoxDisabled << 0;
         QTest::newRow("keyword box while the chooser is hidden")
             << u"look after"_qs << u"She looks after her brother."_qs << keyWordBoxHidden << 0;
-        QTest::newRow("exact only: single word") << u"walk"_qs << u"He walked home."_qs
-                                                 << exactOnly << 0;
-        QTest::newRow("exact only: whole word") << u"Walk"_qs << u"I WALK home."_qs << exactOnly
-                                                << 1000;
-        QTest::newRow("exact only: phrase rule") << u"take care of"_qs
-                                                 << u"Take good care of it."_qs << exactOnly
-                                                 << 23;
-        QTest::newRow("exact only: importing") << u"take care of"_qs
-                                               << u"Take good care of it."_qs << importing << 0;
-        QTest::newRow("exact only: phrase box off") << u"take care of"_qs
-                                                    << u"Take good care of it."_qs
-                                                    << noPhraseRule << 0;
+        QTest::newRow("exact only: single word")
+            << u"walk"_qs << u"He walked home."_qs << exactOnly << 0;
+        QTest::newRow("exact only: whole word")
+            << u"Walk"_qs << u"I WALK home."_qs << exactOnly << 1000;
+        QTest::newRow("exact only: phrase rule")
+            << u"take care of"_qs << u"Take good care of it."_qs << exactOnly << 23;
+        QTest::newRow("exact only: importing")
+            << u"take care of"_qs << u"Take good care of it."_qs << importing << 0;
+        QTest::newRow("exact only: phrase box off")
+            << u"take care of"_qs << u"Take good care of it."_qs << noPhraseRule << 0;
         Switches importingFuzzy;
         importingFuzzy.importExact = true;
-        QTest::newRow("importing with fuzzy search") << u"take care of"_qs
-                                                     << u"Take good care of it."_qs
-                                                     << importingFuzzy << 23;
+        QTest::newRow("importing with fuzzy search")
+            << u"take care of"_qs << u"Take good care of it."_qs << importingFuzzy << 23;
         QTest::newRow("only the first occurrence is tested")
             << u"walk"_qs << u"Sidewalks: walk on."_qs << exactOnly << 0;
         QTest::newRow("digit and apostrophe are boundaries")
             << u"walk"_qs << u"2walk's"_qs << exactOnly << 1000;
-        QTest::newRow("double quote") << u"say \"cheese\""_qs << u"Now say \"cheese\"!"_qs
-                                      << exactOnly << 1000;
+        QTest::newRow("double quote")
+            << u"say \"cheese\""_qs << u"Now say \"cheese\"!"_qs << exactOnly << 1000;
 
         QTest::newRow("empty phrase, fuzzy") << QString() << u"Anything."_qs << fuzzy << 1;
-        QTest::newRow("empty phrase, exact only") << QString() << u"Anything."_qs << exactOnly
-                                                  << 0;
+        QTest::newRow("empty phrase, exact only") << QString() << u"Anything."_qs << exactOnly << 0;
         QTest::newRow("empty phrase, empty sentence") << QString() << QString() << fuzzy << 0;
 
         // Six words (n = 5) need three found; five words (n = 4) two.
@@ -144,10 +140,10 @@ private Q_SLOTS:
         QTest::newRow("six words, two found") << six << u"Charlie met alpha."_qs << fuzzy << 0;
         QTest::newRow("six words, two found, keyword clause")
             << six << u"Charlie met alpha."_qs << chooser << 12;
-        QTest::newRow("six words, three found") << six << u"Charlie, alpha and bravo."_qs
-                                                << fuzzy << 23;
-        QTest::newRow("five words, two found") << u"alpha bravo charlie delta echo"_qs
-                                               << u"Charlie met alpha."_qs << fuzzy << 12;
+        QTest::newRow("six words, three found")
+            << six << u"Charlie, alpha and bravo."_qs << fuzzy << 23;
+        QTest::newRow("five words, two found")
+            << u"alpha bravo charlie delta echo"_qs << u"Charlie met alpha."_qs << fuzzy << 12;
         // The key word is the first of the longest words, CHARLIE: FOXTROT counts as another
         // whole word. With FOXTROT as key word nothing else would be whole.
         QTest::newRow("key word is the first longest")
@@ -217,24 +213,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("phraseFuzzy");
         QTest::addColumn<bool>("keyWordMatch");
         QTest::addColumn<int>("result");
-        QTest::newRow("all boxes off: exact only") << u"walk"_qs << u"He walked home."_qs
-                                                   << false << false << false << 0;
-        QTest::newRow("all boxes off: exact") << u"Walk"_qs << u"walk on"_qs << false << false
-                                              << false << 1;
+        QTest::newRow("all boxes off: exact only")
+            << u"walk"_qs << u"He walked home."_qs << false << false << false << 0;
+        QTest::newRow("all boxes off: exact")
+            << u"Walk"_qs << u"walk on"_qs << false << false << false << 1;
         QTest::newRow("fuzzy") << u"walk"_qs << u"He walked home."_qs << true << false << false
                                << 1;
-        QTest::newRow("phrase box") << u"take care of"_qs << u"Take good care of it."_qs
-                                    << false << true << false << 1;
-        QTest::newRow("phrase box, single word") << u"walk"_qs << u"He walked home."_qs << false
-                                                 << true << false << 0;
+        QTest::newRow("phrase box")
+            << u"take care of"_qs << u"Take good care of it."_qs << false << true << false << 1;
+        QTest::newRow("phrase box, single word")
+            << u"walk"_qs << u"He walked home."_qs << false << true << false << 0;
         QTest::newRow("keyword box without a chooser")
-            << u"look after"_qs << u"She looks after her brother."_qs << true << false << true
-            << 1;
+            << u"look after"_qs << u"She looks after her brother."_qs << true << false << true << 1;
         QTest::newRow("keyword box with fuzzy search off")
-            << u"look after"_qs << u"She looks after her brother."_qs << false << true << true
-            << 1;
-        QTest::newRow("no keyword box") << u"look after"_qs << u"She looks after her brother."_qs
-                                        << true << true << false << 0;
+            << u"look after"_qs << u"She looks after her brother."_qs << false << true << true << 1;
+        QTest::newRow("no keyword box")
+            << u"look after"_qs << u"She looks after her brother."_qs << true << true << false << 0;
     }
     void search2FollowsTheSearchWindowsBoxes()
     {
@@ -244,8 +238,8 @@ private Q_SLOTS:
         QFETCH(bool, phraseFuzzy);
         QFETCH(bool, keyWordMatch);
         QFETCH(int, result);
-        QCOMPARE(search2(sentence, phrase, Search2Boxes{fuzzy, phraseFuzzy, keyWordMatch}),
-                 result);
+        QCOMPARE(
+            search2(sentence, phrase, Search2Boxes { fuzzy, phraseFuzzy, keyWordMatch }), result);
     }
 };
 

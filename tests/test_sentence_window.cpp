@@ -32,8 +32,8 @@ private Q_SLOTS:
                                     u"(1, 'He walked home.', '/l/1.mp3')"_qs));
             RecordStore words;
             QVERIFY(words.open(fixture.folders.wordStore(), password));
-            QVERIFY(words.execute(
-                u"INSERT INTO word (id, word) VALUES (1, 'zebra'), (2, 'walk')"_qs));
+            QVERIFY(
+                words.execute(u"INSERT INTO word (id, word) VALUES (1, 'zebra'), (2, 'walk')"_qs));
         }
         SessionFixture::Parts parts(fixture.folders);
         Form1 window(parts.core, nullptr, nullptr);
@@ -67,12 +67,11 @@ private Q_SLOTS:
         QCOMPARE(list->item(0)->text(), u"1  zebra"_qs);
         QCOMPARE(list->item(1)->text(), u"2  walk"_qs);
         list->setCurrentRow(1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         QCOMPARE(window.findChild<QLineEdit *>(u"Text3"_qs)->text(), u"He walked home."_qs);
         QVERIFY(parts.prompt.records().isEmpty());
     }
-
 
     // A word's sentence chosen by hand: import, "S", "...", a row, "选择", then "Modify".
     void chosenSentenceReachesTheWordRow()
@@ -89,7 +88,7 @@ private Q_SLOTS:
                 u"INSERT INTO ludra (book, sentence, starttime, endtime, file) VALUES "
                 u"(1, 'They walk far.', 0, 0, '/missing/1.mp3'), "
                 u"(1, 'He walked home.', 1.5, 3.25, ?)"_qs,
-                {recording}));
+                { recording }));
         }
         SessionFixture::Parts parts(fixture.folders);
         BrisvaneWindows windows(parts.core, nullptr, nullptr);
@@ -107,8 +106,8 @@ private Q_SLOTS:
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(1)->text(), u"1  walk"_qs);
         list->setCurrentRow(1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         QCOMPARE(window.findChild<QLineEdit *>(u"Text1"_qs)->text(), u"walk"_qs);
 
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command10"_qs), Qt::LeftButton);
@@ -140,7 +139,7 @@ private Q_SLOTS:
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command8"_qs), Qt::LeftButton);
         RecordStore words;
         QVERIFY(words.open(fixture.folders.wordStore(), password));
-        auto row = words.openRecordSet(u"Select * from word where word=?"_qs, {u"walk"_qs});
+        auto row = words.openRecordSet(u"Select * from word where word=?"_qs, { u"walk"_qs });
         QVERIFY(row && !row->Eof());
         QCOMPARE(row->text(u"sample"_qs), u"He walked home."_qs);
         QCOMPARE(row->text(u"samplesound"_qs), recording);

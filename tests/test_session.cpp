@@ -3,10 +3,10 @@
 
 #include "audio/SpeechMarkup.h"
 
-#include "platform/ScriptedPrompt.h"
-#include "platform/MediaPlayer.h"
-#include "shell/BrisvaneCore.h"
 #include "base/Helpers.h"
+#include "platform/MediaPlayer.h"
+#include "platform/ScriptedPrompt.h"
+#include "shell/BrisvaneCore.h"
 #include "store/RecordSet.h"
 
 #include <QTest>
@@ -46,11 +46,11 @@ public:
 class VolumePlayer final : public MediaPlayer
 {
 public:
-    void play(const QString &) override {}
-    void stop() override {}
+    void play(const QString &) override { }
+    void stop() override { }
     bool isPlaying() const override { return false; }
     double position() const override { return 0; }
-    void setPosition(double) override {}
+    void setPosition(double) override { }
     int volume() const override { return m_volume; }
     void setVolume(int volume) override { m_volume = volume; }
     double duration() const override { return 0; }
@@ -63,7 +63,8 @@ private:
 // The core on a fixture's folder with the in-memory front and recorded window steps.
 struct HeadlessCore
 {
-    explicit HeadlessCore(const SessionFixture &fixture) : parts(fixture.folders)
+    explicit HeadlessCore(const SessionFixture &fixture)
+        : parts(fixture.folders)
     {
         parts.attachHeadless(steps);
     }
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(!core.start());
         QCOMPARE(parts.prompt.records().size(), 1);
         QCOMPARE(parts.prompt.last()->text,
-                 u"Can't find lame.exe or subdir \\letter in "_qs + fixture.folders.app());
+            u"Can't find lame.exe or subdir \\letter in "_qs + fixture.folders.app());
         QCOMPARE(parts.prompt.last()->title, u"Error"_qs);
         QVERIFY(steps.calls.isEmpty());
         QVERIFY(!FolderExists(fixture.folders.tmp()));
@@ -99,18 +100,18 @@ private Q_SLOTS:
         BrisvaneCore &core = parts.core;
         {
             RecordStore words;
-            QVERIFY(words.open(fixture.folders.wordStore(),
-                               SettingsStore::defaultText(Setting::StorePassword)));
+            QVERIFY(words.open(
+                fixture.folders.wordStore(), SettingsStore::defaultText(Setting::StorePassword)));
             QVERIFY(words.execute(u"INSERT INTO word (id, word, mean) VALUES (?,?,?)"_qs,
-                                  {7, u"apple"_qs, u"苹果"_qs}));
+                { 7, u"apple"_qs, u"苹果"_qs }));
         }
         RecordingSteps steps;
         VolumePlayer player;
         parts.attachHeadless(steps, &player);
         QVERIFY(core.start());
         QVERIFY(parts.prompt.records().isEmpty());
-        const QStringList expected = {u"settings window"_qs, u"library off"_qs,
-                                      u"memory aids off"_qs, u"output folder"_qs};
+        const QStringList expected = { u"settings window"_qs, u"library off"_qs,
+            u"memory aids off"_qs, u"output folder"_qs };
         QCOMPARE(steps.calls, expected);
         QCOMPARE(player.volume(), 100);
         // The list is filled and its first word shown.
@@ -136,12 +137,12 @@ private Q_SLOTS:
     void startsWithAllThreeStores()
     {
         SessionFixture fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary
-                               | SessionFixture::MemoryAids);
+            | SessionFixture::MemoryAids);
         {
             RecordStore library;
             QVERIFY(library.open(fixture.folders.sentenceLibrary(),
-                                 SettingsStore::defaultText(Setting::StorePassword)));
-            QVERIFY(library.execute(u"Update maindir set maindir=?"_qs, {u"/data/voice"_qs}));
+                SettingsStore::defaultText(Setting::StorePassword)));
+            QVERIFY(library.execute(u"Update maindir set maindir=?"_qs, { u"/data/voice"_qs }));
         }
         HeadlessCore headless(fixture);
         auto &[parts, steps, core] = headless;
@@ -158,7 +159,7 @@ private Q_SLOTS:
     void useSampleDbWithoutLibraryTurnsLibraryOnButLeavesButtonsOff()
     {
         SessionFixture fixture(SessionFixture::WordStore);
-        fixture.storeSettings({{u"UseSampleDB"_qs, u"1"_qs}});
+        fixture.storeSettings({ { u"UseSampleDB"_qs, u"1"_qs } });
         HeadlessCore headless(fixture);
         auto &[parts, steps, core] = headless;
         QVERIFY(core.start());
@@ -179,13 +180,14 @@ private Q_SLOTS:
         QFETCH(bool, createStore);
         SessionFixture fixture(createStore ? SessionFixture::WordStore : 0);
         if (createStore)
-            fixture.storeSettings({{u"StorePassword"_qs, u"not the password"_qs}});
+            fixture.storeSettings({ { u"StorePassword"_qs, u"not the password"_qs } });
         HeadlessCore headless(fixture);
         auto &[parts, steps, core] = headless;
         QVERIFY(!core.start());
         QCOMPARE(parts.prompt.records().size(), 1);
         QVERIFY(!parts.prompt.last()->text.isEmpty());
-        QVERIFY(!parts.prompt.last()->text.contains(SettingsStore::defaultText(Setting::StorePassword)));
+        QVERIFY(!parts.prompt.last()->text.contains(
+            SettingsStore::defaultText(Setting::StorePassword)));
         QVERIFY(!steps.calls.contains(u"listword"_qs));
         QCOMPARE(QFileInfo::exists(fixture.folders.wordStore()), createStore);
     }
@@ -212,10 +214,9 @@ private Q_SLOTS:
     {
         SessionFixture fixture(SessionFixture::WordStore);
         FakeSpeechEngine engine;
-        engine.voiceList = {{u"English (Great Britain)"_qs, u"809"_qs},
-                            {u"Chinese (Mandarin)"_qs, u"804"_qs},
-                            {u"English (America)"_qs, u"409"_qs},
-                            {u"Chinese (Mandarin, latin as Pinyin)"_qs, u"804"_qs}};
+        engine.voiceList = { { u"English (Great Britain)"_qs, u"809"_qs },
+            { u"Chinese (Mandarin)"_qs, u"804"_qs }, { u"English (America)"_qs, u"409"_qs },
+            { u"Chinese (Mandarin, latin as Pinyin)"_qs, u"804"_qs } };
         engine.englishDefault = u"English (America)"_qs;
         engine.chineseDefault = u"Chinese (Mandarin, latin as Pinyin)"_qs;
         SessionFixture::Parts parts(fixture.folders, engine);
@@ -225,13 +226,15 @@ private Q_SLOTS:
 
         const SpeechMarkup markup(parts.core.settings());
         const QString mixed = markup.maketxt(u"apple 苹果"_qs);
-        QVERIFY2(mixed.contains(u"<voice required=\"name=English (America)\">apple "_qs), qPrintable(mixed));
-        QVERIFY2(mixed.contains(u"<voice required=\"name=Chinese (Mandarin, latin as Pinyin)\">苹果"_qs),
-                 qPrintable(mixed));
+        QVERIFY2(mixed.contains(u"<voice required=\"name=English (America)\">apple "_qs),
+            qPrintable(mixed));
+        QVERIFY2(
+            mixed.contains(u"<voice required=\"name=Chinese (Mandarin, latin as Pinyin)\">苹果"_qs),
+            qPrintable(mixed));
         const QString english = markup.englishMarkup(u"I ate an apple. 我吃了一个苹果。"_qs);
         QVERIFY2(english.contains(u"<voice required=\"name=English (America)\">I ate"_qs),
-                 qPrintable(english));
-        for (const QString &text : {mixed, english})
+            qPrintable(english));
+        for (const QString &text : { mixed, english })
             QVERIFY2(!text.contains(u"name=\">"_qs), qPrintable(text));
 
         parts.core.exit();
@@ -252,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(SessionFixture::storedText(Setting::Spell), QString()); // written only at exit
 
         const QString decoded = fixture.folders.inTmp(u"~stmp0"_qs);
-        for (const QString &path : {decoded, fixture.folders.wordClipCopy()}) {
+        for (const QString &path : { decoded, fixture.folders.wordClipCopy() }) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }

@@ -89,12 +89,12 @@ private Q_SLOTS:
     {
         const QString path = m_config->mainKeyFile();
         const QByteArray garbage = QByteArrayLiteral("\xef\xbb\xbf[Tarnwick]\r\n"
-                                 "no equals sign\r\n"
-                                 "=orphan\r\n"
-                                 "; Spell=0\r\n"
-                                 "\xff\xfe\x00\x01 binary\r\n"
-                                 "  Spell  = 0\r\n"
-                                 "Spell=1\r\n");
+                                                     "no equals sign\r\n"
+                                                     "=orphan\r\n"
+                                                     "; Spell=0\r\n"
+                                                     "\xff\xfe\x00\x01 binary\r\n"
+                                                     "  Spell  = 0\r\n"
+                                                     "Spell=1\r\n");
         writeFileMakingFolder(path, garbage);
         const auto key = IniSettingsFile::openMainKey();
         QCOMPARE(key->read(u"spell"_qs), std::optional<QString>(u" 0"_qs)); // first entry wins

@@ -76,7 +76,7 @@ RecordedStore recordedStore()
     auto mainKey = std::make_unique<RecordingKey>();
     RecordingKey *key = mainKey.get();
     return { std::make_unique<SettingsStore>(std::move(mainKey), std::make_unique<RecordingKey>()),
-             key };
+        key };
 }
 
 void readEverything(SettingsStore &store)
@@ -165,10 +165,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("live");
         QTest::addColumn<QString>("storedAfter");
         const auto row = [](const char *name, Setting setting, const QString &stored,
-                            const QString &live, const QString &storedAfter) {
+                             const QString &live, const QString &storedAfter) {
             QTest::newRow(name) << setting << stored << live << storedAfter;
         };
-        row("AutoSearch yes is off and written back", Setting::AutoSearch, u"yes"_qs, u"0"_qs, u"0"_qs);
+        row("AutoSearch yes is off and written back", Setting::AutoSearch, u"yes"_qs, u"0"_qs,
+            u"0"_qs);
         row("AutoSearch 1", Setting::AutoSearch, u"1"_qs, u"1"_qs, u"1"_qs);
         row("AutoSearch empty is off", Setting::AutoSearch, u""_qs, u"0"_qs, u"0"_qs);
         row("Spell yes stays on", Setting::Spell, u"yes"_qs, u"1"_qs, u"yes"_qs);
@@ -217,7 +218,7 @@ private Q_SLOTS:
         readEverything(*store);
         QCOMPARE(store->text(setting), live);
         QCOMPARE(IniSettingsFile::openMainKey()->read(SettingsStore::storedName(setting)),
-                 std::optional<QString>(storedAfter));
+            std::optional<QString>(storedAfter));
     }
 
     void namesAreMatchedWithoutCase()
@@ -277,34 +278,34 @@ private Q_SLOTS:
             storeInMainKey(Setting::IDX, inVoices(mainIndex));
         if (!makerIndex.isNull())
             QVERIFY(IniSettingsFile::openMakerKey()->write(name, inVoices(makerIndex)));
-        const QByteArray makerBefore =
-            readFile(IniSettingsFile::configFolder() + u"/Veskel/Veskel.conf"_qs);
+        const QByteArray makerBefore
+            = readFile(IniSettingsFile::configFolder() + u"/Veskel/Veskel.conf"_qs);
 
         const auto store = SettingsStore::openUserStore();
         store->readVoiceSettings();
         QCOMPARE(store->text(Setting::IDX), inVoices(expected));
         QCOMPARE(store->legacyIndexPath(),
-                 makerIndex.isNull() ? std::optional<QString>() : inVoices(makerIndex));
+            makerIndex.isNull() ? std::optional<QString>() : inVoices(makerIndex));
         QCOMPARE(IniSettingsFile::openMainKey()->read(name),
-                 mainIndex.isNull() ? std::optional<QString>() : inVoices(mainIndex));
-        QCOMPARE(readFile(IniSettingsFile::configFolder() + u"/Veskel/Veskel.conf"_qs),
-                 makerBefore);
+            mainIndex.isNull() ? std::optional<QString>() : inVoices(mainIndex));
+        QCOMPARE(
+            readFile(IniSettingsFile::configFolder() + u"/Veskel/Veskel.conf"_qs), makerBefore);
     }
 
     void garbageAndWrongFormsKeepDefaults()
     {
         writeFileMakingFolder(mainKeyPath(),
-                              QByteArrayLiteral("\x00\xff garbage\n"
-                                                "[Tarnwick]\n"
-                                                "Spell\n"
-                                                "=1\n"
-                                                "Unknown=0\n"
-                                                "Sequence=9\n"
-                                                "DispMode=x\n"
-                                                "WordSelect=\n"
-                                                "Mp3Rate=-5\n"
-                                                "ReadSampleCN=on\n"
-                                                "MemAid=no\n"));
+            QByteArrayLiteral("\x00\xff garbage\n"
+                              "[Tarnwick]\n"
+                              "Spell\n"
+                              "=1\n"
+                              "Unknown=0\n"
+                              "Sequence=9\n"
+                              "DispMode=x\n"
+                              "WordSelect=\n"
+                              "Mp3Rate=-5\n"
+                              "ReadSampleCN=on\n"
+                              "MemAid=no\n"));
         const auto store = SettingsStore::openUserStore();
         readEverything(*store);
         verifyAllDefaults(*store);
@@ -330,12 +331,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("live");
         QTest::addColumn<bool>("writtenAtOnce");
         QTest::newRow("option box") << Setting::FuzzySearch << u"0"_qs << u"0"_qs << true;
-        QTest::newRow("switch text is 1 or 0") << Setting::AutoSearch << u"yes"_qs << u"0"_qs << true;
+        QTest::newRow("switch text is 1 or 0")
+            << Setting::AutoSearch << u"yes"_qs << u"0"_qs << true;
         QTest::newRow("rate slider") << Setting::EnTTSRate << u"5"_qs << u"5"_qs << true;
         QTest::newRow("chooser box") << Setting::KeyWordMatch << u"1"_qs << u"1"_qs << true;
         QTest::newRow("exit option") << Setting::Spell << u"0"_qs << u"0"_qs << false;
         QTest::newRow("merge count") << Setting::MergeNum << u"30"_qs << u"30"_qs << false;
-        QTest::newRow("confirm value") << Setting::VOICE1 << u"VW Kate"_qs << u"VW Kate"_qs << false;
+        QTest::newRow("confirm value")
+            << Setting::VOICE1 << u"VW Kate"_qs << u"VW Kate"_qs << false;
         QTest::newRow("never written") << Setting::UseSampleDB << u"1"_qs << u"1"_qs << false;
     }
     void changesWriteWhenTheCatalogueSays()
@@ -351,9 +354,8 @@ private Q_SLOTS:
         QCOMPARE(store->text(setting), live);
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.first().first().value<Setting>(), setting);
-        const Pairs expectedWrites = writtenAtOnce
-            ? Pairs{ { SettingsStore::storedName(setting), live } }
-            : Pairs{};
+        const Pairs expectedWrites
+            = writtenAtOnce ? Pairs { { SettingsStore::storedName(setting), live } } : Pairs {};
         QCOMPARE(mainKey->writes, expectedWrites);
 
         store->setText(setting, text); // no change: no signal, no write
@@ -368,8 +370,8 @@ private Q_SLOTS:
         mainKey->writes.clear();
         store->saveAtExit();
         QCOMPARE(mainKey->writtenNames(),
-                 QStringList({ u"DispMode"_qs, u"Mean"_qs, u"MemAid"_qs, u"MemRoot"_qs,
-                               u"MergeNum"_qs, u"Sample"_qs, u"Spell"_qs, u"WLC"_qs }));
+            QStringList({ u"DispMode"_qs, u"Mean"_qs, u"MemAid"_qs, u"MemRoot"_qs, u"MergeNum"_qs,
+                u"Sample"_qs, u"Spell"_qs, u"WLC"_qs }));
         QCOMPARE(mainKey->lastWrite(u"Spell"_qs), std::optional(u"0"_qs));
         QCOMPARE(mainKey->lastWrite(u"MergeNum"_qs), std::optional(u"257"_qs));
     }
@@ -395,13 +397,11 @@ private Q_SLOTS:
         mainKey->writes.clear();
 
         store->saveOnConfirm();
-        QStringList expected{ u"VOICE1"_qs,        u"VOICEC"_qs,        u"IDX"_qs,
-                              u"IDXCN"_qs,         u"IDXSample"_qs,     u"WordTimes"_qs,
-                              u"LetterTimes"_qs,   u"SampleTimes"_qs,   u"MeanTimes"_qs,
-                              u"WordSpaceTime"_qs, u"SampleSpaceTime"_qs, u"MeanSpaceTime"_qs,
-                              u"MeancnSpacetime"_qs, u"LetterSpaceTime"_qs, u"Delaytime"_qs,
-                              u"Mp3Rate"_qs,       u"Sequence"_qs,      u"WordSelect"_qs,
-                              u"SLCtext"_qs,       u"WLCtext"_qs };
+        QStringList expected { u"VOICE1"_qs, u"VOICEC"_qs, u"IDX"_qs, u"IDXCN"_qs, u"IDXSample"_qs,
+            u"WordTimes"_qs, u"LetterTimes"_qs, u"SampleTimes"_qs, u"MeanTimes"_qs,
+            u"WordSpaceTime"_qs, u"SampleSpaceTime"_qs, u"MeanSpaceTime"_qs, u"MeancnSpacetime"_qs,
+            u"LetterSpaceTime"_qs, u"Delaytime"_qs, u"Mp3Rate"_qs, u"Sequence"_qs, u"WordSelect"_qs,
+            u"SLCtext"_qs, u"WLCtext"_qs };
         expected.sort();
         QCOMPARE(mainKey->writtenNames(), expected);
         QCOMPARE(mainKey->lastWrite(u"Delaytime"_qs), std::optional(savedDelay));
@@ -444,17 +444,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("live");
         QTest::addColumn<Pairs>("pairs");
         QTest::newRow("absent") << QString() << SettingsStore::defaultText(Setting::SLCtext)
-                                << Pairs{ { u"sb."_qs, u"somebody"_qs },
-                                          { u"sth."_qs, u"something"_qs },
-                                          { u"swh."_qs, u"somewhere"_qs } };
+                                << Pairs { { u"sb."_qs, u"somebody"_qs },
+                                       { u"sth."_qs, u"something"_qs },
+                                       { u"swh."_qs, u"somewhere"_qs } };
         QTest::newRow("one semicolon") << u"sb.=somebody;"_qs << u"sb.=somebody;"_qs
-                                       << Pairs{ { u"sb."_qs, u"。somebody;。"_qs } };
-        QTest::newRow("; appended") << u"a=bc;d=ef;g=hi"_qs << u"a=bc;d=ef;g=hi;"_qs
-                                    << Pairs{ { u"a"_qs, u"bc"_qs },
-                                              { u"d"_qs, u"ef"_qs },
-                                              { u"g"_qs, u"hi"_qs } };
-        QTest::newRow("bad items") << u"=x;y=;k=v;z"_qs << u"=x;y=;k=v;z;"_qs
-                                   << Pairs{ { u"k"_qs, u"v"_qs } };
+                                       << Pairs { { u"sb."_qs, u"。somebody;。"_qs } };
+        QTest::newRow("; appended")
+            << u"a=bc;d=ef;g=hi"_qs << u"a=bc;d=ef;g=hi;"_qs
+            << Pairs { { u"a"_qs, u"bc"_qs }, { u"d"_qs, u"ef"_qs }, { u"g"_qs, u"hi"_qs } };
+        QTest::newRow("bad items")
+            << u"=x;y=;k=v;z"_qs << u"=x;y=;k=v;z;"_qs << Pairs { { u"k"_qs, u"v"_qs } };
     }
     void storedWordListIsParsedAtStartUp()
     {
@@ -472,7 +471,7 @@ private Q_SLOTS:
         QCOMPARE(store->wordTable().pairs(), pairs);
         QCOMPARE(store->text(Setting::WLCtext), u"n.=名词;v.=动词;"_qs);
         QCOMPARE(store->partOfSpeechTable().pairs(),
-                 Pairs({ { u"n."_qs, u"。名词。"_qs }, { u"v."_qs, u"。动词。"_qs } }));
+            Pairs({ { u"n."_qs, u"。名词。"_qs }, { u"v."_qs, u"。动词。"_qs } }));
         QCOMPARE(readFile(mainKeyPath()), before);
     }
 
@@ -483,7 +482,7 @@ private Q_SLOTS:
         store->wordListEdited(u"a=bc;d=ef;g=hi"_qs);
         QCOMPARE(store->text(Setting::SLCtext), u"a=bc;d=ef;g=hi"_qs);
         QCOMPARE(store->wordTable().pairs(),
-                 Pairs({ { u"a"_qs, u"bc"_qs }, { u"d"_qs, u"ef"_qs }, { u"g"_qs, u"。hi。"_qs } }));
+            Pairs({ { u"a"_qs, u"bc"_qs }, { u"d"_qs, u"ef"_qs }, { u"g"_qs, u"。hi。"_qs } }));
         QCOMPARE(spy.size(), 1);
 
         store->setText(Setting::SLCtext, u"x=y;u=vw;"_qs);
@@ -504,16 +503,15 @@ private Q_SLOTS:
         QTest::newRow("blank boxes get the defaults")
             << u"  "_qs << u" \r\n"_qs << SettingsStore::defaultText(Setting::SLCtext)
             << partOfSpeechDefault
-            << Pairs{ { u"sb."_qs, u"somebody"_qs },
-                      { u"sth."_qs, u"something"_qs },
-                      { u"swh."_qs, u"somewhere"_qs } }
+            << Pairs { { u"sb."_qs, u"somebody"_qs }, { u"sth."_qs, u"something"_qs },
+                   { u"swh."_qs, u"somewhere"_qs } }
             << 24;
-        QTest::newRow("; appended") << u"sb.=somebody"_qs << u"n.=名词;v.=动词"_qs
-                                    << u"sb.=somebody;"_qs << u"n.=名词;v.=动词;"_qs
-                                    << Pairs{ { u"sb."_qs, u"。somebody;。"_qs } } << 2;
+        QTest::newRow("; appended")
+            << u"sb.=somebody"_qs << u"n.=名词;v.=动词"_qs << u"sb.=somebody;"_qs
+            << u"n.=名词;v.=动词;"_qs << Pairs { { u"sb."_qs, u"。somebody;。"_qs } } << 2;
         // An unchanged word box is not parsed again: its table is the one the last edit made.
-        QTest::newRow("unchanged word box") << u"a=b;c=d;"_qs << u"a.=b;c.=d;"_qs
-                                            << u"a=b;c=d;"_qs << u"a.=b;c.=d;"_qs << Pairs{} << 2;
+        QTest::newRow("unchanged word box") << u"a=b;c=d;"_qs << u"a.=b;c.=d;"_qs << u"a=b;c=d;"_qs
+                                            << u"a.=b;c.=d;"_qs << Pairs {} << 2;
     }
     void confirmingTheLists()
     {

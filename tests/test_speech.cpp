@@ -1,7 +1,7 @@
 #include "audio/LetterClips.h"
-#include "platform/SoundOutput.h"
 #include "base/WavHeader.h"
 #include "platform/EspeakSpeechEngine.h"
+#include "platform/SoundOutput.h"
 #include "platform/SpeechEngineMarkup.h"
 
 #include "TestFiles.h"
@@ -32,7 +32,7 @@ struct RecordingOutput final : SoundOutput
 };
 
 Run run(const QString &text, int rate = 0, int volume = 100, const QString &voice = {},
-        const QString &language = {})
+    const QString &language = {})
 {
     return Run { voice, language, rate, volume, text };
 }
@@ -84,12 +84,12 @@ private Q_SLOTS:
         QTest::newRow("English then Chinese, tags never closed")
             << en + u"apple "_qs + cn + u"苹果"_qs
             << QList<Run> { run(u"apple "_qs, 3, 100, u"English (America)"_qs),
-                            run(u"苹果"_qs, -2, 100, u"VW Wang"_qs) };
+                   run(u"苹果"_qs, -2, 100, u"VW Wang"_qs) };
         QTest::newRow("silent separator")
             << cn + u"苹果, "_qs + en + silent + u"apple"_qs
             << QList<Run> { run(u"苹果, "_qs, -2, 100, u"VW Wang"_qs),
-                            run(u"p"_qs, 3, 0, u"English (America)"_qs),
-                            run(u"apple"_qs, 3, 100, u"English (America)"_qs) };
+                   run(u"p"_qs, 3, 0, u"English (America)"_qs),
+                   run(u"apple"_qs, 3, 100, u"English (America)"_qs) };
         QTest::newRow("unknown tags dropped, text around them joined")
             << u"hello <emph level=\"strong words\">big</emph> <bogus/>world"_qs
             << QList<Run> { run(u"hello big world"_qs) };
@@ -126,7 +126,10 @@ private Q_SLOTS:
         const QList<Run> actual = SpeechEngineMarkup::parse(markup);
         QStringList shown;
         for (const Run &r : actual)
-            shown << u"[%1|%2|%3|%4|%5]"_qs.arg(r.voiceName, r.voiceLanguage).arg(r.rate).arg(r.volume).arg(r.text);
+            shown << u"[%1|%2|%3|%4|%5]"_qs.arg(r.voiceName, r.voiceLanguage)
+                         .arg(r.rate)
+                         .arg(r.volume)
+                         .arg(r.text);
         QVERIFY2(actual == runs, qPrintable(shown.join(u' ')));
     }
 
@@ -154,8 +157,10 @@ private Q_SLOTS:
     void spokenFilesAreNotSilent_data()
     {
         QTest::addColumn<QString>("markup");
-        QTest::newRow("English") << u"<voice required=\"name=English (America)\">Good morning, teacher."_qs;
-        QTest::newRow("Chinese") << u"<voice required=\"name=Chinese (Mandarin, latin as Pinyin)\">老师，早上好。"_qs;
+        QTest::newRow("English")
+            << u"<voice required=\"name=English (America)\">Good morning, teacher."_qs;
+        QTest::newRow("Chinese")
+            << u"<voice required=\"name=Chinese (Mandarin, latin as Pinyin)\">老师，早上好。"_qs;
         QTest::newRow("odd characters and broken markup")
             << u"hello 😀™ <<< >>> &#xFFFFFF; &bogus; </voice> world <rate absspeed=\"x"_qs;
         QTest::newRow("mixed, unknown voices")
@@ -176,7 +181,7 @@ private Q_SLOTS:
         const qsizetype normal = spoken(text).size();
         const qsizetype slow = spoken(u"<rate absspeed=\"-10\">"_qs + text).size();
         QVERIFY2(fast * 2 < normal && normal * 2 < slow,
-                 qPrintable(u"%1 %2 %3"_qs.arg(fast).arg(normal).arg(slow)));
+            qPrintable(u"%1 %2 %3"_qs.arg(fast).arg(normal).arg(slow)));
     }
 
     void volumeZeroIsSilentButTakesTime()
@@ -190,7 +195,7 @@ private Q_SLOTS:
         const QList<qint16> full = spoken(u"hello world"_qs);
         QVERIFY(std::abs(half.size() - full.size()) < full.size() / 50);
         QVERIFY2(std::abs(rms(half) * 2 - rms(full)) < 0.1 * rms(full),
-                 qPrintable(u"%1 %2"_qs.arg(rms(half)).arg(rms(full))));
+            qPrintable(u"%1 %2"_qs.arg(rms(half)).arg(rms(full))));
     }
 
     void tagsAreNeverSpoken_data()
@@ -198,7 +203,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("markup");
         QTest::addColumn<QString>("plain");
         QTest::newRow("unknown tag with words in it")
-            << u"hello <bookmark mark=\"one two three four five six\"/>world"_qs << u"hello world"_qs;
+            << u"hello <bookmark mark=\"one two three four five six\"/>world"_qs
+            << u"hello world"_qs;
         QTest::newRow("unbalanced and unknown tags")
             << u"</voice><emph>good</emph> <volume level=\"100\">morning</rate>"_qs
             << u"good morning"_qs;
@@ -210,7 +216,7 @@ private Q_SLOTS:
         const qsizetype tagged = spoken(markup).size();
         const qsizetype expected = spoken(plain).size();
         QVERIFY2(tagged > 0 && std::abs(tagged - expected) < expected / 50,
-                 qPrintable(u"%1 %2"_qs.arg(tagged).arg(expected)));
+            qPrintable(u"%1 %2"_qs.arg(tagged).arg(expected)));
     }
 
     void voiceChoice_data()
@@ -224,12 +230,16 @@ private Q_SLOTS:
         QTest::newRow("named") << u"English (Great Britain)"_qs << QString() << u"water"_qs
                                << u"English (Great Britain)"_qs;
         QTest::newRow("name without regard to case")
-            << u"english (great britain)"_qs << QString() << u"water"_qs << u"English (Great Britain)"_qs;
-        QTest::newRow("unknown name, English text") << u"VW Kate"_qs << QString() << u"hello"_qs << english;
-        QTest::newRow("unknown name, Chinese text") << u"VW Wang"_qs << QString() << u"苹果，"_qs << chinese;
+            << u"english (great britain)"_qs << QString() << u"water"_qs
+            << u"English (Great Britain)"_qs;
+        QTest::newRow("unknown name, English text")
+            << u"VW Kate"_qs << QString() << u"hello"_qs << english;
+        QTest::newRow("unknown name, Chinese text")
+            << u"VW Wang"_qs << QString() << u"苹果，"_qs << chinese;
         QTest::newRow("none, Chinese text") << QString() << QString() << u"a 苹果"_qs << chinese;
         QTest::newRow("none, digits") << QString() << QString() << u"12 "_qs << english;
-        QTest::newRow("by language") << QString() << u"809"_qs << u"hello"_qs << u"English (Great Britain)"_qs;
+        QTest::newRow("by language")
+            << QString() << u"809"_qs << u"hello"_qs << u"English (Great Britain)"_qs;
     }
     void voiceChoice()
     {
@@ -301,9 +311,9 @@ private Q_SLOTS:
                 // A letter name takes well under a second once the silence is gone ("w" is the
                 // longest), and the sound starts within the first 10 ms.
                 QVERIFY2(samples.size() > 1600 && samples.size() < 16000,
-                         qPrintable(u"%1: %2"_qs.arg(path).arg(samples.size())));
+                    qPrintable(u"%1: %2"_qs.arg(path).arg(samples.size())));
                 QVERIFY(std::any_of(samples.cbegin(), samples.cbegin() + 200,
-                                    [](qint16 s) { return std::abs(s) > 328; }));
+                    [](qint16 s) { return std::abs(s) > 328; }));
             }
         }
         QCOMPARE(LetterClips::clipPath(folder, u'Q', true), folder + u"/q2.wav"_qs);

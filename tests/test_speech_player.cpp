@@ -22,8 +22,8 @@ private Q_SLOTS:
         const int samples = 4 * 16000;
         QByteArray data(samples * 2, '\0');
         for (int i = 0; i < samples; ++i)
-            qToLittleEndian<qint16>(qint16(1000 * std::sin(2 * 3.14159265 * 440 * i / 16000)),
-                                    data.data() + 2 * i);
+            qToLittleEndian<qint16>(
+                qint16(1000 * std::sin(2 * 3.14159265 * 440 * i / 16000)), data.data() + 2 * i);
         m_clip = m_dir.filePath(u"tone.wav"_qs);
         QFile file(m_clip);
         QVERIFY(file.open(QIODevice::WriteOnly));

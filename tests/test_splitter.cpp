@@ -1,11 +1,11 @@
+#include "FileFaults.h"
+#include "OddFiles.h"
+#include "TestFiles.h"
 #include "base/LrcTimeTag.h"
 #include "platform/AnsiText.h"
 #include "platform/Mp3Length.h"
 #include "platform/ScriptedPrompt.h"
 #include "splitter/LrcSplitter.h"
-#include "FileFaults.h"
-#include "OddFiles.h"
-#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +30,8 @@ QByteArray gb(const QString &text)
 
 QStringList listing(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // A mono 16 kHz MP3 of a 440 Hz tone, with the LAME tag that gives decoders its exact length.
@@ -54,13 +54,14 @@ bool writeMp3(const QString &path, int samples)
         pcm[std::size_t(i)] = short(8000 * std::sin(2 * M_PI * 440 * i / 16000.0));
     std::vector<unsigned char> out(std::size_t(samples) + 16384);
     QByteArray bytes;
-    int size = lame_encode_buffer(lame, pcm.data(), pcm.data(), samples, out.data(), int(out.size()));
+    int size
+        = lame_encode_buffer(lame, pcm.data(), pcm.data(), samples, out.data(), int(out.size()));
     bytes.append(reinterpret_cast<const char *>(out.data()), qMax(size, 0));
     size = lame_encode_flush(lame, out.data(), int(out.size()));
     bytes.append(reinterpret_cast<const char *>(out.data()), qMax(size, 0));
     const std::size_t tagSize = lame_get_lametag_frame(lame, out.data(), out.size());
     bytes.replace(0, qsizetype(tagSize),
-                  QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(tagSize)));
+        QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(tagSize)));
     lame_close(lame);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -71,15 +72,15 @@ const QString backupQuestion = u"备份文件：*.lrc.bak 已存在，是否删�
 QList<ScriptedPrompt::Record> yesNoQuestions(const ScriptedPrompt &prompt)
 {
     QList<ScriptedPrompt::Record> asked = prompt.questions();
-    asked.removeIf([](const ScriptedPrompt::Record &r) { return r.buttons != PromptButtons::YesNo; });
+    asked.removeIf(
+        [](const ScriptedPrompt::Record &r) { return r.buttons != PromptButtons::YesNo; });
     return asked;
 }
 
 // The mode bits only: Qt's "User" flags tell what this process may do, and root may do all.
 QFile::Permissions modeOf(const QString &path)
 {
-    return QFile::permissions(path)
-        & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 }
 
 } // namespace
@@ -135,7 +136,7 @@ private Q_SLOTS:
         // Whatever it is given, the tag keeps its shape: no minus sign, no overflowed minutes.
         const QString tag = LrcTimeTag::format(seconds);
         QVERIFY2(QRegularExpression(u"^\\[\\d{2,6}:\\d\\d\\.\\d\\d\\]$"_s).match(tag).hasMatch(),
-                 qPrintable(tag));
+            qPrintable(tag));
     }
 
     void readsTimesTooLargeForADoubleAsInfinite_data()
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QStringList lines;
         QList<double> times;
         QVERIFY(LrcSplitter::readTimedLines(tag + u"x"_s, &lines, &times));
-        QCOMPARE(lines, QStringList{u"x"_s});
+        QCOMPARE(lines, QStringList { u"x"_s });
         QCOMPARE(times.size(), 1);
         QCOMPARE(times.first(), seconds);
     }
@@ -166,10 +167,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("character");
         QTest::addColumn<int>("separator");
-        for (const QString &word : {u"A"_s, u"Z"_s, u"a"_s, u"z"_s, u"0"_s, u"9"_s, u"'"_s})
+        for (const QString &word : { u"A"_s, u"Z"_s, u"a"_s, u"z"_s, u"0"_s, u"9"_s, u"'"_s })
             QTest::newRow(qPrintable(word)) << word << 0;
         for (const QString &sign :
-             {u" "_s, u"."_s, u"-"_s, u"\t"_s, u"中"_s, u"，"_s, u"é"_s, u"😀"_s})
+            { u" "_s, u"."_s, u"-"_s, u"\t"_s, u"中"_s, u"，"_s, u"é"_s, u"😀"_s })
             QTest::newRow(qPrintable(u"sign "_s + sign)) << sign << 1;
     }
 
@@ -187,22 +188,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("pieces");
         QTest::newRow("head ends with a blank")
             << u"This is a very long sentence indeed."_s << 20
-            << QStringList{u"This is a very long "_s, u"sentence indeed."_s};
+            << QStringList { u"This is a very long "_s, u"sentence indeed."_s };
         QTest::newRow("blank right after head")
-            << u"abcde fgh"_s << 5 << QStringList{u"abcde"_s, u" fgh"_s};
+            << u"abcde fgh"_s << 5 << QStringList { u"abcde"_s, u" fgh"_s };
         QTest::newRow("back to the last blank")
-            << u"one two three"_s << 6 << QStringList{u"one "_s, u"two "_s, u"three"_s};
-        QTest::newRow("exactly n") << u"abcde"_s << 5 << QStringList{u"abcde"_s};
-        QTest::newRow("25-character word")
-            << u"abcdefghijklmnopqrstuvwxy"_s << 20
-            << QStringList{u"abcdefghijklmnopqrst"_s, u"uvwxy"_s};
+            << u"one two three"_s << 6 << QStringList { u"one "_s, u"two "_s, u"three"_s };
+        QTest::newRow("exactly n") << u"abcde"_s << 5 << QStringList { u"abcde"_s };
+        QTest::newRow("25-character word") << u"abcdefghijklmnopqrstuvwxy"_s << 20
+                                           << QStringList { u"abcdefghijklmnopqrst"_s, u"uvwxy"_s };
         QTest::newRow("apostrophe inside a word")
-            << u"I said don't go"_s << 10 << QStringList{u"I said "_s, u"don't go"_s};
+            << u"I said don't go"_s << 10 << QStringList { u"I said "_s, u"don't go"_s };
         QTest::newRow("chinese characters separate")
             << u"我们今天学习英语。"_s << 4
-            << QStringList{u"我们今天"_s, u"学习英语"_s, u"。"_s};
+            << QStringList { u"我们今天"_s, u"学习英语"_s, u"。"_s };
         QTest::newRow("emoji is one character")
-            << u"ab😀cd"_s << 3 << QStringList{u"ab😀"_s, u"cd"_s};
+            << u"ab😀cd"_s << 3 << QStringList { u"ab😀"_s, u"cd"_s };
     }
 
     void spliteCutsAtWordBoundaries()
@@ -324,13 +324,13 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const QString &name : {u"b.lrc"_s, u"A.LRC"_s, u"c.lrc.bak"_s, u"d.txt"_s})
+        for (const QString &name : { u"b.lrc"_s, u"A.LRC"_s, u"c.lrc.bak"_s, u"d.txt"_s })
             writeFile(dir.filePath(name), "[00:00.00]x\r\n");
         QVERIFY(QDir(dir.path()).mkdir(u"e.lrc"_s));
         QVERIFY(makeOddFile(dir.filePath(u"f.lrc"_s), u"fifo"_s));
         QCOMPARE(LrcSplitter::lrcFiles(dir.path()),
-                 (QStringList{dir.filePath(u"A.LRC"_s), dir.filePath(u"b.lrc"_s),
-                              dir.filePath(u"f.lrc"_s)}));
+            (QStringList {
+                dir.filePath(u"A.LRC"_s), dir.filePath(u"b.lrc"_s), dir.filePath(u"f.lrc"_s) }));
     }
 
     void doWithNoFilesOnlySaysDone()
@@ -375,10 +375,10 @@ private Q_SLOTS:
 
         ScriptedPrompt prompt;
         LrcSplitter splitter(prompt);
-        QVERIFY(splitter.doFiles({path}, characters, speed).isEmpty());
+        QVERIFY(splitter.doFiles({ path }, characters, speed).isEmpty());
         QCOMPARE(prompt.records().size(), 1);
         QCOMPARE(prompt.last()->text, message);
-        QCOMPARE(listing(dir.path()), QStringList{u"a.lrc"_s});
+        QCOMPARE(listing(dir.path()), QStringList { u"a.lrc"_s });
         QCOMPARE(readExistingFile(path), input);
     }
 
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QStringList paths;
-        for (const QString &name : {u"a.lrc"_s, u"b.lrc"_s, u"c.lrc"_s}) {
+        for (const QString &name : { u"a.lrc"_s, u"b.lrc"_s, u"c.lrc"_s }) {
             paths << dir.filePath(name);
             writeFile(paths.last(), "[00:00.00]" + name.toLatin1() + "\r\n");
             writeFile(paths.last() + u".bak"_s, "old backup");
@@ -407,14 +407,14 @@ private Q_SLOTS:
         QCOMPARE(asked.first().buttons, PromptButtons::YesNo);
         for (const QString &path : paths) {
             QCOMPARE(readExistingFile(path + u".bak"_s),
-                     "[00:00.00]" + QFileInfo(path).fileName().toLatin1() + "\r\n");
+                "[00:00.00]" + QFileInfo(path).fileName().toLatin1() + "\r\n");
         }
         QCOMPARE(prompt.last()->text, u"完成了"_s);
 
         // The permission lasts to the next press of "Do".
         prompt.clear();
-        QCOMPARE(splitter.doFiles(paths, u"20"_s, u"11"_s).first().outcome,
-                 SplitResult::Outcome::Split);
+        QCOMPARE(
+            splitter.doFiles(paths, u"20"_s, u"11"_s).first().outcome, SplitResult::Outcome::Split);
         QCOMPARE(yesNoQuestions(prompt).size(), 0);
     }
 
@@ -426,7 +426,7 @@ private Q_SLOTS:
         const QString fresh = dir.filePath(u"b.lrc"_s);
         const QString askedAgain = dir.filePath(u"c.lrc"_s);
         const QByteArray input("[00:00.00]Hello\r\n");
-        for (const QString &path : {kept, fresh, askedAgain})
+        for (const QString &path : { kept, fresh, askedAgain })
             writeFile(path, input);
         writeFile(kept + u".bak"_s, "old backup a");
         writeFile(askedAgain + u".bak"_s, "old backup c");
@@ -434,8 +434,8 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.setDefaultAnswer(PromptAnswer::No);
         LrcSplitter splitter(prompt);
-        const QList<SplitResult> results =
-            splitter.doFiles({kept, fresh, askedAgain}, u"20"_s, u"11"_s);
+        const QList<SplitResult> results
+            = splitter.doFiles({ kept, fresh, askedAgain }, u"20"_s, u"11"_s);
 
         QCOMPARE(results[0].outcome, SplitResult::Outcome::Declined);
         QCOMPARE(results[1].outcome, SplitResult::Outcome::Split);
@@ -454,17 +454,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<SplitResult::Failure>("failure");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("unreadable") << u"unreadable"_s << SplitResult::Failure::CannotRead
-                                    << u"无法读取"_s;
-        QTest::newRow("folder read-only") << u"read-only folder"_s
-                                          << SplitResult::Failure::CannotRename
-                                          << u"无法改名为备份文件"_s;
-        QTest::newRow("disk full") << u"write fails"_s << SplitResult::Failure::CannotWrite
-                                   << u"无法写入，原文件已恢复"_s;
-        QTest::newRow("time tag without colon") << u"bad tag"_s << SplitResult::Failure::BadTimeTag
-                                                << u"时间标签有误"_s;
-        QTest::newRow("time beyond a tag") << u"huge time"_s
-                                           << SplitResult::Failure::TimeOutOfRange
+        QTest::newRow("unreadable")
+            << u"unreadable"_s << SplitResult::Failure::CannotRead << u"无法读取"_s;
+        QTest::newRow("folder read-only")
+            << u"read-only folder"_s << SplitResult::Failure::CannotRename
+            << u"无法改名为备份文件"_s;
+        QTest::newRow("disk full")
+            << u"write fails"_s << SplitResult::Failure::CannotWrite << u"无法写入，原文件已恢复"_s;
+        QTest::newRow("time tag without colon")
+            << u"bad tag"_s << SplitResult::Failure::BadTimeTag << u"时间标签有误"_s;
+        QTest::newRow("time beyond a tag") << u"huge time"_s << SplitResult::Failure::TimeOutOfRange
                                            << u"时间超出了时间标签能表示的范围"_s;
     }
 
@@ -503,10 +502,9 @@ private Q_SLOTS:
             } else if (fault == u"write fails"_s) {
                 sizeLimit.emplace(16);
             }
-            result = splitter.doFiles({path}, u"20"_s, u"11"_s).first();
+            result = splitter.doFiles({ path }, u"20"_s, u"11"_s).first();
         }
-        QFile::setPermissions(dir.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (fault == u"unreadable"_s)
             QCOMPARE(modeOf(path), QFile::Permissions());
         QFile::setPermissions(path, permissions);
@@ -515,7 +513,7 @@ private Q_SLOTS:
         QCOMPARE(result.failure, failure);
         QVERIFY(!result.originalLeftInBackup);
         QCOMPARE(readExistingFile(path), input);
-        QCOMPARE(listing(dir.path()), (QStringList{u"a.lrc"_s, u"b.lrc"_s}));
+        QCOMPARE(listing(dir.path()), (QStringList { u"a.lrc"_s, u"b.lrc"_s }));
         QCOMPARE(prompt.last()->text, u"完成了\n\n以下文件没有拆分：\na.lrc："_s + reason);
 
         // The same splitter goes on with the next file.

@@ -27,7 +27,7 @@ Run morvane(const QStringList &arguments, const QString &configFolder)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
         environment.remove(name);
     environment.insert(u"XDG_CONFIG_HOME"_s, configFolder);
     process.setProcessEnvironment(environment);
@@ -61,16 +61,15 @@ private Q_SLOTS:
         const QByteArray badTag("[00:00.00]x\r\n[7]y\r\n");
         writeFile(folder.filePath(u"c.lrc"_s), badTag);
 
-        const Run run = morvane({dir.path()}, config.path());
+        const Run run = morvane({ dir.path() }, config.path());
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.lines,
-                 (QStringList{
-                     u"split: a.lrc (4 lines)"_s,
-                     u"skipped: b.lrc (backup b.lrc.bak exists; --replace-backups replaces it)"_s,
-                     u"failed: c.lrc (a time tag has no \":\"; file left as it was)"_s}));
+            (QStringList { u"split: a.lrc (4 lines)"_s,
+                u"skipped: b.lrc (backup b.lrc.bak exists; --replace-backups replaces it)"_s,
+                u"failed: c.lrc (a time tag has no \":\"; file left as it was)"_s }));
         QCOMPARE(readExistingFile(folder.filePath(u"a.lrc"_s)),
-                 QByteArray("[00:10.00]This is a very long\r\n[00:12.22]sentence indeed.\r\n"
-                            "[00:14.00]\r\n[00:14.00]\r\n"));
+            QByteArray("[00:10.00]This is a very long\r\n[00:12.22]sentence indeed.\r\n"
+                       "[00:14.00]\r\n[00:14.00]\r\n"));
         QCOMPARE(readExistingFile(folder.filePath(u"a.lrc.bak"_s)), longLine);
         QCOMPARE(readExistingFile(folder.filePath(u"b.lrc"_s)), longLine);
         QCOMPARE(readExistingFile(folder.filePath(u"b.lrc.bak"_s)), QByteArray("older backup"));
@@ -89,13 +88,13 @@ private Q_SLOTS:
         writeFile(folder.filePath(u"a.lrc.bak"_s), "older backup");
 
         const Run run = morvane(
-            {u"--chars"_s, u"6"_s, u"--speed"_s, u"2.6"_s, u"--replace-backups"_s, dir.path()},
+            { u"--chars"_s, u"6"_s, u"--speed"_s, u"2.6"_s, u"--replace-backups"_s, dir.path() },
             config.path());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.lines, QStringList{u"split: a.lrc (4 lines)"_s});
+        QCOMPARE(run.lines, QStringList { u"split: a.lrc (4 lines)"_s });
         // 13 characters at 2.6 per second: 5 s; the pieces start after 0, 4 and 8 characters.
         QCOMPARE(readExistingFile(folder.filePath(u"a.lrc"_s)),
-                 QByteArray("[00:00.00]one\r\n[00:01.53]two\r\n[00:03.07]three\r\n[00:05.00]\r\n"));
+            QByteArray("[00:00.00]one\r\n[00:01.53]two\r\n[00:03.07]three\r\n[00:05.00]\r\n"));
         QCOMPARE(readExistingFile(folder.filePath(u"a.lrc.bak"_s)), input);
     }
 
@@ -110,20 +109,23 @@ private Q_SLOTS:
             << u"file"_s << QByteArray("[00:01.00]a\r\n[99999999999999999999:00.00]b\r\n")
             << u"11"_s << beyondTag;
         QTest::newRow("minutes beyond a double")
-            << u"file"_s << "[" + QByteArray(400, '9') + ":00.00]b\r\n" << u"11"_s << beyondTag;
+            << u"file"_s << "[" + QByteArray(400, '9') + ":00.00]b\r\n"
+            << u"11"_s << beyondTag;
         // The end of the last line is its length over the speed.
         QTest::newRow("speed makes the end huge")
             << u"file"_s << QByteArray("[00:00.00]short line\r\n") << u"1e-300"_s << beyondTag;
         QTest::newRow("speed makes the end infinite")
             << u"file"_s << QByteArray("[00:00.00]short line\r\n") << u"3e-308"_s << beyondTag;
         QTest::newRow("binary") << u"file"_s
-                                << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0[00:01.00]x", 20)
+                                << QByteArray("\x7F"
+                                              "ELF\x02\x01\x01\0\0\0[00:01.00]x",
+                                       20)
                                 << u"11"_s << u"不是文本文件"_s;
-        QTest::newRow("link to a device") << u"device"_s << QByteArray() << u"11"_s
-                                          << u"不是普通文件"_s;
+        QTest::newRow("link to a device")
+            << u"device"_s << QByteArray() << u"11"_s << u"不是普通文件"_s;
         QTest::newRow("fifo") << u"fifo"_s << QByteArray() << u"11"_s << u"不是普通文件"_s;
-        QTest::newRow("too large") << u"too large"_s << QByteArray() << u"11"_s
-                                   << u"文件太大（超过16MB）"_s;
+        QTest::newRow("too large")
+            << u"too large"_s << QByteArray() << u"11"_s << u"文件太大（超过16MB）"_s;
     }
 
     // Refused before anything is touched: the file and an older backup stay as they were, even
@@ -147,13 +149,14 @@ private Q_SLOTS:
         writeFile(folder.filePath(u"b.lrc"_s), longLine);
         const QFileInfo before(path);
 
-        const Run run =
-            morvane({u"--replace-backups"_s, u"--speed"_s, speed, dir.path()}, config.path());
+        const Run run
+            = morvane({ u"--replace-backups"_s, u"--speed"_s, speed, dir.path() }, config.path());
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.lines, (QStringList{u"failed: a.lrc (%1; file left as it was)"_s.arg(reason),
-                                         u"split: b.lrc (4 lines)"_s}));
+        QCOMPARE(run.lines,
+            (QStringList { u"failed: a.lrc (%1; file left as it was)"_s.arg(reason),
+                u"split: b.lrc (4 lines)"_s }));
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-                 (QStringList{u"a.lrc"_s, u"a.lrc.bak"_s, u"b.lrc"_s, u"b.lrc.bak"_s}));
+            (QStringList { u"a.lrc"_s, u"a.lrc.bak"_s, u"b.lrc"_s, u"b.lrc.bak"_s }));
         QCOMPARE(readExistingFile(folder.filePath(u"a.lrc.bak"_s)), QByteArray("older backup"));
         const QFileInfo after(path);
         QCOMPARE(after.isSymLink(), before.isSymLink());
@@ -180,20 +183,20 @@ private Q_SLOTS:
         QTemporaryDir config;
         QVERIFY(dir.isValid() && config.isValid());
         const QString path = QDir(dir.path()).filePath(u"a.lrc"_s);
-        const QByteArray input =
-            AnsiText::encode(u"[ti:课文]\r\n[00:10.00]我们今天 learn a very long sentence.\r\n"
-                             u"[00:14.00]\r\n"_s,
-                             encoding);
+        const QByteArray input
+            = AnsiText::encode(u"[ti:课文]\r\n[00:10.00]我们今天 learn a very long sentence.\r\n"
+                               u"[00:14.00]\r\n"_s,
+                encoding);
         writeFile(path, input);
 
-        const Run run = morvane({dir.path()}, config.path());
+        const Run run = morvane({ dir.path() }, config.path());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.lines, QStringList{u"split: a.lrc (4 lines)"_s});
+        QCOMPARE(run.lines, QStringList { u"split: a.lrc (4 lines)"_s });
         // 32 characters from 10 s to 14 s; the second piece starts after 18 of them.
         QCOMPARE(readExistingFile(path),
-                 AnsiText::encode(u"[00:10.00]我们今天 learn a very\r\n[00:12.25]long sentence.\r\n"
-                                  u"[00:14.00]\r\n[00:14.00]\r\n"_s,
-                                  encoding));
+            AnsiText::encode(u"[00:10.00]我们今天 learn a very\r\n[00:12.25]long sentence.\r\n"
+                             u"[00:14.00]\r\n[00:14.00]\r\n"_s,
+                encoding));
         QCOMPARE(readExistingFile(path + u".bak"_s), input);
     }
 
@@ -214,7 +217,7 @@ private Q_SLOTS:
         // What a complete split of such a file holds.
         QTemporaryDir reference;
         writeFile(reference.filePath(u"f.lrc"_s), original);
-        QCOMPARE(morvane({u"--chars"_s, u"10"_s, reference.path()}, config.path()).exitCode, 0);
+        QCOMPARE(morvane({ u"--chars"_s, u"10"_s, reference.path() }, config.path()).exitCode, 0);
         const QByteArray split = readExistingFile(reference.filePath(u"f.lrc"_s));
         QVERIFY(split != original);
         for (int i = 0; i < Files; ++i)
@@ -224,7 +227,7 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(MORVANE_PROGRAM), {u"--chars"_s, u"10"_s, dir.path()});
+        process.start(QStringLiteral(MORVANE_PROGRAM), { u"--chars"_s, u"10"_s, dir.path() });
         QVERIFY(process.waitForStarted());
         QByteArray output;
         while (output.count('\n') < 5 && process.state() == QProcess::Running) {
@@ -248,7 +251,7 @@ private Q_SLOTS:
         }
         // The kill came in the middle of the folder.
         QVERIFY(untouched > 0 && untouched < Files);
-        const Run again = morvane({u"--chars"_s, u"10"_s, dir.path()}, config.path());
+        const Run again = morvane({ u"--chars"_s, u"10"_s, dir.path() }, config.path());
         QCOMPARE(again.exitCode, 0);
     }
 
@@ -257,7 +260,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QTemporaryDir config;
         QVERIFY(dir.isValid() && config.isValid());
-        const Run run = morvane({dir.path()}, config.path());
+        const Run run = morvane({ dir.path() }, config.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.lines.isEmpty());
         QVERIFY(QDir(dir.path()).isEmpty());
@@ -266,12 +269,12 @@ private Q_SLOTS:
     void refusesWrongCommandLines_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("chars 0") << QStringList{u"--chars"_s, u"0"_s, u"FOLDER"_s};
-        QTest::newRow("speed not a number") << QStringList{u"--speed"_s, u"fast"_s, u"FOLDER"_s};
-        QTest::newRow("speed 0") << QStringList{u"--speed"_s, u"0"_s, u"FOLDER"_s};
-        QTest::newRow("no folder") << QStringList{u"--replace-backups"_s};
-        QTest::newRow("missing folder") << QStringList{u"FOLDER/none"_s};
-        QTest::newRow("unknown option") << QStringList{u"--fast"_s, u"FOLDER"_s};
+        QTest::newRow("chars 0") << QStringList { u"--chars"_s, u"0"_s, u"FOLDER"_s };
+        QTest::newRow("speed not a number") << QStringList { u"--speed"_s, u"fast"_s, u"FOLDER"_s };
+        QTest::newRow("speed 0") << QStringList { u"--speed"_s, u"0"_s, u"FOLDER"_s };
+        QTest::newRow("no folder") << QStringList { u"--replace-backups"_s };
+        QTest::newRow("missing folder") << QStringList { u"FOLDER/none"_s };
+        QTest::newRow("unknown option") << QStringList { u"--fast"_s, u"FOLDER"_s };
     }
 
     void refusesWrongCommandLines()
@@ -286,7 +289,7 @@ private Q_SLOTS:
         const Run run = morvane(arguments, config.path());
         QCOMPARE(run.exitCode, 2);
         QVERIFY(!run.errors.isEmpty());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"a.lrc"_s});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { u"a.lrc"_s });
         QCOMPARE(readExistingFile(QDir(dir.path()).filePath(u"a.lrc"_s)), longLine);
     }
 };

@@ -25,7 +25,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QDir folder(dir.path());
         QVERIFY(folder.mkdir(u"sub"_s));
-        for (const QString &name : {u"a.lrc"_s, u"notes.txt"_s}) {
+        for (const QString &name : { u"a.lrc"_s, u"notes.txt"_s }) {
             QFile file(folder.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[00:00.00]This is a very long sentence indeed.\r\n");

@@ -12,8 +12,8 @@ const QString Pinyin = u"Chinese (Mandarin, latin as Pinyin)"_qs;
 const QString Mandarin = u"Chinese (Mandarin)"_qs;
 
 // Listed in this order: a Mandarin voice that is not the default first, then the defaults.
-const QList<SpeechVoice> Voices = {
-    {British, u"809"_qs}, {Mandarin, u"804"_qs}, {English, u"409"_qs}, {Pinyin, u"804"_qs}};
+const QList<SpeechVoice> Voices = { { British, u"809"_qs }, { Mandarin, u"804"_qs },
+    { English, u"409"_qs }, { Pinyin, u"804"_qs } };
 
 } // namespace
 
@@ -28,14 +28,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("platformDefault");
         QTest::addColumn<QString>("chosen");
         QTest::newRow("stored and listed") << Voices << British << English << British;
-        QTest::newRow("stored with blanks") << Voices << u" %1 "_qs.arg(British) << English
-                                            << British;
+        QTest::newRow("stored with blanks")
+            << Voices << u" %1 "_qs.arg(British) << English << British;
         QTest::newRow("a Chinese voice may read English") << Voices << Pinyin << English << Pinyin;
         QTest::newRow("nothing stored") << Voices << QString() << English << English;
         QTest::newRow("stored voice gone") << Voices << u"VW Kate"_qs << English << English;
         QTest::newRow("no default either") << Voices << QString() << u"VW Paul"_qs << British;
-        QTest::newRow("no voices at all") << QList<SpeechVoice>() << QString() << English
-                                          << QString();
+        QTest::newRow("no voices at all")
+            << QList<SpeechVoice>() << QString() << English << QString();
     }
     void englishVoice()
     {
@@ -48,20 +48,20 @@ private Q_SLOTS:
 
     void chineseVoice_data()
     {
-        const QList<SpeechVoice> englishOnly = {{British, u"809"_qs}, {English, u"409"_qs}};
+        const QList<SpeechVoice> englishOnly = { { British, u"809"_qs }, { English, u"409"_qs } };
         QTest::addColumn<QList<SpeechVoice>>("voices");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("platformDefault");
         QTest::addColumn<QString>("chosen");
         QTest::newRow("stored and listed") << Voices << Mandarin << Pinyin << Mandarin;
-        QTest::newRow("stored: none wanted") << Voices << VoiceChoice::NoChineseVoice << Pinyin
-                                             << VoiceChoice::NoChineseVoice;
+        QTest::newRow("stored: none wanted")
+            << Voices << VoiceChoice::NoChineseVoice << Pinyin << VoiceChoice::NoChineseVoice;
         QTest::newRow("nothing stored") << Voices << QString() << Pinyin << Pinyin;
         QTest::newRow("stored voice gone") << Voices << u"VW Wang"_qs << Pinyin << Pinyin;
         QTest::newRow("stored voice is not Chinese") << Voices << English << Pinyin << Pinyin;
         QTest::newRow("default is not Chinese") << Voices << QString() << English << Mandarin;
-        QTest::newRow("no Chinese voice") << englishOnly << QString() << English
-                                          << VoiceChoice::NoChineseVoice;
+        QTest::newRow("no Chinese voice")
+            << englishOnly << QString() << English << VoiceChoice::NoChineseVoice;
     }
     void chineseVoice()
     {

@@ -107,7 +107,7 @@ private Q_SLOTS:
 
         QCOMPARE(prompt.records().size(), 1);
         QCOMPARE(prompt.last()->text,
-                 first + u" 和 "_qs + second + u"的文件格式不一样，生成后可能导致速度异常"_qs);
+            first + u" 和 "_qs + second + u"的文件格式不一样，生成后可能导致速度异常"_qs);
         QCOMPARE(prompt.last()->title, u"麻烦了，请反馈此信息"_qs);
         QCOMPARE(prompt.last()->buttons, PromptButtons::Ok);
         QCOMPARE(readFile(first).size(), 44 + 400);
@@ -125,7 +125,8 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray() << true;
         QTest::newRow("empty") << QByteArray("") << true;
         QTest::newRow("short") << plain.left(20) << true;
-        QTest::newRow("not RIFF") << QByteArray("ID3\x04garbage garbage garbage garbage garbage!!") << true;
+        QTest::newRow("not RIFF") << QByteArray("ID3\x04garbage garbage garbage garbage garbage!!")
+                                  << true;
         QTest::newRow("no data chunk") << plain.left(36) << true;
         QTest::newRow("no samples") << plain << false;
         QTest::newRow("size claims data that are not there")
@@ -168,8 +169,9 @@ private Q_SLOTS:
             const FileSizeLimit limit(before.size() + 1000);
             QVERIFY(!clips.LinkWav(first, second));
         }
-        QCOMPARE(texts(prompt), QStringList{u"合并WAV文件时出错\n文件太大：File too large | "
-                                            u"Append No2 WAV file to No1 WAV file"_qs});
+        QCOMPARE(texts(prompt),
+            QStringList { u"合并WAV文件时出错\n文件太大：File too large | "
+                          u"Append No2 WAV file to No1 WAV file"_qs });
         QCOMPARE(readFile(first), before);
         QVERIFY(clips.LinkWav(first, second));
     }
@@ -183,10 +185,10 @@ private Q_SLOTS:
         const QString second = makeClip(u"ok.wav"_qs, 10);
         clips.LinkWav(first, second);
         QCOMPARE(texts(prompt),
-                 QStringList({ u"Read WAV head Error! "_qs + first + u" | "_qs,
-                               first + u" 和 "_qs + second
-                                   + u"的文件格式不一样，生成后可能导致速度异常 | 麻烦了，请反馈此信息"_qs,
-                               u"合并WAV文件时出错 | "_qs }));
+            QStringList({ u"Read WAV head Error! "_qs + first + u" | "_qs,
+                first + u" 和 "_qs + second
+                    + u"的文件格式不一样，生成后可能导致速度异常 | 麻烦了，请反馈此信息"_qs,
+                u"合并WAV文件时出错 | "_qs }));
         QCOMPARE(readFile(first), QByteArray(100, 'x'));
         QCOMPARE(clips.BytesPerSecond(), 0u);
         QVERIFY(!QFile::exists(path(u"nothing.wav"_qs)));
@@ -224,7 +226,8 @@ private Q_SLOTS:
 
         // Data followed by another chunk cannot grow in place.
         const QString tail = path(u"tail.wav"_qs);
-        const QByteArray tailBytes = WavHeader::clip(20).toBytes() + countingSamples(10) + chunk("LIST", "abcd");
+        const QByteArray tailBytes
+            = WavHeader::clip(20).toBytes() + countingSamples(10) + chunk("LIST", "abcd");
         writeFile(tail, tailBytes);
         clips.LinkWav(tail, QString());
         QCOMPARE(texts(prompt), QStringList(u"合并WAV文件时出错 | "_qs));
@@ -283,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(!clips.CutWavRange(path(u"absent.wav"_qs), target, 0, 0));
         QVERIFY(!QFile::exists(target));
         QCOMPARE(texts(prompt),
-                 QStringList(u"Read WAV head Error! "_qs + path(u"absent.wav"_qs) + u" | "_qs));
+            QStringList(u"Read WAV head Error! "_qs + path(u"absent.wav"_qs) + u" | "_qs));
     }
 };
 

@@ -3,8 +3,8 @@
 
 #include "SessionFixture.h"
 
-#include "shell/Form1.h"
 #include "shell/BrisvaneCore.h"
+#include "shell/Form1.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -21,7 +21,8 @@ namespace {
 class ServerOpacity
 {
 public:
-    ServerOpacity() : m_connection(xcb_connect(nullptr, nullptr))
+    ServerOpacity()
+        : m_connection(xcb_connect(nullptr, nullptr))
     {
         static const char name[] = "_NET_WM_WINDOW_OPACITY";
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
@@ -39,9 +40,9 @@ public:
 
     quint32 of(WId window) const
     {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, xcb_window_t(window), m_atom, XCB_ATOM_CARDINAL, 0, 1),
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection,
+            xcb_get_property(
+                m_connection, 0, xcb_window_t(window), m_atom, XCB_ATOM_CARDINAL, 0, 1),
             nullptr);
         quint32 value = 0;
         if (reply && xcb_get_property_value_length(reply) == 4)

@@ -52,12 +52,13 @@ private Q_SLOTS:
 
         const QString it = u"it"_s, mean = u"pron. 它"_s, sample = u"I like it."_s;
         QTest::newRow("order 4: word, letters, word, meaning, sentence")
-            << it << mean << sample << u"Sequence=4"_s
-            << u"w p1 i1 t2 p1 w p1 ^2 m p1 ^3 s p2"_s << 4;
+            << it << mean << sample << u"Sequence=4"_s << u"w p1 i1 t2 p1 w p1 ^2 m p1 ^3 s p2"_s
+            << 4;
         QTest::newRow("order 1: word, letters, sentence, meaning")
             << it << mean << sample << u"Sequence=1"_s << u"w p1 i1 t2 p1 ^2 s p2 ^3 m p1"_s << 1;
         QTest::newRow("order 1 without sentence and meaning: third offset 0")
-            << it << mean << sample << u"Sequence=1;Sample=0;Mean=0"_s << u"w p1 i1 t2 p1 ^2"_s << 1;
+            << it << mean << sample << u"Sequence=1;Sample=0;Mean=0"_s << u"w p1 i1 t2 p1 ^2"_s
+            << 1;
         QTest::newRow("order 2") << it << mean << sample << u"Sequence=2"_s
                                  << u"w p1 i1 t2 p1 ^2 m p1 ^3 s p2"_s << 2;
         QTest::newRow("order 3") << it << mean << sample << u"Sequence=3"_s
@@ -78,8 +79,8 @@ private Q_SLOTS:
             << u"e-mail"_s << mean << sample << u"Sequence=2;Mean=0;Sample=0"_s
             << u"w p1 e1 m1 a1 i1 l2 p1 ^2"_s << 2;
         QTest::newRow("capitals find the lower-case letter clips")
-            << u"IT"_s << mean << sample << u"Sequence=2;Mean=0;Sample=0"_s
-            << u"w p1 i1 t2 p1 ^2"_s << 2;
+            << u"IT"_s << mean << sample << u"Sequence=2;Mean=0;Sample=0"_s << u"w p1 i1 t2 p1 ^2"_s
+            << 2;
         QTest::newRow("no spelling") << it << mean << sample << u"Sequence=4;Spell=0"_s
                                      << u"w p1 w p1 ^2 m p1 ^3 s p2"_s << 4;
     }
@@ -105,8 +106,8 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(w).fileName(), word + u"_7_0.wav"_s);
         const QByteArray bytes = readFile(w);
         QVERIFY2(bytes.mid(WavHeader::Size) == expected.data,
-                 qPrintable(sampleRuns(bytes.mid(WavHeader::Size)) + u" / "_s
-                            + sampleRuns(expected.data)));
+            qPrintable(
+                sampleRuns(bytes.mid(WavHeader::Size)) + u" / "_s + sampleRuns(expected.data)));
         QCOMPARE(WavHeader::fromBytes(bytes), WavHeader::clip(quint32(expected.data.size())));
         QCOMPARE(entry.secondOffset, expected.second);
         QCOMPARE(entry.thirdOffset, expected.third);
@@ -125,8 +126,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QList<int>>("progress");
         QTest::newRow("word, meaning and sentence")
-            << u"pron. 它"_s << u"I like it."_s << QList<int>{5, 10, 12, 15, 25, 30, 35, 40, 45, 50};
-        QTest::newRow("word only") << QString() << QString() << QList<int>{5, 10, 15, 25, 30};
+            << u"pron. 它"_s << u"I like it."_s
+            << QList<int> { 5, 10, 12, 15, 25, 30, 35, 40, 45, 50 };
+        QTest::newRow("word only") << QString() << QString() << QList<int> { 5, 10, 15, 25, 30 };
     }
 
     void clipPreparationProgress()
@@ -153,9 +155,9 @@ private Q_SLOTS:
         QTest::newRow("sentence, then translation")
             << u"Sequence=4"_s << u"w p1 i1 t2 p1 w p1 ^2 m p1 ^3 en p1 t p2"_s
             << u"Thank you."_s + marker + u"谢谢你。"_s << u"en"_s;
-        QTest::newRow("translation first")
-            << u"Sequence=4;CNSample=1;MeancnSpacetime=2"_s << u"w p1 i1 t2 p1 w p1 ^2 m p1 ^3 t p2 en p2"_s
-            << u"谢谢你。"_s + marker + u"Thank you."_s << u"t"_s;
+        QTest::newRow("translation first") << u"Sequence=4;CNSample=1;MeancnSpacetime=2"_s
+                                           << u"w p1 i1 t2 p1 w p1 ^2 m p1 ^3 t p2 en p2"_s
+                                           << u"谢谢你。"_s + marker + u"Thank you."_s << u"t"_s;
     }
 
     // Mixed reading speaks the two parts as two clips, also with the translation option off.
@@ -199,8 +201,8 @@ private Q_SLOTS:
         first.starttime = 12.5;
         first.endtime = 15;
         assembly.assemble(first);
-        QCOMPARE(f.state.TempSourceList, QStringList{f.path(u"lesson.mp3"_s)});
-        QCOMPARE(f.state.TempFileList, QStringList{f.folders.inTmp(u"~stmp0"_s)});
+        QCOMPARE(f.state.TempSourceList, QStringList { f.path(u"lesson.mp3"_s) });
+        QCOMPARE(f.state.TempFileList, QStringList { f.folders.inTmp(u"~stmp0"_s) });
         const QByteArray word = f.speech.data(u"w"_s);
         // word, 1 s, 2.5 s of the lesson, 1 s
         QCOMPARE(first.totalLength, qint64(word.size() + 32000 + 80000 + 32000));

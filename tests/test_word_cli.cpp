@@ -30,14 +30,14 @@ private Q_SLOTS:
         const QString list = m_app.filePath(u"in.txt"_qs);
         QVERIFY(AnsiText::writeText(list, u"apple=苹果--I ate an apple.\r\npear\r\n梨\r\n"_qs));
         QString output;
-        QCOMPARE(m_cli.run({u"import"_qs, list}, &output), 0);
+        QCOMPARE(m_cli.run({ u"import"_qs, list }, &output), 0);
         QVERIFY2(output.contains(u"imported 2 words"_qs), qPrintable(output));
 
-        QCOMPARE(m_cli.run({u"list"_qs}, &output), 0);
+        QCOMPARE(m_cli.run({ u"list"_qs }, &output), 0);
         QCOMPARE(output, u"1\tapple\t苹果\t0\t0\n2\tpear\t梨\t0\t0\n"_qs);
 
         const QString exported = m_app.filePath(u"out.txt"_qs);
-        QCOMPARE(m_cli.run({u"export"_qs, exported}), 0);
+        QCOMPARE(m_cli.run({ u"export"_qs, exported }), 0);
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), AnsiText::encode(u"apple=苹果\r\npear=梨\r\n"_qs));
@@ -55,8 +55,9 @@ private Q_SLOTS:
             << AnsiText::encode(list, AnsiText::Encoding::Utf16LeWithBom) << 0 << both;
         QTest::newRow("utf-8 without bom") << list.toUtf8() << 0 << both;
         QTest::newRow("gb18030") << AnsiText::encode(list) << 0 << both;
-        QTest::newRow("binary") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0apple=x\n", 20)
-                                << 1 << QString();
+        QTest::newRow("binary") << QByteArray("\x7F"
+                                              "ELF\x02\x01\x01\0\0\0\0apple=x\n",
+            20) << 1 << QString();
     }
 
     void importsTextFilesAsUsersHaveThem()
@@ -73,19 +74,19 @@ private Q_SLOTS:
             QCOMPARE(file.write(bytes), bytes.size());
         }
         QString errors;
-        QCOMPARE(fresh.run({u"import"_qs, list}, nullptr, &errors), status);
+        QCOMPARE(fresh.run({ u"import"_qs, list }, nullptr, &errors), status);
         if (status != 0)
             QVERIFY2(errors.contains(u"文件不是文本文件："_qs + list), qPrintable(errors));
         QString output;
-        QCOMPARE(fresh.run({u"list"_qs}, &output), 0);
+        QCOMPARE(fresh.run({ u"list"_qs }, &output), 0);
         QCOMPARE(output, listed);
     }
 
     void lookupGivesWordsWithoutSentenceOne()
     {
         ProgramFixture fresh;
-        const QString cli = fresh.layOutWith(QStringLiteral(SETUP_PROGRAM),
-                                             QStringLiteral(CLI_PROGRAM));
+        const QString cli
+            = fresh.layOutWith(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM));
         const QString password = SettingsStore::defaultText(Setting::StorePassword);
         {
             RecordStore library;
@@ -104,36 +105,37 @@ private Q_SLOTS:
 
         QString output;
         QString errors;
-        QCOMPARE(fresh.run(cli, {u"lookup"_qs}, &output, &errors), 0);
-        QCOMPARE(output, u"walk\t1\tHe walked home.\npear\t1000\tA ripe pear.\n"
-                         u"found sentences for 2 of 3 words without one\n"_qs);
+        QCOMPARE(fresh.run(cli, { u"lookup"_qs }, &output, &errors), 0);
+        QCOMPARE(output,
+            u"walk\t1\tHe walked home.\npear\t1000\tA ripe pear.\n"
+            u"found sentences for 2 of 3 words without one\n"_qs);
         QVERIFY2(errors.contains(u"为无例句单词查找例句，请稍候......"_qs), qPrintable(errors));
         QVERIFY2(errors.contains(u"50%"_qs), qPrintable(errors));
-        QCOMPARE(fresh.run(cli, {u"list"_qs}, &output), 0);
+        QCOMPARE(fresh.run(cli, { u"list"_qs }, &output), 0);
         QVERIFY2(output.contains(u"3\tzebra\t\t0\t0\n"_qs), qPrintable(output));
 
-        QCOMPARE(fresh.run(cli, {u"lookup"_qs, u"now"_qs}), 2);
+        QCOMPARE(fresh.run(cli, { u"lookup"_qs, u"now"_qs }), 2);
         QVERIFY(QFile::remove(fresh.app.filePath(u"sample.mdb"_qs)));
-        QCOMPARE(fresh.run(cli, {u"lookup"_qs}, nullptr, &errors), 1);
+        QCOMPARE(fresh.run(cli, { u"lookup"_qs }, nullptr, &errors), 1);
         QVERIFY2(errors.contains(u"no sentence library"_qs), qPrintable(errors));
     }
 
     void failuresAreReported()
     {
         QString errors;
-        QCOMPARE(m_cli.run({u"import"_qs, m_app.filePath(u"missing.txt"_qs)}, nullptr, &errors),
-                 1);
+        QCOMPARE(
+            m_cli.run({ u"import"_qs, m_app.filePath(u"missing.txt"_qs) }, nullptr, &errors), 1);
         QVERIFY2(errors.contains(u"无法打开文件"_qs), qPrintable(errors));
-        QCOMPARE(m_cli.run({u"export"_qs, m_app.filePath(u"no/folder/out.txt"_qs)}, nullptr,
-                           &errors),
-                 1);
+        QCOMPARE(
+            m_cli.run({ u"export"_qs, m_app.filePath(u"no/folder/out.txt"_qs) }, nullptr, &errors),
+            1);
         QVERIFY(errors.contains(u"无法写入文件"_qs));
-        QCOMPARE(m_cli.run({u"import"_qs}), 2);
+        QCOMPARE(m_cli.run({ u"import"_qs }), 2);
 
         QTemporaryDir empty;
         const QString lonely = empty.filePath(u"brisvane-cli"_qs);
         QVERIFY(QFile::copy(QStringLiteral(CLI_PROGRAM), lonely));
-        QCOMPARE(m_cli.run(lonely, {u"list"_qs}), 1);
+        QCOMPARE(m_cli.run(lonely, { u"list"_qs }), 1);
     }
 };
 

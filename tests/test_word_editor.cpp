@@ -23,8 +23,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cleaned");
         QTest::newRow("slash") << u"a/b"_qs << u"a,b"_qs;
-        QTest::newRow("every forbidden character")
-            << u"/\\<>*:?|\""_qs << u",,,,,,,,,"_qs;
+        QTest::newRow("every forbidden character") << u"/\\<>*:?|\""_qs << u",,,,,,,,,"_qs;
         QTest::newRow("plain word and Chinese") << u"it's 苹果 + pie"_qs << u"it's 苹果 + pie"_qs;
     }
     void cleanWordText()
@@ -42,7 +41,7 @@ private Q_SLOTS:
         QCOMPARE(wordListLine(12, record.displayText(DisplayMode::Word)), u"12  apple"_qs);
         QCOMPARE(wordListLine(12, record.displayText(DisplayMode::Meaning)), u"12  苹果"_qs);
         QCOMPARE(wordListLine(12, record.displayText(DisplayMode::WordAndMeaning)),
-                 u"12  apple=苹果"_qs);
+            u"12  apple=苹果"_qs);
         QCOMPARE(lineId(u"12  apple pie"_qs), 12);
     }
 
@@ -55,7 +54,7 @@ private Q_SLOTS:
         row.mean = u"苹果"_qs;
         row.sample = u"I ate an apple."_qs;
         row.matchclass = 12;
-        f.addRows({row});
+        f.addRows({ row });
         QVERIFY(f.store.execute(u"UPDATE word SET starttime=12.5, samplesoundcn='x.mp3'"_qs));
         f.start();
 
@@ -85,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, save);
         WordFixture f;
-        f.addWords({u"apple"_qs, u"pear"_qs, u"plum"_qs});
+        f.addWords({ u"apple"_qs, u"pear"_qs, u"plum"_qs });
         f.start();
         f.editor.setText(EditorBox::Meaning, u"红苹果"_qs);
         f.prompt.queueAnswer(save ? PromptAnswer::Yes : PromptAnswer::No);
@@ -113,7 +112,7 @@ private Q_SLOTS:
         row.id = 1;
         row.word = u"apple"_qs;
         row.matchclass = 7;
-        f.addRows({row});
+        f.addRows({ row });
         f.start();
 
         f.editor.setText(EditorBox::Word, u"a/b"_qs);
@@ -132,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(saved.meansound, QString());
         QCOMPARE(saved.samplesound, QString());
         QCOMPARE(saved.matchclass, qint16(7)); // no sentence: the class stays
-        QCOMPARE(f.lineTexts(), QStringList{u"1  a,b"_qs});
+        QCOMPARE(f.lineTexts(), QStringList { u"1  a,b"_qs });
         QVERIFY(f.list.isSelected(0));
         QVERIFY(!f.state.EditorDirty);
         QVERIFY(f.prompt.records().isEmpty());
@@ -146,19 +145,19 @@ private Q_SLOTS:
     void modifySavesIntoTheRowOfTheWordShown()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs, u"pear"_qs, u"plum"_qs});
+        f.addWords({ u"apple"_qs, u"pear"_qs, u"plum"_qs });
         f.start();
         f.list.setCurrentIndex(2);
         f.editor.setText(EditorBox::Word, u"apples"_qs);
         f.workspace->editor.modify();
-        QCOMPARE(f.storedWords(), (QStringList{u"apples"_qs, u"pear"_qs, u"plum"_qs}));
-        QCOMPARE(f.lineTexts(), (QStringList{u"1  apples"_qs, u"2  pear"_qs, u"3  plum"_qs}));
+        QCOMPARE(f.storedWords(), (QStringList { u"apples"_qs, u"pear"_qs, u"plum"_qs }));
+        QCOMPARE(f.lineTexts(), (QStringList { u"1  apples"_qs, u"2  pear"_qs, u"3  plum"_qs }));
     }
 
     void blankWordIsNeverWritten()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs});
+        f.addWords({ u"apple"_qs });
         f.start();
         f.editor.setText(EditorBox::Word, u"   "_qs);
         f.editor.setText(EditorBox::Meaning, u"changed"_qs);
@@ -182,20 +181,20 @@ private Q_SLOTS:
     void deletingLinesKeepsTheListAndIdsConsistent()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs, u"pear"_qs, u"plum"_qs});
+        f.addWords({ u"apple"_qs, u"pear"_qs, u"plum"_qs });
         f.start();
 
         // The last line: the new last line becomes current.
         f.list.setCurrentIndex(2);
         QVERIFY(f.workspace->editor.delrecord());
-        QCOMPARE(f.storedWords(), (QStringList{u"apple"_qs, u"pear"_qs}));
+        QCOMPARE(f.storedWords(), (QStringList { u"apple"_qs, u"pear"_qs }));
         QCOMPARE(f.list.currentIndex(), 1);
         QCOMPARE(f.state.NextWordId, 3);
 
         // A line above the rest: the line below moves into its place.
         f.list.setCurrentIndex(0);
         QVERIFY(f.workspace->editor.delrecord());
-        QCOMPARE(f.lineTexts(), QStringList{u"2  pear"_qs});
+        QCOMPARE(f.lineTexts(), QStringList { u"2  pear"_qs });
         QCOMPARE(f.list.currentIndex(), 0);
         QCOMPARE(f.state.NextWordId, 3);
 
@@ -213,7 +212,7 @@ private Q_SLOTS:
     void editsOfADeletedWordAreNotSavedIntoItsNeighbour()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs, u"pear"_qs});
+        f.addWords({ u"apple"_qs, u"pear"_qs });
         f.start();
         f.editor.setText(EditorBox::Meaning, u"edited"_qs);
         QVERIFY(f.workspace->editor.delrecord());
@@ -228,7 +227,7 @@ private Q_SLOTS:
     void clickOnALineWithoutARowLeavesTrackingOff()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs, u"pear"_qs});
+        f.addWords({ u"apple"_qs, u"pear"_qs });
         f.start();
         QVERIFY(f.store.execute(u"DELETE FROM word WHERE id=2"_qs));
         f.click(1);
@@ -241,7 +240,7 @@ private Q_SLOTS:
     void aFailedDeleteLeavesTheLine()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs});
+        f.addWords({ u"apple"_qs });
         f.start();
         f.store.close();
         QVERIFY(!f.workspace->editor.delrecord());
@@ -254,18 +253,18 @@ private Q_SLOTS:
     void allWordsFilterSelectionFollowsTheCurrentLine()
     {
         WordFixture f;
-        f.addWords({u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs});
+        f.addWords({ u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs });
         f.start();
         f.click(3);
         f.list.setCurrentIndex(5);
         f.workspace->editor.LoadWordIntoEditor();
-        QCOMPARE(f.list.selectedIndexes(), QList<int>{5});
+        QCOMPARE(f.list.selectedIndexes(), QList<int> { 5 });
     }
 
     void addNewTakesATypedSentenceWithoutLookingUp()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs});
+        f.addWords({ u"apple"_qs });
         f.start();
         f.state.LibraryInUse = true;
         f.sentences.lessonSentence = u"Lesson sentence."_qs;
@@ -288,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(f.state.NextWordId, 3);
         QCOMPARE(f.lineTexts().last(), u"2  a,b"_qs);
         QCOMPARE(f.list.currentIndex(), 1);
-        QCOMPARE(f.list.selectedIndexes(), QList<int>{1}); // all-words filter: only the new one
+        QCOMPARE(f.list.selectedIndexes(), QList<int> { 1 }); // all-words filter: only the new one
         QCOMPARE(f.state.EditorIndex, 1);
         QVERIFY(!f.state.EditorDirty);
 
@@ -307,13 +306,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<int>("matchClass");
         QTest::addColumn<int>("dictionaryCalls");
-        QTest::newRow("lesson found") << true << u"From a lesson."_qs << true
-                                      << u"From a lesson."_qs << 23 << 0;
-        QTest::newRow("dictionary only") << true << QString() << true
-                                         << u"From the dictionary."_qs << 1000 << 1;
+        QTest::newRow("lesson found")
+            << true << u"From a lesson."_qs << true << u"From a lesson."_qs << 23 << 0;
+        QTest::newRow("dictionary only")
+            << true << QString() << true << u"From the dictionary."_qs << 1000 << 1;
         QTest::newRow("nothing found") << true << QString() << false << QString() << 0 << 1;
-        QTest::newRow("library off") << false << u"From a lesson."_qs << true << QString() << 0
-                                     << 0;
+        QTest::newRow("library off")
+            << false << u"From a lesson."_qs << true << QString() << 0 << 0;
     }
     void addNewLooksUpLessonsFirstThenTheDictionary()
     {
@@ -332,8 +331,8 @@ private Q_SLOTS:
         f.sentences.lessonRecording = u"/lessons/one.mp3"_qs;
         f.sentences.lessonClass = 23;
         if (dictionary)
-            f.sentences.dictionary = LongmanRecord{u"apple"_qs, u"From the dictionary."_qs,
-                                                   u"longman.mp3"_qs};
+            f.sentences.dictionary
+                = LongmanRecord { u"apple"_qs, u"From the dictionary."_qs, u"longman.mp3"_qs };
         // A class left over from an earlier lookup must not stick to a word without sentence.
         f.sentences.setCurrentMatchClass(55);
         f.editor.setText(EditorBox::Word, u"apple"_qs);
@@ -361,9 +360,9 @@ private Q_SLOTS:
         const QString index = f.path(u"voices.idx"_qs);
         QFile file(index);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[word]\r\napple=" + wordClip.toUtf8() + "\r\n[mean]\r\napple="
-                   + f.path(u"missing.mp3"_qs).toUtf8() + "\r\n[sample]\r\napple=" + wordClip.toUtf8()
-                   + "\r\n");
+        file.write("[word]\r\napple=" + wordClip.toUtf8()
+            + "\r\n[mean]\r\napple=" + f.path(u"missing.mp3"_qs).toUtf8()
+            + "\r\n[sample]\r\napple=" + wordClip.toUtf8() + "\r\n");
         file.close();
         f.settings->setText(Setting::IDX, index);
         f.settings->setText(Setting::IDXCN, index);
@@ -386,7 +385,7 @@ private Q_SLOTS:
         f.state.LibraryInUse = true;
         f.editor.setText(EditorBox::Sentence, QString());
         f.workspace->editor.addNew();
-        QCOMPARE(f.sentences.lookedUp, QStringList{u"apple"_qs});
+        QCOMPARE(f.sentences.lookedUp, QStringList { u"apple"_qs });
         QCOMPARE(f.rows().last().samplesound, wordClip);
     }
 
@@ -411,17 +410,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("both") << u"biology"_qs << true << true
                               << u"【助记】生物学\r\n【词根】(bio)生命"_qs;
-        QTest::newRow("letter case ignored") << u"Biology"_qs << true << true
-                                             << u"【助记】生物学\r\n【词根】(bio)生命"_qs;
+        QTest::newRow("letter case ignored")
+            << u"Biology"_qs << true << true << u"【助记】生物学\r\n【词根】(bio)生命"_qs;
         QTest::newRow("root alone") << u"biology"_qs << false << true << u"【词根】(bio)生命"_qs;
         QTest::newRow("neither") << u"biology"_qs << false << false << QString();
         QTest::newRow("no root number") << u"apple"_qs << true << true << u"【助记】红果\r\n"_qs;
-        QTest::newRow("root number without row") << u"pear"_qs << true << true
-                                                 << u"【助记】梨\r\n"_qs;
+        QTest::newRow("root number without row")
+            << u"pear"_qs << true << true << u"【助记】梨\r\n"_qs;
         QTest::newRow("word without hint") << u"plum"_qs << true << true << QString();
         // A blank root number is no number: root 0 is not looked up.
-        QTest::newRow("blank root number") << u"quince"_qs << true << true
-                                           << u"【助记】榅桲\r\n"_qs;
+        QTest::newRow("blank root number")
+            << u"quince"_qs << true << true << u"【助记】榅桲\r\n"_qs;
     }
     void memoryAids()
     {
@@ -432,14 +431,14 @@ private Q_SLOTS:
         WordFixture f(/*memoryAids=*/true);
         QVERIFY(f.memoryAidStore.execute(
             u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,?), (?,?,NULL), (?,?,?)"_qs,
-            {u"biology"_qs, u"生物学"_qs, 7, u"apple"_qs, u"红果"_qs, u"pear"_qs, u"梨"_qs, 99}));
+            { u"biology"_qs, u"生物学"_qs, 7, u"apple"_qs, u"红果"_qs, u"pear"_qs, u"梨"_qs, 99 }));
         QVERIFY(f.memoryAidStore.execute(
             u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES (?,?,' ')"_qs,
-            {u"quince"_qs, u"榅桲"_qs}));
+            { u"quince"_qs, u"榅桲"_qs }));
         QVERIFY(f.memoryAidStore.execute(
             u"INSERT INTO MemRoot (Rootno, Root, RootChinese) VALUES (?,?,?), (0,'zero','零')"_qs,
-            {7, u"bio"_qs, u"生命"_qs}));
-        f.addWords({word});
+            { 7, u"bio"_qs, u"生命"_qs }));
+        f.addWords({ word });
         f.settings->setOn(Setting::MemAid, hint);
         f.settings->setOn(Setting::MemRoot, root);
         f.start();

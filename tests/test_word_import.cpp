@@ -38,30 +38,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("word=meaning") << QStringList{u"apple=苹果"_qs}
-                                      << QStringList{u"apple|苹果|"_qs};
-        QTest::newRow("= before --") << QStringList{u" apple = 苹果 -- I ate an apple. "_qs}
-                                     << QStringList{u"apple|苹果|I ate an apple."_qs};
-        QTest::newRow("-- before =") << QStringList{u"apple--I ate an apple.=x"_qs}
-                                     << QStringList{u"apple|x|I ate an apple."_qs};
-        QTest::newRow("-- only") << QStringList{u"apple--I ate an apple."_qs}
-                                 << QStringList{u"apple||I ate an apple."_qs};
+        QTest::newRow("word=meaning")
+            << QStringList { u"apple=苹果"_qs } << QStringList { u"apple|苹果|"_qs };
+        QTest::newRow("= before --") << QStringList { u" apple = 苹果 -- I ate an apple. "_qs }
+                                     << QStringList { u"apple|苹果|I ate an apple."_qs };
+        QTest::newRow("-- before =") << QStringList { u"apple--I ate an apple.=x"_qs }
+                                     << QStringList { u"apple|x|I ate an apple."_qs };
+        QTest::newRow("-- only") << QStringList { u"apple--I ate an apple."_qs }
+                                 << QStringList { u"apple||I ate an apple."_qs };
         QTest::newRow("word line, meaning line")
-            << QStringList{u"apple"_qs, u""_qs, u"苹果"_qs} << QStringList{u"apple|苹果|"_qs};
-        QTest::newRow("continued meaning")
-            << QStringList{u"apple"_qs, u"\\苹果"_qs, u"\\一种水果"_qs, u"&"_qs}
-            << QStringList{u"apple|,苹果,一种水果|"_qs};
-        QTest::newRow("& without word") << QStringList{u"&"_qs, u"&apple=x"_qs} << QStringList{};
+            << QStringList { u"apple"_qs, u""_qs, u"苹果"_qs } << QStringList { u"apple|苹果|"_qs };
+        QTest::newRow("continued meaning") << QStringList { u"apple"_qs, u"\\苹果"_qs,
+            u"\\一种水果"_qs, u"&"_qs } << QStringList { u"apple|,苹果,一种水果|"_qs };
+        QTest::newRow("& without word")
+            << QStringList { u"&"_qs, u"&apple=x"_qs } << QStringList {};
         QTest::newRow("separator line replaces a waiting word")
-            << QStringList{u"pear"_qs, u"apple=苹果"_qs} << QStringList{u"apple|苹果|"_qs};
-        QTest::newRow("word left waiting at the end") << QStringList{u"apple"_qs}
-                                                      << QStringList{};
+            << QStringList { u"pear"_qs, u"apple=苹果"_qs } << QStringList { u"apple|苹果|"_qs };
+        QTest::newRow("word left waiting at the end")
+            << QStringList { u"apple"_qs } << QStringList {};
         QTest::newRow("only separators")
-            << QStringList{u"="_qs, u"--"_qs, u"=--"_qs, u"--="_qs} << QStringList{};
+            << QStringList { u"="_qs, u"--"_qs, u"=--"_qs, u"--="_qs } << QStringList {};
         QTest::newRow("first separators count")
-            << QStringList{u"a=b=c--d--e"_qs} << QStringList{u"a|b=c|d--e"_qs};
+            << QStringList { u"a=b=c--d--e"_qs } << QStringList { u"a|b=c|d--e"_qs };
         QTest::newRow("control characters dropped, tabs are blanks")
-            << QStringList{u"ap\u0000ple\t=\t苹\u0007果"_qs} << QStringList{u"apple|苹果|"_qs};
+            << QStringList { u"ap\u0000ple\t=\t苹\u0007果"_qs }
+            << QStringList { u"apple|苹果|"_qs };
     }
     void textLines()
     {
@@ -100,9 +101,10 @@ private Q_SLOTS:
         QCOMPARE(rows.at(11).sample, u"Bad luck."_qs);
         QCOMPARE(rows.at(11).matchclass, qint16(0));
         QCOMPARE(f.state.NextWordId, 13);
-        QCOMPARE(f.sentences.lookedUp, QStringList{u"apple"_qs}); // the new word without sentence
+        QCOMPARE(
+            f.sentences.lookedUp, QStringList { u"apple"_qs }); // the new word without sentence
         QCOMPARE(f.window.captions,
-                 (QStringList{u"正在导入单词，请稍候......"_qs, u"正在查找例句，请稍候......"_qs}));
+            (QStringList { u"正在导入单词，请稍候......"_qs, u"正在查找例句，请稍候......"_qs }));
         QVERIFY(f.prompt.questions().isEmpty());
 
         // Shown anew by match class: the new words (class 0) first.
@@ -136,11 +138,11 @@ private Q_SLOTS:
         f.prompt.queueAnswer(answer ? PromptAnswer::Yes : PromptAnswer::No);
         f.workspace->import.load();
         QCOMPARE(f.prompt.last()->text,
-                 u"即将自动查找例句，这可能需要较长的时间。是否自动查找例句？"_qs);
+            u"即将自动查找例句，这可能需要较长的时间。是否自动查找例句？"_qs);
         QCOMPARE(f.prompt.last()->title, u"确定"_qs);
-        QCOMPARE(f.sentences.lookedUp, answer ? QStringList{u"apple"_qs} : QStringList{});
+        QCOMPARE(f.sentences.lookedUp, answer ? QStringList { u"apple"_qs } : QStringList {});
         if (answer)
-            QCOMPARE(f.sentences.exactMatchDuringLookup, QList<bool>{true});
+            QCOMPARE(f.sentences.exactMatchDuringLookup, QList<bool> { true });
         QVERIFY(!f.sentences.exactMatch);
         QVERIFY(!f.window.listBusy);
     }
@@ -162,7 +164,7 @@ private Q_SLOTS:
         const QString path = f.path(u"list.txt"_qs);
         writeFile(path, bytes);
         QCOMPARE(f.workspace->import.ImportWordList(path), 2);
-        QCOMPARE(f.storedWords(), (QStringList{u"apple"_qs, u"pear"_qs}));
+        QCOMPARE(f.storedWords(), (QStringList { u"apple"_qs, u"pear"_qs }));
         QCOMPARE(f.rows().first().mean, u"苹果"_qs);
     }
 
@@ -180,7 +182,7 @@ private Q_SLOTS:
         const QString path = f.path(u"list.GDS"_qs);
         writeFile(path, file);
         QCOMPARE(f.workspace->import.ImportWordList(path), 3);
-        QCOMPARE(f.storedWords(), (QStringList{u"apple"_qs, u"pear"_qs, u"a,b"_qs}));
+        QCOMPARE(f.storedWords(), (QStringList { u"apple"_qs, u"pear"_qs, u"a,b"_qs }));
         QCOMPARE(f.rows().at(1).mean, u"梨"_qs);
         // The editor showed each record as it was read; the refill then shows line 0.
         QCOMPARE(f.editor.text(EditorBox::Word), u"apple"_qs);
@@ -220,8 +222,8 @@ private Q_SLOTS:
         }
         QTest::newRow("binary junk") << junk << -1;
         QTest::newRow("invalid GBK bytes") << QByteArray("ap\x81\x20ple=\xFF\xFE\r\n") << 1;
-        QTest::newRow("100000-character line")
-            << QByteArray(100000, 'a') + "=" + QByteArray(5, 'b') + "\r\n" << 1;
+        QTest::newRow("100000-character line") << QByteArray(100000, 'a') + "=" + QByteArray(5, 'b')
+                + "\r\n" << 1;
         QTest::newRow("only separators") << QByteArray("=\r\n--\r\n=--\r\n&\r\n") << 0;
         QTest::newRow("only plus signs") << QByteArray("+++=plus\r\n") << 0;
         QTest::newRow("empty lines") << QByteArray("\r\n\r\n   \r\n") << 0;
@@ -259,11 +261,11 @@ private Q_SLOTS:
         const QString path = f.path(u"list.txt"_qs);
         writeFile(path, "apple=1\r\npear=2\r\nboom=3\r\nplum=4\r\n");
         f.workspace->import.ImportWordList(path);
-        QCOMPARE(f.storedWords(), (QStringList{u"apple"_qs, u"pear"_qs}));
+        QCOMPARE(f.storedWords(), (QStringList { u"apple"_qs, u"pear"_qs }));
         QCOMPARE(f.prompt.questions().size(), 1);
         QCOMPARE(f.prompt.last()->title, u"Error"_qs);
         QVERIFY(!f.prompt.last()->text.isEmpty());
-        QCOMPARE(f.lineTexts(), (QStringList{u"1  apple"_qs, u"2  pear"_qs}));
+        QCOMPARE(f.lineTexts(), (QStringList { u"1  apple"_qs, u"2  pear"_qs }));
         QVERIFY(f.window.importControlsEnabled);
         QVERIFY(f.state.TrackEdits);
     }
@@ -276,7 +278,7 @@ private Q_SLOTS:
         const QString path = f.path(u"list.txt"_qs);
         writeFile(path, "a=1\r\nb=2\r\nc=3\r\nd=4\r\n");
         f.workspace->import.ImportWordList(path);
-        QCOMPARE(f.storedWords(), (QStringList{u"a"_qs, u"b"_qs}));
+        QCOMPARE(f.storedWords(), (QStringList { u"a"_qs, u"b"_qs }));
     }
 
     void voiceFilesFromTheIndexes_data()
@@ -294,9 +296,10 @@ private Q_SLOTS:
         writeFile(existing, "ID3");
         const QString missing = f.path(u"missing.wav"_qs);
         const QString index = f.path(u"v.idx"_qs);
-        writeFile(index, ("[word]\r\napple=" + existing + "\r\n[mean]\r\napple=" + missing
-                          + "\r\n[sample]\r\nApple=" + existing + "\r\n")
-                             .toUtf8());
+        writeFile(index,
+            ("[word]\r\napple=" + existing + "\r\n[mean]\r\napple=" + missing
+                + "\r\n[sample]\r\nApple=" + existing + "\r\n")
+                .toUtf8());
         f.settings->setText(Setting::IDX, index);
         f.settings->setText(Setting::IDXCN, index);
         f.settings->setText(Setting::IDXSample, index);
@@ -314,7 +317,7 @@ private Q_SLOTS:
     void cancelledChooserChangesNothing()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs});
+        f.addWords({ u"apple"_qs });
         f.start();
         f.workspace->import.load();
         QCOMPARE(f.prompt.records().size(), 1);
@@ -326,7 +329,7 @@ private Q_SLOTS:
     void loadOffersToSaveTheEditFirst()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs});
+        f.addWords({ u"apple"_qs });
         f.start();
         f.editor.setText(EditorBox::Meaning, u"edited"_qs);
         const QString path = f.path(u"list.txt"_qs);
@@ -349,7 +352,7 @@ private Q_SLOTS:
         WordRecord pear;
         pear.id = 2;
         pear.word = u"pear"_qs;
-        f.addRows({apple, pear});
+        f.addRows({ apple, pear });
         QVERIFY(f.store.execute(u"UPDATE word SET mean=NULL WHERE word='pear'"_qs));
         f.start();
         const QString path = f.path(u"out.txt"_qs);
@@ -370,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(f.prompt.last()->kind, ScriptedPrompt::Kind::AppendFile);
         QCOMPARE(readFile(sorted), gb(u"pear=\r\napple=苹果\r\n"_qs));
         QCOMPARE(f.workspace->import.ImportWordList(sorted), 2);
-        QCOMPARE(f.storedWords().mid(2), (QStringList{u"pear"_qs, u"apple"_qs}));
+        QCOMPARE(f.storedWords().mid(2), (QStringList { u"pear"_qs, u"apple"_qs }));
     }
 
     void exportAppendsInTheEncodingOfTheFile_data()
@@ -378,17 +381,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("added");
         const QString line = u"apple=苹果\r\n"_qs;
-        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFpear=\xE6\xA2\xA8\r\n")
-                                        << line.toUtf8();
-        QTest::newRow("UTF-8 without BOM") << QByteArray("pear=\xE6\xA2\xA8\r\n")
-                                           << line.toUtf8();
+        QTest::newRow("UTF-8 with BOM")
+            << QByteArray("\xEF\xBB\xBFpear=\xE6\xA2\xA8\r\n") << line.toUtf8();
+        QTest::newRow("UTF-8 without BOM") << QByteArray("pear=\xE6\xA2\xA8\r\n") << line.toUtf8();
         QTest::newRow("GBK") << QByteArray("pear=\xC0\xE6\r\n") << gb(line);
         QTest::newRow("ASCII") << QByteArray("pear=\r\n") << gb(line);
         QByteArray utf16("\xFF\xFE");
         utf16.append(reinterpret_cast<const char *>(u"pear=梨\r\n"), 16);
         QTest::newRow("UTF-16") << utf16
                                 << QByteArray(reinterpret_cast<const char *>(line.utf16()),
-                                              line.size() * 2);
+                                       line.size() * 2);
     }
 
     void exportAppendsInTheEncodingOfTheFile()
@@ -400,7 +402,7 @@ private Q_SLOTS:
         apple.id = 1;
         apple.word = u"apple"_qs;
         apple.mean = u"苹果"_qs;
-        f.addRows({apple});
+        f.addRows({ apple });
         f.start();
         const QString path = f.path(u"list.txt"_qs);
         writeFile(path, before);
@@ -411,7 +413,7 @@ private Q_SLOTS:
     void exportFailuresAreReported()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs});
+        f.addWords({ u"apple"_qs });
         f.start();
         QVERIFY(!f.workspace->exporter.exportTo(f.path(u"no/such/folder/out.txt"_qs)));
         QCOMPARE(f.prompt.questions().size(), 1);

@@ -6,10 +6,10 @@ QList<WordRecord> sampleRows()
 {
     // word, mean, wordsound, matchclass, in store order.
     const QList<std::tuple<QString, QString, QString, int>> data = {
-        {u"pear"_qs, u"梨"_qs, u"b.mp3"_qs, 5},
-        {u"Apple"_qs, u"苹果"_qs, u"c.mp3"_qs, 1000},
-        {u"zebra"_qs, u"斑马"_qs, u"a.mp3"_qs, 0},
-        {u"mango"_qs, u"芒果"_qs, QString(), 30},
+        { u"pear"_qs, u"梨"_qs, u"b.mp3"_qs, 5 },
+        { u"Apple"_qs, u"苹果"_qs, u"c.mp3"_qs, 1000 },
+        { u"zebra"_qs, u"斑马"_qs, u"a.mp3"_qs, 0 },
+        { u"mango"_qs, u"芒果"_qs, QString(), 30 },
     };
     QList<WordRecord> rows;
     for (const auto &[word, mean, sound, matchClass] : data) {
@@ -37,20 +37,20 @@ private Q_SLOTS:
         rows[1].selected = 1;
         f.addRows(rows);
         f.start();
-        QCOMPARE(f.lineTexts(), (QStringList{u"1  pear"_qs, u"2  Apple"_qs, u"3  zebra"_qs,
-                                             u"4  mango"_qs}));
+        QCOMPARE(f.lineTexts(),
+            (QStringList { u"1  pear"_qs, u"2  Apple"_qs, u"3  zebra"_qs, u"4  mango"_qs }));
         QCOMPARE(f.state.NextWordId, 5);
         QList<qint32> ids;
         for (const WordRecord &row : f.rows())
             ids << row.id;
-        QCOMPARE(ids, (QList<qint32>{1, 2, 3, 4}));
+        QCOMPARE(ids, (QList<qint32> { 1, 2, 3, 4 }));
         // Under "all words" the stored mark is not shown; only the current line is selected.
-        QCOMPARE(f.list.selectedIndexes(), QList<int>{0});
+        QCOMPARE(f.list.selectedIndexes(), QList<int> { 0 });
 
         f.settings->setText(Setting::WordSelect, u"2"_qs);
         f.list.clear();
         f.workspace->list.listword();
-        QCOMPARE(f.list.selectedIndexes(), QList<int>{1});
+        QCOMPARE(f.list.selectedIndexes(), QList<int> { 1 });
     }
 
     void emptyStoreGivesAnEmptyList()
@@ -73,25 +73,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("runOrderMode");
         QTest::addColumn<QString>("query");
         QTest::newRow("↓") << 0 << OrderKey::Plain
-                           << QStringList{u"Apple"_qs, u"mango"_qs, u"pear"_qs, u"zebra"_qs} << 0
+                           << QStringList { u"Apple"_qs, u"mango"_qs, u"pear"_qs, u"zebra"_qs } << 0
                            << u"SELECT * FROM word ORDER BY word"_qs;
         QTest::newRow("Ctrl ↓") << 0 << OrderKey::Ctrl
-                                << QStringList{u"zebra"_qs, u"pear"_qs, u"mango"_qs, u"Apple"_qs}
+                                << QStringList { u"zebra"_qs, u"pear"_qs, u"mango"_qs, u"Apple"_qs }
                                 << 1 << u"SELECT * FROM word ORDER BY matchclass"_qs;
         QTest::newRow("Shift ↓") << 0 << OrderKey::Shift
-                                 << QStringList{u"mango"_qs, u"zebra"_qs, u"pear"_qs, u"Apple"_qs}
+                                 << QStringList { u"mango"_qs, u"zebra"_qs, u"pear"_qs,
+                                        u"Apple"_qs }
                                  << 0 << u"SELECT * FROM word ORDER BY wordsound"_qs;
         QTest::newRow("↑") << 1 << OrderKey::Plain
-                           << QStringList{u"zebra"_qs, u"pear"_qs, u"mango"_qs, u"Apple"_qs} << 0
+                           << QStringList { u"zebra"_qs, u"pear"_qs, u"mango"_qs, u"Apple"_qs } << 0
                            << u"SELECT * FROM word ORDER BY word DESC"_qs;
         QTest::newRow("Ctrl ↑") << 1 << OrderKey::Ctrl
-                                << QStringList{u"Apple"_qs, u"mango"_qs, u"pear"_qs, u"zebra"_qs}
+                                << QStringList { u"Apple"_qs, u"mango"_qs, u"pear"_qs, u"zebra"_qs }
                                 << 2 << u"SELECT * FROM word ORDER BY matchclass DESC"_qs;
         QTest::newRow("Shift ↑") << 1 << OrderKey::Shift
-                                 << QStringList{u"Apple"_qs, u"pear"_qs, u"zebra"_qs, u"mango"_qs}
+                                 << QStringList { u"Apple"_qs, u"pear"_qs, u"zebra"_qs,
+                                        u"mango"_qs }
                                  << 0 << u"SELECT * FROM word ORDER BY wordsound DESC"_qs;
         QTest::newRow("→") << 2 << OrderKey::Plain
-                           << QStringList{u"pear"_qs, u"Apple"_qs, u"zebra"_qs, u"mango"_qs} << 0
+                           << QStringList { u"pear"_qs, u"Apple"_qs, u"zebra"_qs, u"mango"_qs } << 0
                            << u"SELECT * FROM word "_qs;
     }
     void orderings()
@@ -165,8 +167,8 @@ private Q_SLOTS:
         f.list.setSelected(3, true);
         f.list.setCurrentIndex(-1);
         f.workspace->list.orderAscending(OrderKey::Plain);
-        QCOMPARE(f.shownTexts(),
-                 (QStringList{u"pear"_qs, u"Apple"_qs, u"zebra"_qs, u"mango"_qs}));
+        QCOMPARE(
+            f.shownTexts(), (QStringList { u"pear"_qs, u"Apple"_qs, u"zebra"_qs, u"mango"_qs }));
         QCOMPARE(f.rows().at(3).selected, qint16(1));
         QCOMPARE(f.state.ListQuery, u"Select * from word"_qs);
     }
@@ -175,7 +177,7 @@ private Q_SLOTS:
     {
         WordFixture f;
         f.settings->setText(Setting::WordSelect, u"2"_qs);
-        f.addWords({u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs});
+        f.addWords({ u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs });
         f.start();
         f.click(1); // marks b
         f.click(3); // marks d
@@ -184,15 +186,15 @@ private Q_SLOTS:
         f.workspace->list.keyReleased(ListKey::Delete);
         f.list.setCurrentIndex(0);
         f.workspace->list.keyReleased(ListKey::Delete);
-        QCOMPARE(f.storedWords(), (QStringList{u"c"_qs, u"d"_qs, u"e"_qs}));
+        QCOMPARE(f.storedWords(), (QStringList { u"c"_qs, u"d"_qs, u"e"_qs }));
         f.workspace->list.orderDescending(OrderKey::Plain);
-        QCOMPARE(f.shownTexts(), (QStringList{u"e"_qs, u"d"_qs, u"c"_qs}));
+        QCOMPARE(f.shownTexts(), (QStringList { u"e"_qs, u"d"_qs, u"c"_qs }));
         // The Del key selects the new current line (c), the clicks marked d and e.
-        QCOMPARE(f.list.selectedIndexes(), (QList<int>{0, 1, 2}));
+        QCOMPARE(f.list.selectedIndexes(), (QList<int> { 0, 1, 2 }));
         QList<qint16> stored;
         for (const WordRecord &row : f.rows())
             stored << row.selected;
-        QCOMPARE(stored, (QList<qint16>{1, 1, 1}));
+        QCOMPARE(stored, (QList<qint16> { 1, 1, 1 }));
     }
 
     void refillUnderAllWordsShowsNoStoredMarks()
@@ -205,7 +207,7 @@ private Q_SLOTS:
         f.start();
         f.list.setCurrentIndex(3);
         f.workspace->list.orderAscending(OrderKey::Plain);
-        QCOMPARE(f.list.selectedIndexes(), QList<int>{3});
+        QCOMPARE(f.list.selectedIndexes(), QList<int> { 3 });
         // Under "all words" the list's marks are never written.
         for (const WordRecord &row : f.rows())
             QCOMPARE(row.selected, qint16(1));
@@ -217,15 +219,15 @@ private Q_SLOTS:
         f.addRows(sampleRows());
         f.start();
         f.workspace->list.orderAscending(OrderKey::Plain); // Apple mango pear zebra
-        f.click(2);                                          // pear
+        f.click(2); // pear
         f.editor.setText(EditorBox::Meaning, u"梨子"_qs);
         f.settings->setText(Setting::DispMode, u"2"_qs);
         f.prompt.queueAnswer(PromptAnswer::Yes);
         f.workspace->list.displayOptionChanged();
 
         QCOMPARE(f.prompt.questions().size(), 1);
-        QCOMPARE(f.lineTexts(), (QStringList{u"1  梨子"_qs, u"2  苹果"_qs, u"3  斑马"_qs,
-                                             u"4  芒果"_qs}));
+        QCOMPARE(f.lineTexts(),
+            (QStringList { u"1  梨子"_qs, u"2  苹果"_qs, u"3  斑马"_qs, u"4  芒果"_qs }));
         // The editor still shows pear, now on its store-order line.
         QCOMPARE(f.list.currentIndex(), 0);
         QCOMPARE(f.state.EditorIndex, 0);
@@ -255,7 +257,7 @@ private Q_SLOTS:
         f.start();
         f.settings->setText(Setting::WordSelect, u"3"_qs);
         f.workspace->list.wordFilterChanged();
-        QCOMPARE(f.list.selectedIndexes(), QList<int>{2});
+        QCOMPARE(f.list.selectedIndexes(), QList<int> { 2 });
         QVERIFY(f.prompt.questions().isEmpty());
     }
 
@@ -284,14 +286,14 @@ private Q_SLOTS:
         QList<qint16> stored;
         for (const WordRecord &row : f.rows())
             stored << row.selected;
-        QCOMPARE(stored, clear ? (QList<qint16>{0, 0, 0, 0}) : (QList<qint16>{1, 0, 1, 0}));
-        QCOMPARE(f.list.selectedIndexes(), QList<int>{2});
+        QCOMPARE(stored, clear ? (QList<qint16> { 0, 0, 0, 0 }) : (QList<qint16> { 1, 0, 1, 0 }));
+        QCOMPARE(f.list.selectedIndexes(), QList<int> { 2 });
     }
 
     void keysInTheList()
     {
         WordFixture f;
-        f.addWords({u"apple"_qs, u"pear"_qs});
+        f.addWords({ u"apple"_qs, u"pear"_qs });
         f.start();
         f.list.setCurrentIndex(1);
         f.workspace->list.keyReleased(ListKey::Down);
@@ -301,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(f.window.chooserOpened, 1);
 
         f.workspace->list.keyReleased(ListKey::Delete);
-        QCOMPARE(f.lineTexts(), QStringList{u"1  apple"_qs});
+        QCOMPARE(f.lineTexts(), QStringList { u"1  apple"_qs });
         QCOMPARE(f.editor.text(EditorBox::Word), u"apple"_qs);
         QVERIFY(f.list.isSelected(0));
     }
@@ -316,7 +318,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, confirm);
         WordFixture f;
-        f.addWords({u"apple"_qs, u"pear"_qs});
+        f.addWords({ u"apple"_qs, u"pear"_qs });
         f.start();
         f.prompt.queueAnswer(confirm ? PromptAnswer::Ok : PromptAnswer::Cancel);
         f.workspace->list.deleteAll();
@@ -331,8 +333,8 @@ private Q_SLOTS:
     void wordsWithQuotesAndKeywordsAreStoredAndFoundAsTyped()
     {
         WordFixture f;
-        const QStringList words = {u"it's"_qs, u"50%"_qs, u"DROP TABLE word;"_qs,
-                                   u"a_b' OR '1'='1"_qs, u"back,slash"_qs};
+        const QStringList words = { u"it's"_qs, u"50%"_qs, u"DROP TABLE word;"_qs,
+            u"a_b' OR '1'='1"_qs, u"back,slash"_qs };
         f.start();
         for (const QString &word : words) {
             f.editor.setText(EditorBox::Word, word);

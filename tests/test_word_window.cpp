@@ -2,12 +2,12 @@
 
 #include "WindowFixture.h"
 
+#include "base/ProgramState.h"
 #include "platform/AnsiText.h"
 #include "platform/ScriptedPrompt.h"
+#include "shell/BrisvaneCore.h"
 #include "shell/Form1.h"
 #include "shell/MeaningPopup.h"
-#include "base/ProgramState.h"
-#include "shell/BrisvaneCore.h"
 #include "shell/WordWorkspace.h"
 #include "store/RecordSet.h"
 
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(AnsiText::writeText(file, u"pear=梨\r\napple=苹果\r\nzebra=斑马\r\n"_qs));
         session.parts.prompt.queueChoice(file);
         QTest::mouseClick(push("Command6"), Qt::LeftButton);
-        QCOMPARE(lines(list), (QStringList{u"1  pear"_qs, u"2  apple"_qs, u"3  zebra"_qs}));
+        QCOMPARE(lines(list), (QStringList { u"1  pear"_qs, u"2  apple"_qs, u"3  zebra"_qs }));
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(word->text(), u"pear"_qs);
         QVERIFY(!window.findChild<QFrame *>(u"ImportPanel"_qs)->isVisible());
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
         // Order: "↓" alphabetically, then Ctrl+"↑" by match class.
         QTest::mouseClick(push("Command14"), Qt::LeftButton);
-        QCOMPARE(lines(list), (QStringList{u"2  apple"_qs, u"1  pear"_qs, u"3  zebra"_qs}));
+        QCOMPARE(lines(list), (QStringList { u"2  apple"_qs, u"1  pear"_qs, u"3  zebra"_qs }));
         QCOMPARE(int(core.state().RunOrderMode), 0);
         QTest::mouseClick(push("Command15"), Qt::LeftButton, Qt::ControlModifier);
         QCOMPARE(int(core.state().RunOrderMode), 2);
@@ -101,8 +101,8 @@ private Q_SLOTS:
         QTest::mouseClick(push("Command14"), Qt::LeftButton);
 
         // Edit the meaning of pear and save it with Ctrl+S.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         QCOMPARE(word->text(), u"pear"_qs);
         meaning->selectAll();
         QTest::keyClicks(meaning, u"a fruit"_qs);
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(list->item(1)->text(), u"1  pear"_qs);
         {
             std::unique_ptr<RecordSet> rows = core.wordStore().openRecordSet(
-                u"Select * from word where word=?"_qs, {u"PEAR"_qs});
+                u"Select * from word where word=?"_qs, { u"PEAR"_qs });
             QVERIFY(rows && !rows->Eof());
             QCOMPARE(rows->text(u"mean"_qs), u"a fruit"_qs);
         }
@@ -124,21 +124,21 @@ private Q_SLOTS:
             QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
         };
         clickOption(u"DisplayMode2"_qs);
-        QCOMPARE(lines(list), (QStringList{u"1  a fruit"_qs, u"2  苹果"_qs, u"3  斑马"_qs}));
+        QCOMPARE(lines(list), (QStringList { u"1  a fruit"_qs, u"2  苹果"_qs, u"3  斑马"_qs }));
         QCOMPARE(word->text(), u"pear"_qs);
         clickOption(u"DisplayMode1"_qs);
 
         // Delete zebra with the Del key.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(2)).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
         QCOMPARE(word->text(), u"zebra"_qs);
         QTest::keyClick(list, Qt::Key_Delete);
-        QCOMPARE(lines(list), (QStringList{u"1  pear"_qs, u"2  apple"_qs}));
+        QCOMPARE(lines(list), (QStringList { u"1  pear"_qs, u"2  apple"_qs }));
         QCOMPARE(list->currentRow(), 1);
         QCOMPARE(word->text(), u"apple"_qs);
         {
-            std::unique_ptr<RecordSet> rows =
-                core.wordStore().openRecordSet(u"Select * from word"_qs);
+            std::unique_ptr<RecordSet> rows
+                = core.wordStore().openRecordSet(u"Select * from word"_qs);
             QVERIFY(rows);
             QCOMPARE(rows->RecordCount(), 2);
         }
@@ -162,12 +162,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asked");
         // The press chooses the line: it is marked and shown.
         QTest::newRow("press on one line, release on another")
-            << Gesture::PressHereReleaseThere << 1 << QList<int>{0, 1, 3} << true;
-        QTest::newRow("right click") << Gesture::RightClick << 0 << QList<int>{0, 3} << false;
+            << Gesture::PressHereReleaseThere << 1 << QList<int> { 0, 1, 3 } << true;
+        QTest::newRow("right click") << Gesture::RightClick << 0 << QList<int> { 0, 3 } << false;
         QTest::newRow("typed line number")
-            << Gesture::TypeALineNumber << 0 << QList<int>{0, 3} << true;
-        QTest::newRow("space") << Gesture::Space << 0 << QList<int>{0, 3} << true;
-        QTest::newRow("ctrl+a") << Gesture::SelectAll << 0 << QList<int>{0, 3} << true;
+            << Gesture::TypeALineNumber << 0 << QList<int> { 0, 3 } << true;
+        QTest::newRow("space") << Gesture::Space << 0 << QList<int> { 0, 3 } << true;
+        QTest::newRow("ctrl+a") << Gesture::SelectAll << 0 << QList<int> { 0, 3 } << true;
     }
     // Under "选中的单词" the marks reach the store; the editor's word is saved into its own row.
     void onlyAClickMovesTheEditorOrAMark()
@@ -177,15 +177,15 @@ private Q_SLOTS:
         QFETCH(QList<int>, marked);
         QFETCH(bool, asked);
         SessionFixture fixture(SessionFixture::WordStore);
-        fixture.storeSettings({{u"WordSelect"_qs, u"2"_qs}});
-        QStringList words{u"apple"_qs, u"pear"_qs, u"plum"_qs, u"zebra"_qs};
+        fixture.storeSettings({ { u"WordSelect"_qs, u"2"_qs } });
+        QStringList words { u"apple"_qs, u"pear"_qs, u"plum"_qs, u"zebra"_qs };
         {
             RecordStore store;
-            QVERIFY(store.open(fixture.folders.wordStore(),
-                               SettingsStore::defaultText(Setting::StorePassword)));
+            QVERIFY(store.open(
+                fixture.folders.wordStore(), SettingsStore::defaultText(Setting::StorePassword)));
             for (int i = 0; i < words.size(); ++i)
                 QVERIFY(store.execute(u"INSERT INTO word (id, word, selected) VALUES (?,?,?)"_qs,
-                                      {i + 1, words[i], i == 0 || i == 3 ? 1 : 0}));
+                    { i + 1, words[i], i == 0 || i == 3 ? 1 : 0 }));
         }
         StartedWindow session(fixture);
         QVERIFY(session.started);
@@ -194,8 +194,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *list = window.findChild<QListWidget *>(u"List1"_qs);
         auto *word = window.findChild<QLineEdit *>(u"Text1"_qs);
-        const auto at = [list](int line) { return list->visualItemRect(list->item(line)).center(); };
-        QCOMPARE(markedLines(list), (QList<int>{0, 3}));
+        const auto at
+            = [list](int line) { return list->visualItemRect(list->item(line)).center(); };
+        QCOMPARE(markedLines(list), (QList<int> { 0, 3 }));
         QCOMPARE(word->text(), u"apple"_qs);
 
         // apple is being edited when the gesture comes.
@@ -246,12 +247,12 @@ private Q_SLOTS:
         QStringList rows;
         QStringList expectedRows;
         {
-            std::unique_ptr<RecordSet> set =
-                core.wordStore().openRecordSet(u"Select * from word order by id"_qs);
+            std::unique_ptr<RecordSet> set
+                = core.wordStore().openRecordSet(u"Select * from word order by id"_qs);
             QVERIFY(set);
             for (; !set->Eof(); set->MoveNext())
-                rows << u"%1 %2 %3"_qs.arg(set->text(u"id"_qs), set->text(u"word"_qs),
-                                            set->text(u"selected"_qs));
+                rows << u"%1 %2 %3"_qs.arg(
+                    set->text(u"id"_qs), set->text(u"word"_qs), set->text(u"selected"_qs));
         }
         for (int i = 0; i < words.size(); ++i)
             expectedRows << u"%1 %2 %3"_qs.arg(i + 1).arg(words[i]).arg(marked.contains(i) ? 1 : 0);
@@ -266,12 +267,12 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         {
             RecordStore store;
-            QVERIFY(store.open(fixture.folders.wordStore(),
-                               SettingsStore::defaultText(Setting::StorePassword)));
+            QVERIFY(store.open(
+                fixture.folders.wordStore(), SettingsStore::defaultText(Setting::StorePassword)));
             auto rows = store.openRecordSet(u"Select * from word"_qs);
             QVERIFY(rows);
             // A Latin line first: the height of the Chinese lines must not depend on it.
-            QStringList words{u"apple"_qs, u"汉字"_qs, QString(80, u'w') + u" 长"_qs};
+            QStringList words { u"apple"_qs, u"汉字"_qs, QString(80, u'w') + u" 长"_qs };
             for (int i = 0; i < 40; ++i)
                 words << (i % 2 ? u"词%1"_qs.arg(i) : u"word%1"_qs.arg(i));
             for (const QString &text : std::as_const(words)) {
@@ -331,8 +332,8 @@ private Q_SLOTS:
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
         QVERIFY(session.parts.core.hasExited());
         RecordStore store;
-        QVERIFY(store.open(fixture.folders.wordStore(),
-                           SettingsStore::defaultText(Setting::StorePassword)));
+        QVERIFY(store.open(
+            fixture.folders.wordStore(), SettingsStore::defaultText(Setting::StorePassword)));
         std::unique_ptr<RecordSet> rows = store.openRecordSet(u"Select * from word"_qs);
         QVERIFY(rows);
         QVERIFY(rows->RecordCount() > 0);

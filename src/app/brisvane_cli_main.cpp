@@ -1,8 +1,8 @@
 // Brisvane's command-line front door, working on the application folder it lies in.
 
 #include "audio/BatchRun.h"
-#include "audio/LrcWriter.h"
 #include "audio/BatchRunDisplay.h"
+#include "audio/LrcWriter.h"
 #include "audio/Mp3Encoder.h"
 #include "base/Helpers.h"
 #include "base/WordRecord.h"
@@ -40,8 +40,8 @@ QTextStream &err()
 }
 
 // Opens a store and reports it; returns false when it cannot be opened.
-bool checkStore(const QString &label, const QString &path, const QString &password,
-                bool required, const QString &countQuery)
+bool checkStore(const QString &label, const QString &path, const QString &password, bool required,
+    const QString &countQuery)
 {
     if (!FileExists(path)) {
         out() << label << ": " << (required ? "MISSING " : "absent ") << path << "\n";
@@ -73,11 +73,11 @@ int selfCheck(const WorkFolders &folders)
     out() << "MP3 encoder: " << (encoder ? "ok" : "FAILED") << "\n";
     ok = letters && encoder;
     ok &= checkStore(QStringLiteral("word store"), folders.wordStore(), password, true,
-                     QStringLiteral("Select * from word"));
-    ok &= checkStore(QStringLiteral("sentence library"), folders.sentenceLibrary(), password,
-                     false, QStringLiteral("Select * from book"));
+        QStringLiteral("Select * from word"));
+    ok &= checkStore(QStringLiteral("sentence library"), folders.sentenceLibrary(), password, false,
+        QStringLiteral("Select * from book"));
     ok &= checkStore(QStringLiteral("memory aids"), folders.memoryAidStore(), password, false,
-                     QStringLiteral("Select * from MemWord"));
+        QStringLiteral("Select * from MemWord"));
     out() << (ok ? "self-check passed" : "self-check FAILED") << "\n";
     return ok ? 0 : 1;
 }
@@ -85,8 +85,8 @@ int selfCheck(const WorkFolders &folders)
 // Every row of the word store in store order; false, after saying why, when it cannot be read.
 bool readWords(BrisvaneCore &core, QList<WordRecord> *words)
 {
-    std::unique_ptr<RecordSet> rows =
-        core.wordStore().openRecordSet(QStringLiteral("Select * from word"));
+    std::unique_ptr<RecordSet> rows
+        = core.wordStore().openRecordSet(QStringLiteral("Select * from word"));
     if (!rows) {
         err() << core.wordStore().errorMessage() << "\n";
         return false;
@@ -103,8 +103,8 @@ int listWords(BrisvaneCore &core)
     if (!readWords(core, &words))
         return 1;
     for (const WordRecord &word : std::as_const(words))
-        out() << word.id << '\t' << word.word << '\t' << word.mean << '\t' << word.selected
-              << '\t' << word.matchclass << '\n';
+        out() << word.id << '\t' << word.word << '\t' << word.mean << '\t' << word.selected << '\t'
+              << word.matchclass << '\n';
     return 0;
 }
 
@@ -115,10 +115,12 @@ int listWords(BrisvaneCore &core)
 class ConsolePrompt final : public Prompt
 {
 public:
-    explicit ConsolePrompt(PromptAnswer answer) : m_answer(answer) {}
+    explicit ConsolePrompt(PromptAnswer answer)
+        : m_answer(answer)
+    { }
 
-    PromptAnswer ask(const QString &text, const QString &title, PromptButtons buttons,
-                     PromptIcon) override
+    PromptAnswer ask(
+        const QString &text, const QString &title, PromptButtons buttons, PromptIcon) override
     {
         err() << title << ": " << text << "\n";
         err().flush();
@@ -131,12 +133,18 @@ public:
             return m_answer == PromptAnswer::Yes ? PromptAnswer::Ok : PromptAnswer::Cancel;
         return m_answer;
     }
-    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QStringList chooseOpenFiles(const QString &, const QString &, const QString &) override
     {
         return {};
     }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString chooseAppendFile(const QString &, const QString &, const QString &) override
     {
         return {};
@@ -205,10 +213,10 @@ class ConsoleBrisvane
 {
 public:
     ConsoleBrisvane(const WorkFolders &folders, PromptAnswer answer)
-        : m_prompt(answer),
-          m_core(folders, SettingsStore::openUserStore(), m_prompt, EspeakSpeechEngine::instance())
+        : m_prompt(answer)
+        , m_core(folders, SettingsStore::openUserStore(), m_prompt, EspeakSpeechEngine::instance())
     {
-        BrisvaneFront front{m_list, m_editor, m_window, m_display, m_steps};
+        BrisvaneFront front { m_list, m_editor, m_window, m_display, m_steps };
         front.savesSettingsAtExit = false;
         m_core.attach(front);
     }
@@ -288,8 +296,8 @@ int runBatch(const WorkFolders &folders, const QStringList &args)
 {
     BatchRunOptions options;
     options.outputFolder = folders.output();
-    const QStringList selections = {u"all"_qs, u"marked"_qs, u"unmarked"_qs};
-    const QStringList encodings = {u"gbk"_qs, u"utf8"_qs};
+    const QStringList selections = { u"all"_qs, u"marked"_qs, u"unmarked"_qs };
+    const QStringList encodings = { u"gbk"_qs, u"utf8"_qs };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString flag = args.at(i);
         if (flag == u"--no-tags") {
@@ -310,7 +318,7 @@ int runBatch(const WorkFolders &folders, const QStringList &args)
         } else if (flag == u"--select" && selections.contains(value)) {
             options.wordSelect = int(selections.indexOf(value)) + 1;
         } else if (flag == u"--rate" && number
-                   && std::find(Mp3Bitrates.begin(), Mp3Bitrates.end(), n) != Mp3Bitrates.end()) {
+            && std::find(Mp3Bitrates.begin(), Mp3Bitrates.end(), n) != Mp3Bitrates.end()) {
             options.kilobitsPerSecond = n;
         } else if (flag == u"--lrc-encoding" && encodings.contains(value)) {
             options.lrcEncoding
@@ -332,8 +340,8 @@ int runBatch(const WorkFolders &folders, const QStringList &args)
     const int messagesBefore = brisvane.prompt().messages();
     // Every message shown during the run was an error or a warning the user must see: the run
     // did not do all it was asked, whatever it managed to write.
-    const bool completed = brisvane.core().runBatch(options)
-        && brisvane.prompt().messages() == messagesBefore;
+    const bool completed
+        = brisvane.core().runBatch(options) && brisvane.prompt().messages() == messagesBefore;
     for (const BatchFile &file : run.files())
         out() << file.mp3 << "\t" << file.lrc << "\t" << file.words << " words\n";
     out() << (completed ? "finished: " : "FAILED after ") << run.files().size()

@@ -17,7 +17,7 @@
 
 namespace {
 
-int terminationPipe[2] = {-1, -1};
+int terminationPipe[2] = { -1, -1 };
 
 void onTerminationSignal(int)
 {
@@ -57,21 +57,20 @@ int main(int argc, char *argv[])
 
     // Without this, Han characters are drawn in Japanese glyph forms under a C or English locale.
     QFont font = QApplication::font();
-    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies({ font.family(), QStringLiteral("Noto Sans CJK SC") });
     QApplication::setFont(font);
 
     QtPrompt prompt;
     QtMediaPlayer player;
     QtSoundOutput soundOutput;
     BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
-                      SettingsStore::openUserStore(), prompt, EspeakSpeechEngine::instance());
+        SettingsStore::openUserStore(), prompt, EspeakSpeechEngine::instance());
     BrisvaneWindows windows(core, &player, &soundOutput);
     Form1 &window = windows.mainWindow();
     prompt.setParent(&window);
     if (!windows.start())
         return 1;
-    QObject::connect(&window, &Form1::exited, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&window, &Form1::exited, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     closeOnTermination(window);
     window.show();
     return QApplication::exec();

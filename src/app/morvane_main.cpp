@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     installQtTranslations();
     // Under a C or English locale Han characters would get Japanese glyph forms.
     QFont font = QApplication::font();
-    font.setFamilies({font.family(), u"Noto Sans CJK SC"_s});
+    font.setFamilies({ font.family(), u"Noto Sans CJK SC"_s });
     QApplication::setFont(font);
 
     SplitterWindow window;

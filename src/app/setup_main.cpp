@@ -24,7 +24,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const WorkFolders folders(args[1]);
-    for (const QString &folder : {folders.app(), folders.letter(), folders.output(), folders.tmp()}) {
+    for (const QString &folder :
+        { folders.app(), folders.letter(), folders.output(), folders.tmp() }) {
         if (!QDir().mkpath(folder)) {
             err << "cannot create " << folder << "\n";
             return 1;
@@ -33,9 +34,9 @@ int main(int argc, char *argv[])
 
     const QString password = SettingsStore::openUserStore()->text(Setting::StorePassword);
     const QList<QPair<StoreKind, QString>> stores = {
-        {StoreKind::Word, folders.wordStore()},
-        {StoreKind::Sample, folders.sentenceLibrary()},
-        {StoreKind::MemAid, folders.memoryAidStore()},
+        { StoreKind::Word, folders.wordStore() },
+        { StoreKind::Sample, folders.sentenceLibrary() },
+        { StoreKind::MemAid, folders.memoryAidStore() },
     };
     for (const auto &[kind, path] : stores) {
         if (QFileInfo::exists(path))
@@ -53,7 +54,8 @@ int main(int argc, char *argv[])
     if (!QFileInfo::exists(recorderTemplate)) {
         QFile file(recorderTemplate);
         const QByteArray header = WavHeader::clip(0).toBytes();
-        if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || !file.flush()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size()
+            || !file.flush()) {
             err << "cannot write " << recorderTemplate << "\n";
             return 1;
         }

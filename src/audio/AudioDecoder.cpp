@@ -129,8 +129,8 @@ public:
         // count of empty reads in a row is bounded all the same.
         for (int emptyReads = 0; emptyReads < 100000; ++emptyReads) {
             size_t bytes = 0;
-            const int result = mpg123_read(m_handle, m_interleaved.data(),
-                                           m_interleaved.size() * sizeof(float), &bytes);
+            const int result = mpg123_read(
+                m_handle, m_interleaved.data(), m_interleaved.size() * sizeof(float), &bytes);
             if (result == MPG123_NEW_FORMAT) {
                 // A stream that changes its format part-way cannot go on as one clip.
                 long rate = 0;

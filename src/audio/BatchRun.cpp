@@ -4,14 +4,14 @@
 #include "audio/LrcWriter.h"
 #include "audio/Mp3Tags.h"
 #include "audio/WavClips.h"
-#include "platform/Prompt.h"
+#include "base/FileError.h"
+#include "base/Helpers.h"
 #include "base/MemoryAidLookup.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
-#include "base/FileError.h"
-#include "base/Helpers.h"
 #include "base/WordRecord.h"
 #include "base/WorkFolders.h"
+#include "platform/Prompt.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
@@ -37,12 +37,13 @@ QString roundBrackets(QString text)
 
 } // namespace
 
-BatchRun::BatchRun(const AudioWorkContext &context, RecordStore &wordStore,
-                   const MemoryAidLookup &memoryAids)
-    : m_context(context), m_wordStore(wordStore), m_memoryAids(memoryAids),
-      m_assembly(context)
-{
-}
+BatchRun::BatchRun(
+    const AudioWorkContext &context, RecordStore &wordStore, const MemoryAidLookup &memoryAids)
+    : m_context(context)
+    , m_wordStore(wordStore)
+    , m_memoryAids(memoryAids)
+    , m_assembly(context)
+{ }
 
 QString BatchRun::wordQuery(int wordSelect, int runOrderMode)
 {
@@ -84,7 +85,7 @@ QString BatchRun::meaningWithMemoryAids(const QString &word, const QString &mean
     try {
         aid = m_memoryAids.find(word, root);
     } catch (const MemoryAidLookup::Failure &failure) {
-        throw AudioStepError{failure.message, QStringLiteral("RecordStore")};
+        throw AudioStepError { failure.message, QStringLiteral("RecordStore") };
     }
     if (!aid)
         return mean;
@@ -132,8 +133,8 @@ QByteArray BatchRun::mp3Tag(const QString &mp3, const QString &lrcText) const
     return Mp3Tags::render(text);
 }
 
-void BatchRun::startEncoding(const QString &wav, const QString &name, QString lrcText, int words,
-                             bool lastBatch)
+void BatchRun::startEncoding(
+    const QString &wav, const QString &name, QString lrcText, int words, bool lastBatch)
 {
     // The words go on only while the encoders keep up: at most a few batch files wait.
     collectEncoded();
@@ -144,9 +145,9 @@ void BatchRun::startEncoding(const QString &wav, const QString &name, QString lr
     }
     const QString mp3 = name + QStringLiteral(".mp3");
     const int batch = m_batches - 1;
-    m_encoders->submit({batch, wav, mp3, m_kilobitsPerSecond, mp3Tag(mp3, lrcText)});
-    m_encoding[batch] = {wav, {mp3, name + QStringLiteral(".lrc"), words, lastBatch},
-                         std::move(lrcText)};
+    m_encoders->submit({ batch, wav, mp3, m_kilobitsPerSecond, mp3Tag(mp3, lrcText) });
+    m_encoding[batch]
+        = { wav, { mp3, name + QStringLiteral(".lrc"), words, lastBatch }, std::move(lrcText) };
 }
 
 void BatchRun::collectEncoded()
@@ -164,7 +165,7 @@ void BatchRun::collectEncoded()
         if (!result.encoded) {
             ++m_failedFiles;
             if (!failure)
-                failure = AudioStepError{result.error, QStringLiteral("Mp3Encoder")};
+                failure = AudioStepError { result.error, QStringLiteral("Mp3Encoder") };
             continue;
         }
         m_context.display.setWordProgress(100);
@@ -172,13 +173,14 @@ void BatchRun::collectEncoded()
         if (!LrcWriter::writeFile(encoding.file.lrc, encoding.lrcText, m_lrcEncoding, &error)) {
             ++m_failedFiles;
             if (!failure)
-                failure = AudioStepError{
-                    QStringLiteral("无法写入文件 %1（%2）").arg(encoding.file.lrc, error), Program};
+                failure = AudioStepError {
+                    QStringLiteral("无法写入文件 %1（%2）").arg(encoding.file.lrc, error), Program
+                };
             continue;
         }
         // The files stay in the order of their words, whichever encoder finished first.
-        const auto place = std::upper_bound(m_fileBatches.begin(), m_fileBatches.end(),
-                                            result.index);
+        const auto place
+            = std::upper_bound(m_fileBatches.begin(), m_fileBatches.end(), result.index);
         const qsizetype at = place - m_fileBatches.begin();
         m_fileBatches.insert(at, result.index);
         m_files.insert(at, encoding.file);
@@ -219,8 +221,8 @@ void BatchRun::abandonEncoding()
 
 QString BatchRun::lrcText(std::span<const WordWork> entries) const
 {
-    const LrcWriter writer(m_context.wavClips.BytesPerSecond(),
-                           m_context.settings.isOn(Setting::NoSampleLRC));
+    const LrcWriter writer(
+        m_context.wavClips.BytesPerSecond(), m_context.settings.isOn(Setting::NoSampleLRC));
     return writer.fileText(entries);
 }
 
@@ -235,18 +237,17 @@ void BatchRun::writeOneWordFile(WordWork &entry, bool lastBatch)
     if (!lastBatch)
         m_context.display.setWordProgress(90);
     ++m_batches;
-    startEncoding(wav, m_outputFolder + u'/' + WordWork::fileNameStem({entry.word}),
-                  lrcText(std::span(&entry, 1)), 1, lastBatch);
+    startEncoding(wav, m_outputFolder + u'/' + WordWork::fileNameStem({ entry.word }),
+        lrcText(std::span(&entry, 1)), 1, lastBatch);
 }
 
 void BatchRun::writeBatchFile(int count, bool lastBatch)
 {
     m_context.display.setStatusText(QStringLiteral("(Merge Word)"));
     const QString name = m_outputFolder + u'/'
-        + WordWork::fileNameStem({m_entries.front().word, m_entries[size_t(count - 1)].word});
+        + WordWork::fileNameStem({ m_entries.front().word, m_entries[size_t(count - 1)].word });
     // A name of its own: earlier batch files may still be with the encoders.
-    const QString batch
-        = m_context.folders.inTmp(QStringLiteral("~batch%1.wav").arg(m_batches++));
+    const QString batch = m_context.folders.inTmp(QStringLiteral("~batch%1.wav").arg(m_batches++));
     QFile::remove(batch);
 
     qint64 total = 0;
@@ -265,9 +266,9 @@ void BatchRun::writeBatchFile(int count, bool lastBatch)
             // The first word's file becomes the batch file: moved, not copied.
             QFile file(wav);
             if (!file.rename(batch))
-                throw AudioStepError{QStringLiteral("无法移动文件 %1 到 %2（%3）")
-                                         .arg(wav, batch, describeFileError(file)),
-                                     Program};
+                throw AudioStepError { QStringLiteral("无法移动文件 %1 到 %2（%3）")
+                                           .arg(wav, batch, describeFileError(file)),
+                    Program };
             continue;
         }
         // A failed join was shown; the words after it would land at the wrong LRC times.
@@ -280,21 +281,21 @@ void BatchRun::writeBatchFile(int count, bool lastBatch)
         QFile::remove(batch);
         return;
     }
-    startEncoding(batch, name, lrcText(std::span(m_entries.data(), size_t(count))), count,
-                  lastBatch);
+    startEncoding(
+        batch, name, lrcText(std::span(m_entries.data(), size_t(count))), count, lastBatch);
 }
 
 void BatchRun::removeTemporaryFiles()
 {
     for (const WordWork &entry : m_entries)
         QFile::remove(m_assembly.wordClipPath(entry));
-    for (const QString &name : {QStringLiteral("~meantmp.wav"), QStringLiteral("~sampletmp.wav"),
-                                QStringLiteral("~samplecn.wav"), QStringLiteral("~tmp.mp3"),
-                                QStringLiteral("~chang~")})
+    for (const QString &name : { QStringLiteral("~meantmp.wav"), QStringLiteral("~sampletmp.wav"),
+             QStringLiteral("~samplecn.wav"), QStringLiteral("~tmp.mp3"),
+             QStringLiteral("~chang~") })
         QFile::remove(m_context.folders.inTmp(name));
     const QDir tmp(m_context.folders.tmp());
     for (const QString &name :
-         tmp.entryList({QStringLiteral("~batch*.wav")}, QDir::Files | QDir::Hidden))
+        tmp.entryList({ QStringLiteral("~batch*.wav") }, QDir::Files | QDir::Hidden))
         QFile::remove(tmp.filePath(name));
 }
 
@@ -306,15 +307,15 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
     m_outputFolder = QDir::cleanPath(options.outputFolder);
     // The folder itself is made, its parents are not: a mistyped path writes nothing.
     if (!FolderExists(m_outputFolder) && !QDir().mkdir(m_outputFolder))
-        throw AudioStepError{QStringLiteral("无法创建输出文件夹：") + m_outputFolder, Program};
+        throw AudioStepError { QStringLiteral("无法创建输出文件夹：") + m_outputFolder, Program };
     if (!QFileInfo(m_outputFolder).isWritable())
-        throw AudioStepError{QStringLiteral("输出文件夹不能写入：") + m_outputFolder, Program};
+        throw AudioStepError { QStringLiteral("输出文件夹不能写入：") + m_outputFolder, Program };
 
     const int wordSelect = options.wordSelect.value_or(settings.integer(Setting::WordSelect));
     std::unique_ptr<RecordSet> rows
         = m_wordStore.openRecordSet(wordQuery(wordSelect, m_context.state.RunOrderMode));
     if (!rows)
-        throw AudioStepError{m_wordStore.errorMessage(), QStringLiteral("RecordStore")};
+        throw AudioStepError { m_wordStore.errorMessage(), QStringLiteral("RecordStore") };
     if (m_recordSetObserver)
         m_recordSetObserver(rows.get());
     struct Release
@@ -326,14 +327,14 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
             if (run.m_recordSetObserver)
                 run.m_recordSetObserver(nullptr);
         }
-    } release{*this};
+    } release { *this };
     const int total = rows->RecordCount();
 
     stepLabel = QStringLiteral("Doing");
-    const int mergeCount
-        = qBound(1, options.mergeCount.value_or(settings.integer(Setting::MergeNum)), MaxMergeCount);
-    m_kilobitsPerSecond = options.kilobitsPerSecond.value_or(
-        kilobitsPerSecond(settings.integer(Setting::Mp3Rate)));
+    const int mergeCount = qBound(
+        1, options.mergeCount.value_or(settings.integer(Setting::MergeNum)), MaxMergeCount);
+    m_kilobitsPerSecond
+        = options.kilobitsPerSecond.value_or(kilobitsPerSecond(settings.integer(Setting::Mp3Rate)));
     m_mp3Tags = options.mp3Tags.value_or(settings.isOn(Setting::Mp3Tags));
     m_lrcEncoding = options.lrcEncoding.value_or(
         settings.lrcInUtf8() ? LrcWriter::Encoding::Utf8 : LrcWriter::Encoding::Gbk);
@@ -421,7 +422,7 @@ bool BatchRun::run(const BatchRunOptions &options, const std::function<void()> &
             ? busyMessage()
             : QStringLiteral("无法创建文件：%1（%2）")
                   .arg(m_context.folders.inTmp(QStringLiteral("~run.lock")),
-                       describeFileError(errno));
+                      describeFileError(errno));
         m_context.prompt.ask(text, Program, PromptButtons::Ok, PromptIcon::Warning);
         return false;
     }
@@ -440,7 +441,7 @@ bool BatchRun::run(const BatchRunOptions &options, const std::function<void()> &
         completed = runWords(options, stepLabel);
     } catch (const AudioStepError &error) {
         m_context.prompt.ask(error.message(), QStringLiteral("Error in ") + stepLabel,
-                             PromptButtons::Ok, PromptIcon::Critical);
+            PromptButtons::Ok, PromptIcon::Critical);
     }
     m_encoders.reset();
     m_running = false;

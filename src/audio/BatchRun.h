@@ -24,10 +24,10 @@ class RecordStore;
 struct BatchRunOptions
 {
     QString outputFolder;
-    std::optional<int> mergeCount;        // words per file, 1 to 999
-    std::optional<int> wordSelect;        // 1 all words, 2 marked, 3 unmarked
+    std::optional<int> mergeCount; // words per file, 1 to 999
+    std::optional<int> wordSelect; // 1 all words, 2 marked, 3 unmarked
     std::optional<int> kilobitsPerSecond; // MP3 bit rate
-    std::optional<bool> mp3Tags;          // ID3 tag with the lines in every MP3
+    std::optional<bool> mp3Tags; // ID3 tag with the lines in every MP3
     std::optional<LrcWriter::Encoding> lrcEncoding;
     // Encoder threads; by default one per processor beyond the one building the words' audio.
     std::optional<int> encoders;
@@ -53,8 +53,8 @@ class BatchRun final
 {
 public:
     // The context, the stores and what they refer to must outlive the run object.
-    BatchRun(const AudioWorkContext &context, RecordStore &wordStore,
-             const MemoryAidLookup &memoryAids);
+    BatchRun(
+        const AudioWorkContext &context, RecordStore &wordStore, const MemoryAidLookup &memoryAids);
 
     // True when every chosen word was done without an error; false after an error (reported,
     // titled "Error in " and the step label), when the program is ending, or when another run
@@ -104,8 +104,8 @@ private:
     void writeBatchFile(int count, bool lastBatch);
     QString lrcText(std::span<const WordWork> entries) const;
     // Hands a finished WAV to the encoders, once one of them can take it soon.
-    void startEncoding(const QString &wav, const QString &name, QString lrcText, int words,
-                       bool lastBatch);
+    void startEncoding(
+        const QString &wav, const QString &name, QString lrcText, int words, bool lastBatch);
     // Writes the LRC files of the MP3 files that are complete; throws when one could not be
     // made (after dealing with every finished file).
     void collectEncoded();

@@ -27,8 +27,8 @@ using Resampler = std::unique_ptr<std::remove_pointer_t<soxr_t>, SoxrDeleter>;
 
 } // namespace
 
-bool ClipNormalizer::normalize(const QString &source, const QString &target,
-                               AudioDecoder::Kind kind, QString *error)
+bool ClipNormalizer::normalize(
+    const QString &source, const QString &target, AudioDecoder::Kind kind, QString *error)
 {
     AudioDecoder decoder;
     if (!decoder.open(source, kind))
@@ -43,7 +43,8 @@ bool ClipNormalizer::normalize(const QString &source, const QString &target,
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
         resampler.reset(soxr_create(inputRate, outputRate, 1, &soxrError, &io, &quality, nullptr));
         if (!resampler)
-            return fail(error, u"无法转换采样率 %1（%2）"_qs.arg(source, QString::fromLatin1(soxrError)));
+            return fail(
+                error, u"无法转换采样率 %1（%2）"_qs.arg(source, QString::fromLatin1(soxrError)));
     }
 
     ClipWriter writer(target);
@@ -61,8 +62,7 @@ bool ClipNormalizer::normalize(const QString &source, const QString &target,
         do {
             size_t consumed = 0, produced = 0;
             if (soxr_process(resampler.get(), samples ? samples + used : nullptr,
-                             size_t(count) - used, &consumed, output.data(), output.size(),
-                             &produced))
+                    size_t(count) - used, &consumed, output.data(), output.size(), &produced))
                 return false;
             used += consumed;
             if (!writer.write(output.data(), qsizetype(produced)))

@@ -14,5 +14,5 @@ public:
     // `target` may be `source` itself; it is replaced only when the whole clip was written. A file
     // that cannot be decoded, or that holds no sound at all, fails with a message in `error`.
     static bool normalize(const QString &source, const QString &target, AudioDecoder::Kind kind,
-                          QString *error = nullptr);
+        QString *error = nullptr);
 };

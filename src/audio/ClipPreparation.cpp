@@ -6,12 +6,12 @@
 #include "audio/LoudnessMatch.h"
 #include "audio/SpeechMarkup.h"
 #include "audio/WavClips.h"
-#include "platform/Prompt.h"
-#include "platform/SpeechEngine.h"
-#include "base/ProgramState.h"
 #include "base/FileError.h"
 #include "base/Helpers.h"
+#include "base/ProgramState.h"
 #include "base/WorkFolders.h"
+#include "platform/Prompt.h"
+#include "platform/SpeechEngine.h"
 #include "voice/SettingsStore.h"
 
 #include <QFile>
@@ -61,7 +61,7 @@ qint64 clipDataBytes(const QString &path)
 void requireSound(const QString &recording, const QString &clip)
 {
     if (clipDataBytes(clip) <= 0)
-        throw AudioStepError{QStringLiteral("语音文件里没有声音：") + recording, Program};
+        throw AudioStepError { QStringLiteral("语音文件里没有声音：") + recording, Program };
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -93,7 +93,7 @@ QString ClipPreparation::tmpClip(const QString &name) const
 QString ClipPreparation::wordClipPath(const WordWork &entry) const
 {
     return tmpClip(WordWork::fileNameStem(
-        {entry.word}, u'_' + QString::number(entry.id) + u'_' + QString::number(entry.slot)));
+        { entry.word }, u'_' + QString::number(entry.id) + u'_' + QString::number(entry.slot)));
 }
 
 void ClipPreparation::SpeakToWav(const QString &name, const QString &markup)
@@ -105,11 +105,11 @@ void ClipPreparation::SpeakToWav(const QString &name, const QString &markup)
     QFile::remove(tmpClip(name));
     QString error;
     if (!m_context.speech.speakToFile(markup, tmpClip(name), &error))
-        throw AudioStepError{error, QStringLiteral("SpeechEngine")};
+        throw AudioStepError { error, QStringLiteral("SpeechEngine") };
 }
 
-void ClipPreparation::bringToClipFormat(const QString &source, const QString &target,
-                                        AudioDecoder::Kind kind)
+void ClipPreparation::bringToClipFormat(
+    const QString &source, const QString &target, AudioDecoder::Kind kind)
 {
     if (kind == AudioDecoder::Kind::Wav && isClip(source)) {
         if (sameFile(source, target))
@@ -117,16 +117,16 @@ void ClipPreparation::bringToClipFormat(const QString &source, const QString &ta
         QFile::remove(target);
         QFile in(source);
         if (!in.copy(target))
-            throw AudioStepError{QStringLiteral("无法复制文件 %1 到 %2（%3）")
-                                     .arg(source, target, describeFileError(in)),
-                                 Program};
+            throw AudioStepError { QStringLiteral("无法复制文件 %1 到 %2（%3）")
+                                       .arg(source, target, describeFileError(in)),
+                Program };
         return;
     }
     if (!sameFile(source, target))
         QFile::remove(target);
     QString error;
     if (!ClipNormalizer::normalize(source, target, kind, &error))
-        throw AudioStepError{error, QStringLiteral("ClipNormalizer")};
+        throw AudioStepError { error, QStringLiteral("ClipNormalizer") };
 }
 
 AudioDecoder::Kind ClipPreparation::wordRecordingKind(const QString &path)
@@ -134,8 +134,8 @@ AudioDecoder::Kind ClipPreparation::wordRecordingKind(const QString &path)
     if (endsWithMp3(path))
         return AudioDecoder::Kind::Mp3;
     QFile file(path);
-    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(WavHeader::Size)
-                                                           : QByteArray();
+    const QByteArray head
+        = file.open(QIODevice::ReadOnly) ? file.read(WavHeader::Size) : QByteArray();
     const WavHeader header = WavHeader::fromBytes(head);
     if (QByteArray(header.formTag.data(), 4) == "WAVE")
         return AudioDecoder::Kind::Wav;
@@ -146,8 +146,8 @@ AudioDecoder::Kind ClipPreparation::wordRecordingKind(const QString &path)
         QStringLiteral("语音文件格式错误"), PromptButtons::YesNo);
     if (asMp3 != PromptAnswer::Yes)
         return AudioDecoder::Kind::Wav;
-    if (m_context.prompt.ask(QStringLiteral("下次均采用相同处理方式？"), QString(),
-                             PromptButtons::YesNo)
+    if (m_context.prompt.ask(
+            QStringLiteral("下次均采用相同处理方式？"), QString(), PromptButtons::YesNo)
         == PromptAnswer::Yes)
         m_rememberMp3Choice = true;
     return AudioDecoder::Kind::Mp3;
@@ -164,7 +164,7 @@ QString ClipPreparation::lessonCopy(const QString &recording)
     const bool again = known >= 0 && known < state.TempFileList.size();
     const QString copy = again ? state.TempFileList.at(known)
                                : m_context.folders.inTmp(QStringLiteral("~stmp")
-                                                         + QString::number(state.TempFileList.size()));
+                                   + QString::number(state.TempFileList.size()));
     QFile::remove(copy);
     bringToClipFormat(recording, copy, kindByName(recording));
     if (!again) {
@@ -217,10 +217,10 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
             const QList<uint> characters = entry.sample.toUcs4();
             const qsizetype chinese = firstTwoByteCharacter(characters);
             if (chinese > 0) {
-                SpeakToWav(QStringLiteral("~sampletmp"),
-                           markup.maketxt(fromUcs4(characters, 0, chinese)));
-                SpeakToWav(QStringLiteral("~samplecn"),
-                           markup.maketxt(fromUcs4(characters, chinese)));
+                SpeakToWav(
+                    QStringLiteral("~sampletmp"), markup.maketxt(fromUcs4(characters, 0, chinese)));
+                SpeakToWav(
+                    QStringLiteral("~samplecn"), markup.maketxt(fromUcs4(characters, chinese)));
                 bringToClipFormat(translationClip, translationClip, AudioDecoder::Kind::Wav);
                 clips.translation = translationClip;
             } else {
@@ -239,7 +239,7 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
             sentenceSource = sentenceClip;
         } else {
             m_context.prompt.ask(entry.word + QStringLiteral("的时间选区不正确"), QString(),
-                                 PromptButtons::Ok, PromptIcon::Warning);
+                PromptButtons::Ok, PromptIcon::Warning);
             clips.incomplete = true;
         }
     } else if (isUsable(entry.samplesound)) {
@@ -249,7 +249,8 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
 
     if (settings.isOn(Setting::ReadSampleCN) && !translationHandled) {
         if (isUsable(entry.samplesoundcn)) {
-            bringToClipFormat(entry.samplesoundcn, translationClip, kindByName(entry.samplesoundcn));
+            bringToClipFormat(
+                entry.samplesoundcn, translationClip, kindByName(entry.samplesoundcn));
             m_context.display.setWordProgress(20);
             clips.translation = translationClip;
         } else if (markup.hasChineseVoice()) {
@@ -264,10 +265,10 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
 
     m_stepLabel = QStringLiteral("wordsound to wav");
     if (!FileExists(wordSource))
-        throw AudioStepError{wordSource.isEmpty()
-                                 ? QStringLiteral("单词为空，也没有单词的语音文件")
-                                 : QStringLiteral("找不到单词的语音文件：") + wordSource,
-                             Program};
+        throw AudioStepError { wordSource.isEmpty()
+                ? QStringLiteral("单词为空，也没有单词的语音文件")
+                : QStringLiteral("找不到单词的语音文件：") + wordSource,
+            Program };
     // Each conversion is one step here (the encoder's convert and decode in one): the bar shows
     // the first value as it starts and the second when the clip is done.
     const AudioDecoder::Kind wordKind = wordRecordingKind(wordSource);
@@ -300,8 +301,8 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
     if (settings.isOn(Setting::MatchLoudness)) {
         m_stepLabel = QStringLiteral("match loudness");
         const QStringList recordings
-            = {entry.wordsound, entry.meansound, entry.samplesound, entry.samplesoundcn};
-        for (const QString &clip : {clips.word, clips.meaning, clips.sentence, clips.translation})
+            = { entry.wordsound, entry.meansound, entry.samplesound, entry.samplesoundcn };
+        for (const QString &clip : { clips.word, clips.meaning, clips.sentence, clips.translation })
             matchLoudness(clip, recordings);
     }
     return clips;
@@ -318,5 +319,5 @@ void ClipPreparation::matchLoudness(const QString &clip, const QStringList &reco
     }
     QString error;
     if (!LoudnessMatch::matchClip(clip, &error))
-        throw AudioStepError{error, QStringLiteral("LoudnessMatch")};
+        throw AudioStepError { error, QStringLiteral("LoudnessMatch") };
 }

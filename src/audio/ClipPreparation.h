@@ -29,9 +29,9 @@ class ClipPreparation final
 public:
     // `stepLabel` is the assembly's label of the current step, set here for the conversions.
     ClipPreparation(const AudioWorkContext &context, QString &stepLabel)
-        : m_context(context), m_stepLabel(stepLabel)
-    {
-    }
+        : m_context(context)
+        , m_stepLabel(stepLabel)
+    { }
 
     // Throws AudioStepError when a clip cannot be spoken, read or written.
     PreparedClips prepare(const WordWork &entry);

@@ -11,8 +11,17 @@ namespace GbkCharacterClass {
 // single-byte ones, 63 for characters outside the code page.
 int code(char32_t character);
 
-inline bool isTwoByte(int code) { return code < 0; }
-inline bool isLatinLetter(int code) { return (code >= 65 && code <= 90) || (code >= 97 && code <= 122); }
-inline bool isDigit(int code) { return code >= 48 && code <= 57; }
+inline bool isTwoByte(int code)
+{
+    return code < 0;
+}
+inline bool isLatinLetter(int code)
+{
+    return (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
+}
+inline bool isDigit(int code)
+{
+    return code >= 48 && code <= 57;
+}
 
 } // namespace GbkCharacterClass

@@ -35,8 +35,8 @@ std::vector<qint16> LetterClips::readClip(const QString &path)
     if (bytes.size() <= WavHeader::Size || !WavHeader::fromBytes(bytes).isClipFormat())
         return {};
     std::vector<qint16> samples(size_t((bytes.size() - WavHeader::Size) / 2));
-    qFromLittleEndian<qint16>(bytes.constData() + WavHeader::Size, qsizetype(samples.size()),
-                              samples.data());
+    qFromLittleEndian<qint16>(
+        bytes.constData() + WavHeader::Size, qsizetype(samples.size()), samples.data());
     return samples;
 }
 

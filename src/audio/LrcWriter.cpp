@@ -98,13 +98,13 @@ QString LrcWriter::fileText(std::span<const WordWork> entries) const
     return text + LineEnd + timeTag(base) + LineEnd;
 }
 
-bool LrcWriter::writeFile(const QString &path, const QString &text, Encoding encoding,
-                          QString *error)
+bool LrcWriter::writeFile(
+    const QString &path, const QString &text, Encoding encoding, QString *error)
 {
     if (AnsiText::writeText(path, text,
-                            encoding == Encoding::Utf8 ? AnsiText::Encoding::Utf8WithBom
-                                                       : AnsiText::Encoding::Gb18030,
-                            error))
+            encoding == Encoding::Utf8 ? AnsiText::Encoding::Utf8WithBom
+                                       : AnsiText::Encoding::Gb18030,
+            error))
         return true;
     const int cause = errno;
     if (error)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/WavHeader.h"
 #include "audio/WordWork.h"
+#include "base/WavHeader.h"
 
 #include <QString>
 
@@ -20,10 +20,9 @@ public:
     // joined yet) stands for the clip format's 32000. `noSampleLrc` leaves the sentence line of
     // every word empty.
     LrcWriter(quint32 bytesPerSecond, bool noSampleLrc)
-        : m_bytesPerSecond(bytesPerSecond > 0 ? bytesPerSecond : WavHeader::ClipBytesPerSecond),
-          m_noSampleLrc(noSampleLrc)
-    {
-    }
+        : m_bytesPerSecond(bytesPerSecond > 0 ? bytesPerSecond : WavHeader::ClipBytesPerSecond)
+        , m_noSampleLrc(noSampleLrc)
+    { }
 
     QString timeTag(qint64 bytes) const;
 
@@ -42,7 +41,7 @@ public:
 
     // Replaces `path` only when the whole text was written.
     static bool writeFile(const QString &path, const QString &text,
-                          Encoding encoding = Encoding::Gbk, QString *error = nullptr);
+        Encoding encoding = Encoding::Gbk, QString *error = nullptr);
 
 private:
     quint32 m_bytesPerSecond;

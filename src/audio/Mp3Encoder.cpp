@@ -53,14 +53,15 @@ constexpr int outputCapacity(int samples)
 } // namespace
 
 bool Mp3Encoder::encode(const QString &source, const QString &target, int kilobitsPerSecond,
-                        AudioDecoder::Kind kind, QString *error, const QByteArray &leadingTag)
+    AudioDecoder::Kind kind, QString *error, const QByteArray &leadingTag)
 {
     AudioDecoder decoder;
     if (!decoder.open(source, kind))
         return fail(error, u"无法读取声音文件 %1（%2）"_qs.arg(source, decoder.errorString()));
     Lame lame = makeEncoder(decoder.sampleRate(), kilobitsPerSecond);
     if (!lame)
-        return fail(error, u"MP3 编码器无法按 %1 kbps 编码 %2"_qs.arg(kilobitsPerSecond).arg(source));
+        return fail(
+            error, u"MP3 编码器无法按 %1 kbps 编码 %2"_qs.arg(kilobitsPerSecond).arg(source));
 
     // Unbuffered, as for text files, so that a short write (a full disk) is seen where it happens.
     QSaveFile out(target);
@@ -82,9 +83,8 @@ bool Mp3Encoder::encode(const QString &source, const QString &target, int kilobi
         if (count == 0)
             break;
         decoded += count;
-        const int bytes = lame_encode_buffer_ieee_float(lame.get(), samples.data(), nullptr,
-                                                        int(count), encoded.data(),
-                                                        int(encoded.size()));
+        const int bytes = lame_encode_buffer_ieee_float(
+            lame.get(), samples.data(), nullptr, int(count), encoded.data(), int(encoded.size()));
         if (bytes < 0)
             return fail(error, u"MP3 编码出错 %1（%2）"_qs.arg(source).arg(bytes));
         if (out.write(reinterpret_cast<const char *>(encoded.data()), bytes) != bytes)
@@ -121,7 +121,7 @@ bool Mp3Encoder::works()
     std::vector<float> silence(1152, 0.0f);
     std::vector<unsigned char> encoded(outputCapacity(int(silence.size())));
     return lame_encode_buffer_ieee_float(lame.get(), silence.data(), nullptr, int(silence.size()),
-                                         encoded.data(), int(encoded.size()))
+               encoded.data(), int(encoded.size()))
         >= 0
         && lame_encode_flush(lame.get(), encoded.data(), int(encoded.size())) > 0;
 }

@@ -14,8 +14,8 @@ public:
     // nearest of them. `target` is replaced only when the whole file was written. `leadingTag`
     // (an ID3v2 tag, see Mp3Tags) is written before the first frame.
     static bool encode(const QString &source, const QString &target, int kilobitsPerSecond,
-                       AudioDecoder::Kind kind = AudioDecoder::Kind::Wav,
-                       QString *error = nullptr, const QByteArray &leadingTag = {});
+        AudioDecoder::Kind kind = AudioDecoder::Kind::Wav, QString *error = nullptr,
+        const QByteArray &leadingTag = {});
 
     // The start-up check: the library is there and encodes.
     static bool works();

@@ -26,12 +26,14 @@ QString fromCodePoint(char32_t c)
 
 QString SpeechMarkup::englishPrefix() const
 {
-    return rateTag(m_settings.integer(Setting::EnTTSRate)) + voiceTag(m_settings.text(Setting::VOICE1));
+    return rateTag(m_settings.integer(Setting::EnTTSRate))
+        + voiceTag(m_settings.text(Setting::VOICE1));
 }
 
 QString SpeechMarkup::chinesePrefix() const
 {
-    return rateTag(m_settings.integer(Setting::ChTTSRate)) + voiceTag(m_settings.text(Setting::VOICEC));
+    return rateTag(m_settings.integer(Setting::ChTTSRate))
+        + voiceTag(m_settings.text(Setting::VOICEC));
 }
 
 QString SpeechMarkup::silentSeparator()

@@ -15,7 +15,9 @@ class SpeechMarkup final
 public:
     static inline const QString &NoChineseVoice = VoiceChoice::NoChineseVoice;
 
-    explicit SpeechMarkup(const SettingsStore &settings) : m_settings(settings) { }
+    explicit SpeechMarkup(const SettingsStore &settings)
+        : m_settings(settings)
+    { }
 
     QString englishPrefix() const;
     QString chinesePrefix() const;

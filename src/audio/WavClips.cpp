@@ -40,8 +40,8 @@ std::optional<WavDataLayout> WavClips::readLayout(const QString &path)
     if (file.open(QIODevice::ReadOnly))
         layout = WavDataLayout::scan(file);
     if (!layout)
-        m_prompt.ask(u"Read WAV head Error! "_qs + path, QString(), PromptButtons::Ok,
-                     PromptIcon::Critical);
+        m_prompt.ask(
+            u"Read WAV head Error! "_qs + path, QString(), PromptButtons::Ok, PromptIcon::Critical);
     return layout;
 }
 
@@ -54,7 +54,7 @@ WavHeader WavClips::ReadWavHeader(const QString &path)
 void WavClips::reportJoinError(const QString &stepLabel, const QString &cause)
 {
     m_prompt.ask(cause.isEmpty() ? u"合并WAV文件时出错"_qs : u"合并WAV文件时出错\n"_qs + cause,
-                 stepLabel, PromptButtons::Ok, PromptIcon::Critical);
+        stepLabel, PromptButtons::Ok, PromptIcon::Critical);
 }
 
 bool WavClips::LinkWav(const QString &first, const QString &second)
@@ -82,9 +82,9 @@ bool WavClips::LinkWav(const QString &first, const QString &second)
         const WavHeader h1 = firstLayout ? firstLayout->header : WavHeader();
         const WavHeader h2 = secondLayout ? secondLayout->header : WavHeader();
         if (h1.sampleRate != h2.sampleRate || h1.bitsPerSample != h2.bitsPerSample)
-            m_prompt.ask(first + u" 和 "_qs + second
-                             + u"的文件格式不一样，生成后可能导致速度异常"_qs,
-                         u"麻烦了，请反馈此信息"_qs, PromptButtons::Ok, PromptIcon::Warning);
+            m_prompt.ask(
+                first + u" 和 "_qs + second + u"的文件格式不一样，生成后可能导致速度异常"_qs,
+                u"麻烦了，请反馈此信息"_qs, PromptButtons::Ok, PromptIcon::Warning);
     }
 
     // The first clip must end with its data, or appending would put samples behind another chunk.
@@ -104,7 +104,8 @@ bool WavClips::LinkWav(const QString &first, const QString &second)
     }
 
     QFile source(second);
-    if (secondLayout && (!source.open(QIODevice::ReadOnly) || !source.seek(secondLayout->dataOffset))) {
+    if (secondLayout
+        && (!source.open(QIODevice::ReadOnly) || !source.seek(secondLayout->dataOffset))) {
         reportJoinError(u"Reading No2 WAV file"_qs);
         return false;
     }
@@ -167,8 +168,7 @@ bool WavClips::LinkWav(const QString &first, const QString &second)
     return true;
 }
 
-bool WavClips::CutWavRange(const QString &source, const QString &target, double start,
-                           double end)
+bool WavClips::CutWavRange(const QString &source, const QString &target, double start, double end)
 {
     const auto layout = readLayout(source);
     if (!layout || !std::isfinite(start) || !std::isfinite(end))

@@ -15,7 +15,9 @@ class Prompt;
 class WavClips final
 {
 public:
-    explicit WavClips(Prompt &prompt) : m_prompt(prompt) { }
+    explicit WavClips(Prompt &prompt)
+        : m_prompt(prompt)
+    { }
 
     // The header of the clip at `path`, in its plain 44-byte form; its data size counts only the
     // bytes the file really holds. A file that cannot be opened or is not a RIFF WAVE file with

@@ -4,9 +4,9 @@
 #include "audio/GbkCharacterClass.h"
 #include "audio/LetterClips.h"
 #include "audio/WavClips.h"
-#include "platform/Prompt.h"
 #include "base/FileError.h"
 #include "base/WorkFolders.h"
+#include "platform/Prompt.h"
 #include "voice/SettingsStore.h"
 
 #include <QFile>
@@ -27,9 +27,10 @@ void moveFile(const QString &from, const QString &to)
     QFile::remove(to);
     QFile file(from);
     if (!file.rename(to))
-        throw AudioStepError{QStringLiteral("无法移动文件 %1 到 %2（%3）")
-                                 .arg(from, to, describeFileError(file)),
-                             Program};
+        throw AudioStepError {
+            QStringLiteral("无法移动文件 %1 到 %2（%3）").arg(from, to, describeFileError(file)),
+            Program
+        };
 }
 
 } // namespace
@@ -49,21 +50,21 @@ qint64 WordAssembly::dataSize(const QString &path)
 {
     const WavHeader header = m_context.wavClips.ReadWavHeader(path);
     if (header.byteRate == 0)
-        throw AudioStepError{QString(), QString(), true};
+        throw AudioStepError { QString(), QString(), true };
     return header.dataSize;
 }
 
 void WordAssembly::join(const QString &w, const QString &clip)
 {
     if (!m_context.wavClips.LinkWav(w, clip))
-        throw AudioStepError{QString(), QString(), true};
+        throw AudioStepError { QString(), QString(), true };
 }
 
 void WordAssembly::joinSilence(const QString &w, double pause)
 {
     m_context.wavClips.setGapSeconds(pauseSeconds(pause));
     if (!m_context.wavClips.LinkWav(w, QString()))
-        throw AudioStepError{QString(), QString(), true};
+        throw AudioStepError { QString(), QString(), true };
 }
 
 void WordAssembly::spell(const QString &w, const QString &word)
@@ -102,8 +103,8 @@ void WordAssembly::joinTranslation(WordWork &entry, PreparedClips &clips)
     if (chinese > 0) {
         const auto text = [&](qsizetype from, qsizetype length) {
             const QList<uint> part = characters.mid(from, length);
-            return QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()),
-                                     part.size());
+            return QString::fromUcs4(
+                reinterpret_cast<const char32_t *>(part.constData()), part.size());
         };
         const QString english = text(0, chinese);
         const QString chineseText = text(chinese, -1);
@@ -148,9 +149,9 @@ void WordAssembly::build(WordWork &entry, const QString &w)
     joinSilence(w, settings.number(order == 5 ? Setting::MeanSpaceTime : Setting::WordSpaceTime));
     QFile::remove(oneUtterance);
     if (QFile source(w); !source.copy(oneUtterance))
-        throw AudioStepError{QStringLiteral("无法复制文件 %1 到 %2（%3）")
-                                 .arg(w, oneUtterance, describeFileError(source)),
-                             Program};
+        throw AudioStepError { QStringLiteral("无法复制文件 %1 到 %2（%3）")
+                                   .arg(w, oneUtterance, describeFileError(source)),
+            Program };
     for (int n = count(settings, order == 5 ? Setting::MeanTimes : Setting::WordTimes); n > 1; --n)
         join(w, oneUtterance);
     m_context.display.setWordProgress(55);
@@ -232,7 +233,7 @@ void WordAssembly::assemble(WordWork &entry)
     } catch (const AudioStepError &error) {
         if (!error.shown)
             m_context.prompt.ask(error.message(), QStringLiteral("Error in ") + m_stepLabel,
-                                 PromptButtons::Ok, PromptIcon::Critical);
+                PromptButtons::Ok, PromptIcon::Critical);
         entry.failed = true;
         // The sentence may not have been joined: its translation line keeps the sentence's tag
         // rather than pointing past the word's end.

@@ -6,17 +6,17 @@
 
 #include <QString>
 
-// Builds the complete audio of one word in tmp/{word}_{id}_{slot}.wav: its clips joined in the chosen
-// reading order, each item repeated and followed by its pause, the word spelled from the letter
-// clips, the sentence followed by its translation. Notes where the second and third items begin
-// and how long the audio is, for the LRC lines.
+// Builds the complete audio of one word in tmp/{word}_{id}_{slot}.wav: its clips joined in the
+// chosen reading order, each item repeated and followed by its pause, the word spelled from the
+// letter clips, the sentence followed by its translation. Notes where the second and third items
+// begin and how long the audio is, for the LRC lines.
 class WordAssembly final
 {
 public:
     explicit WordAssembly(const AudioWorkContext &context)
-        : m_context(context), m_preparation(context, m_stepLabel)
-    {
-    }
+        : m_context(context)
+        , m_preparation(context, m_stepLabel)
+    { }
 
     // `Assemble word`: never fails to its caller. An error is shown ("Error in " and the step
     // label) and ends the word's assembly; the entry's offsets and length then describe what the

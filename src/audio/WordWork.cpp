@@ -68,7 +68,7 @@ QString WordWork::fileNameStem(const QStringList &words, const QString &tail)
         std::vector<qsizetype> order(parts.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
-                         [&sizes](qsizetype a, qsizetype b) { return sizes[a] < sizes[b]; });
+            [&sizes](qsizetype a, qsizetype b) { return sizes[a] < sizes[b]; });
         for (size_t i = 0; i < order.size(); ++i) {
             QString &part = parts[order[i]];
             const qsizetype share = std::max<qsizetype>(room, 0) / qsizetype(order.size() - i);

@@ -13,7 +13,7 @@ struct WordWork
     static inline const QString TranslationMarker = QStringLiteral("<samplecntime=Dolvarenthix>");
 
     QString word;
-    QString mean;   // extended by the memory aids
+    QString mean; // extended by the memory aids
     QString sample; // may carry TranslationMarker after the assembly
     QString wordsound;
     QString meansound;

@@ -9,7 +9,9 @@
 class ClipWriter final
 {
 public:
-    explicit ClipWriter(const QString &path) : m_file(path) { }
+    explicit ClipWriter(const QString &path)
+        : m_file(path)
+    { }
 
     bool open();
     // Samples from -1 to 1; values beyond are clipped.

@@ -17,9 +17,9 @@ std::optional<MemoryAid> MemoryAidLookup::find(const QString &word, bool withRoo
     QString rootNumber;
     {
         std::unique_ptr<RecordSet> words = store.openRecordSet(
-            QStringLiteral("Select * from MemWord where word=?"), {word.trimmed()});
+            QStringLiteral("Select * from MemWord where word=?"), { word.trimmed() });
         if (!words)
-            throw Failure{store.failureMessage()};
+            throw Failure { store.failureMessage() };
         if (words->Eof())
             return std::nullopt;
         aid.memorization = words->text(QStringLiteral("Memorization"));
@@ -33,12 +33,12 @@ std::optional<MemoryAid> MemoryAidLookup::find(const QString &word, bool withRoo
     const qlonglong root = rootNumber.toLongLong(&isNumber);
     if (!isNumber)
         return aid;
-    std::unique_ptr<RecordSet> roots = store.openRecordSet(
-        QStringLiteral("Select * from MemRoot where Rootno=?"), {root});
+    std::unique_ptr<RecordSet> roots
+        = store.openRecordSet(QStringLiteral("Select * from MemRoot where Rootno=?"), { root });
     if (!roots)
-        throw Failure{store.failureMessage()};
+        throw Failure { store.failureMessage() };
     if (!roots->Eof())
-        aid.root = MemoryAid::Root{roots->text(QStringLiteral("Root")),
-                                   roots->text(QStringLiteral("RootChinese"))};
+        aid.root = MemoryAid::Root { roots->text(QStringLiteral("Root")),
+            roots->text(QStringLiteral("RootChinese")) };
     return aid;
 }

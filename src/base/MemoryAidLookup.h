@@ -24,7 +24,9 @@ struct MemoryAid
 class MemoryAidLookup final
 {
 public:
-    explicit MemoryAidLookup(RecordStore &store) : m_store(store) {}
+    explicit MemoryAidLookup(RecordStore &store)
+        : m_store(store)
+    { }
 
     bool available() const;
 

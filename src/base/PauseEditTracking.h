@@ -9,7 +9,9 @@
 class PauseEditTracking final
 {
 public:
-    explicit PauseEditTracking(ProgramState &state) : m_state(state), m_before(state.TrackEdits)
+    explicit PauseEditTracking(ProgramState &state)
+        : m_state(state)
+        , m_before(state.TrackEdits)
     {
         m_state.TrackEdits = false;
         m_state.EditorDirty = false;

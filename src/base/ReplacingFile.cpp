@@ -7,9 +7,9 @@
 #include <cstring>
 
 ReplacingFile::ReplacingFile(const QString &target)
-    : m_target(target), m_part(target + u".~part"_qs)
-{
-}
+    : m_target(target)
+    , m_part(target + u".~part"_qs)
+{ }
 
 ReplacingFile::~ReplacingFile()
 {
@@ -47,7 +47,7 @@ bool ReplacingFile::commit()
     }
     // rename() replaces an existing target in one step.
     if (std::rename(QFile::encodeName(m_part.fileName()).constData(),
-                    QFile::encodeName(m_target).constData())
+            QFile::encodeName(m_target).constData())
         != 0) {
         m_error = describeFileError(errno);
         return false;

@@ -7,7 +7,8 @@ class SuppressListEvents final
 {
 public:
     explicit SuppressListEvents(ProgramState &state)
-        : m_state(state), m_before(state.ListEventsSuppressed)
+        : m_state(state)
+        , m_before(state.ListEventsSuppressed)
     {
         m_state.ListEventsSuppressed = true;
     }

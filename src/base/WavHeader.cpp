@@ -8,8 +8,7 @@
 
 namespace {
 
-template<typename T>
-T readLittle(const char *bytes)
+template <typename T> T readLittle(const char *bytes)
 {
     return qFromLittleEndian<T>(bytes);
 }
@@ -73,8 +72,8 @@ QByteArray WavHeader::toBytes() const
     return out;
 }
 
-WavHeader WavHeader::pcm(quint32 sampleRate, quint16 channels, quint16 bitsPerSample,
-                         quint32 dataSize)
+WavHeader WavHeader::pcm(
+    quint32 sampleRate, quint16 channels, quint16 bitsPerSample, quint32 dataSize)
 {
     WavHeader h;
     h.chunkTag = tag("RIFF");
@@ -94,8 +93,7 @@ WavHeader WavHeader::pcm(quint32 sampleRate, quint16 channels, quint16 bitsPerSa
 
 bool WavHeader::isClipFormat() const
 {
-    return formatCode == 1 && channels == 1 && sampleRate == ClipSampleRate
-        && bitsPerSample == 16;
+    return formatCode == 1 && channels == 1 && sampleRate == ClipSampleRate && bitsPerSample == 16;
 }
 
 std::optional<WavDataLayout> WavDataLayout::scan(QIODevice &device)

@@ -36,8 +36,8 @@ struct WavHeader
     QByteArray toBytes() const;
 
     // A plain PCM header whose data follow it directly.
-    static WavHeader pcm(quint32 sampleRate, quint16 channels, quint16 bitsPerSample,
-                         quint32 dataSize);
+    static WavHeader pcm(
+        quint32 sampleRate, quint16 channels, quint16 bitsPerSample, quint32 dataSize);
     static WavHeader clip(quint32 dataSize) { return pcm(ClipSampleRate, 1, 16, dataSize); }
 
     void setDataSize(quint32 bytes)

@@ -65,7 +65,7 @@ qint32 lineId(const QString &line)
 QString CleanWordText(const QString &text)
 {
     QString cleaned = text;
-    for (const QChar c : {u'/', u'\\', u'<', u'>', u'*', u':', u'?', u'|', u'"'})
+    for (const QChar c : { u'/', u'\\', u'<', u'>', u'*', u':', u'?', u'|', u'"' })
         cleaned.replace(c, u',');
     return cleaned;
 }

@@ -35,8 +35,8 @@ struct WordRecord
     QString meansound;
     QString samplesound;
     QString samplesoundcn;
-    double starttime = 0;   // seconds
-    double endtime = 0;     // seconds; 0 means to the end of the recording
+    double starttime = 0; // seconds
+    double endtime = 0; // seconds; 0 means to the end of the recording
     qint16 matchclass = 0;
     qint16 selected = 0;
     float sort = 0;

@@ -4,5 +4,4 @@
 
 WorkFolders::WorkFolders(const QString &applicationFolder)
     : m_app(QDir::cleanPath(QDir(applicationFolder).absolutePath()))
-{
-}
+{ }

@@ -41,7 +41,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-
     LibraryBrowser m_browser;
     CourseRename m_rename;
     // Not a child: it stays usable while this window is disabled for it.

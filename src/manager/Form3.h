@@ -39,7 +39,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-
     SentenceSearch m_search;
     ::Form4 *m_scopeWindow = nullptr;
     QCheckBox *m_keyWord = nullptr;

@@ -27,9 +27,9 @@ public:
     ~QuorlenWindows() override;
 
     // The browser and the search window over the core's library, filter and player are plugged
-    // in at construction; a test may plug in others here. `open` loads and shows `window` (the search window
-    // runs its first search); when `window` is then hidden or closed, the import window is
-    // enabled again. The window must outlive this object or be set again.
+    // in at construction; a test may plug in others here. `open` loads and shows `window` (the
+    // search window runs its first search); when `window` is then hidden or closed, the import
+    // window is enabled again. The window must outlive this object or be set again.
     void setBrowserWindow(QWidget *window, std::function<void()> open);
     void setSearchWindow(QWidget *window, std::function<void()> open);
 

@@ -25,8 +25,8 @@ Encoding detect(QByteArrayView bytes)
         return Encoding::Utf16LeWithBom;
     if (bytes.startsWith("\xFE\xFF"))
         return Encoding::Utf16BeWithBom;
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = std::all_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii && bytes.isValidUtf8())
         return Encoding::Utf8;
     return Encoding::Gb18030;
@@ -95,9 +95,11 @@ QByteArray encodeContinuation(QStringView text, Encoding encoding)
     case Encoding::Utf8:
         return text.toUtf8();
     case Encoding::Utf16LeWithBom:
-        return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless).encode(text);
+        return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless)
+            .encode(text);
     case Encoding::Utf16BeWithBom:
-        return QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::Stateless).encode(text);
+        return QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::Stateless)
+            .encode(text);
     case Encoding::Gb18030:
         break;
     }
@@ -165,8 +167,7 @@ bool looksLikeText(QByteArrayView bytes)
     return !bytes.first(std::min(bytes.size(), TextProbeSize)).contains('\0');
 }
 
-bool readOutsideBytes(const QString &path, QByteArray *bytes, ReadFailure *failure,
-                      QString *error)
+bool readOutsideBytes(const QString &path, QByteArray *bytes, ReadFailure *failure, QString *error)
 {
     const auto fail = [&](ReadFailure why, const QString &reason) {
         if (failure)
@@ -241,8 +242,8 @@ QString failureMessage(ReadFailure failure, const QString &path, const QString &
     return QString();
 }
 
-bool readText(const QString &path, QString *text, Encoding *encoding, QString *error,
-              ReadFailure *failure)
+bool readText(
+    const QString &path, QString *text, Encoding *encoding, QString *error, ReadFailure *failure)
 {
     QByteArray bytes;
     if (!readOutsideBytes(path, &bytes, failure, error))
@@ -259,7 +260,7 @@ bool readText(const QString &path, QString *text, Encoding *encoding, QString *e
 }
 
 bool readLines(const QString &path, QStringList *lines, Encoding *encoding, QString *error,
-               ReadFailure *failure)
+    ReadFailure *failure)
 {
     QString text;
     if (!readText(path, &text, encoding, error, failure))

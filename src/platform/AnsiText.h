@@ -43,10 +43,10 @@ constexpr qsizetype TextProbeSize = 4096;
 // Why a file from outside was not read.
 enum class ReadFailure {
     None,
-    CannotRead,     // it cannot be opened or read (no such file, no permission, I/O error)
+    CannotRead, // it cannot be opened or read (no such file, no permission, I/O error)
     NotRegularFile, // a folder, a device, a FIFO or a socket (also behind a symbolic link)
-    TooLarge,       // larger than MaxOutsideFileSize
-    NotText,        // binary: NUL bytes near its start
+    TooLarge, // larger than MaxOutsideFileSize
+    NotText, // binary: NUL bytes near its start
 };
 
 // False when the bytes are not text: they hold a NUL byte in their first TextProbeSize bytes and
@@ -57,7 +57,7 @@ bool looksLikeText(QByteArrayView bytes);
 // Devices and FIFOs are refused before they are opened, so that nothing blocks or runs without
 // end. On failure `error` holds the system's reason for CannotRead, else a short Chinese reason.
 bool readOutsideBytes(const QString &path, QByteArray *bytes, ReadFailure *failure = nullptr,
-                      QString *error = nullptr);
+    QString *error = nullptr);
 
 // A short Chinese reason ("不是文本文件") for a message that names the file itself.
 QString failureReason(ReadFailure failure);
@@ -69,15 +69,15 @@ QString failureMessage(ReadFailure failure, const QString &path, const QString &
 // decoded in its detected encoding. False, with `failure` and `error` as readOutsideBytes() gives
 // them, for any other file; `text` is then untouched.
 bool readText(const QString &path, QString *text, Encoding *encoding = nullptr,
-              QString *error = nullptr, ReadFailure *failure = nullptr);
+    QString *error = nullptr, ReadFailure *failure = nullptr);
 bool readLines(const QString &path, QStringList *lines, Encoding *encoding = nullptr,
-               QString *error = nullptr, ReadFailure *failure = nullptr);
+    QString *error = nullptr, ReadFailure *failure = nullptr);
 
 // Writes through a temporary file in the same folder that replaces `path` only when everything
 // was written, so a failed write never leaves a half-written file behind.
 bool writeText(const QString &path, QStringView text, Encoding encoding = Encoding::Gb18030,
-               QString *error = nullptr);
+    QString *error = nullptr);
 bool writeLines(const QString &path, const QStringList &lines,
-                Encoding encoding = Encoding::Gb18030, QString *error = nullptr);
+    Encoding encoding = Encoding::Gb18030, QString *error = nullptr);
 
 } // namespace AnsiText

@@ -23,38 +23,102 @@ constexpr int ClipRate = 16000;
 const QHash<QString, QString> &windowsLanguageIds()
 {
     static const QHash<QString, QString> ids = {
-        { u"af"_qs, u"436"_qs }, { u"am"_qs, u"45E"_qs }, { u"ar"_qs, u"401"_qs },
-        { u"as"_qs, u"44D"_qs }, { u"az"_qs, u"42C"_qs }, { u"ba"_qs, u"46D"_qs },
-        { u"be"_qs, u"423"_qs }, { u"bg"_qs, u"402"_qs }, { u"bn"_qs, u"445"_qs },
-        { u"bs"_qs, u"141A"_qs }, { u"ca"_qs, u"403"_qs }, { u"cmn"_qs, u"804"_qs },
-        { u"cs"_qs, u"405"_qs }, { u"cy"_qs, u"452"_qs }, { u"da"_qs, u"406"_qs },
-        { u"de"_qs, u"407"_qs }, { u"el"_qs, u"408"_qs }, { u"en"_qs, u"809"_qs },
-        { u"en-029"_qs, u"2409"_qs }, { u"en-us"_qs, u"409"_qs }, { u"es"_qs, u"C0A"_qs },
-        { u"es-419"_qs, u"580A"_qs }, { u"et"_qs, u"425"_qs }, { u"eu"_qs, u"42D"_qs },
-        { u"fa"_qs, u"429"_qs }, { u"fi"_qs, u"40B"_qs }, { u"fr"_qs, u"40C"_qs },
-        { u"fr-be"_qs, u"80C"_qs }, { u"fr-ch"_qs, u"100C"_qs }, { u"ga"_qs, u"83C"_qs },
-        { u"gd"_qs, u"491"_qs }, { u"gn"_qs, u"474"_qs }, { u"gu"_qs, u"447"_qs },
-        { u"haw"_qs, u"475"_qs }, { u"he"_qs, u"40D"_qs }, { u"hi"_qs, u"439"_qs },
-        { u"hr"_qs, u"41A"_qs }, { u"hu"_qs, u"40E"_qs }, { u"hy"_qs, u"42B"_qs },
-        { u"hyw"_qs, u"42B"_qs }, { u"id"_qs, u"421"_qs }, { u"is"_qs, u"40F"_qs },
-        { u"it"_qs, u"410"_qs }, { u"ja"_qs, u"411"_qs }, { u"ka"_qs, u"437"_qs },
-        { u"kk"_qs, u"43F"_qs }, { u"kl"_qs, u"46F"_qs }, { u"kn"_qs, u"44B"_qs },
-        { u"ko"_qs, u"412"_qs }, { u"kok"_qs, u"457"_qs }, { u"ky"_qs, u"440"_qs },
-        { u"la"_qs, u"476"_qs }, { u"lb"_qs, u"46E"_qs }, { u"lt"_qs, u"427"_qs },
-        { u"lv"_qs, u"426"_qs }, { u"mi"_qs, u"481"_qs }, { u"mk"_qs, u"42F"_qs },
-        { u"ml"_qs, u"44C"_qs }, { u"mr"_qs, u"44E"_qs }, { u"ms"_qs, u"43E"_qs },
-        { u"mt"_qs, u"43A"_qs }, { u"my"_qs, u"455"_qs }, { u"nb"_qs, u"414"_qs },
-        { u"ne"_qs, u"461"_qs }, { u"nl"_qs, u"413"_qs }, { u"om"_qs, u"472"_qs },
-        { u"or"_qs, u"448"_qs }, { u"pa"_qs, u"446"_qs }, { u"pl"_qs, u"415"_qs },
-        { u"pt"_qs, u"816"_qs }, { u"pt-br"_qs, u"416"_qs }, { u"qu"_qs, u"46B"_qs },
-        { u"ro"_qs, u"418"_qs }, { u"ru"_qs, u"419"_qs }, { u"sd"_qs, u"459"_qs },
-        { u"si"_qs, u"45B"_qs }, { u"sk"_qs, u"41B"_qs }, { u"sl"_qs, u"424"_qs },
-        { u"sq"_qs, u"41C"_qs }, { u"sr"_qs, u"81A"_qs }, { u"sv"_qs, u"41D"_qs },
-        { u"sw"_qs, u"441"_qs }, { u"ta"_qs, u"449"_qs }, { u"te"_qs, u"44A"_qs },
-        { u"th"_qs, u"41E"_qs }, { u"tk"_qs, u"442"_qs }, { u"tn"_qs, u"432"_qs },
-        { u"tr"_qs, u"41F"_qs }, { u"tt"_qs, u"444"_qs }, { u"ug"_qs, u"480"_qs },
-        { u"uk"_qs, u"422"_qs }, { u"ur"_qs, u"420"_qs }, { u"uz"_qs, u"443"_qs },
-        { u"vi"_qs, u"42A"_qs }, { u"yue"_qs, u"C04"_qs }, { u"zh"_qs, u"804"_qs },
+        { u"af"_qs, u"436"_qs },
+        { u"am"_qs, u"45E"_qs },
+        { u"ar"_qs, u"401"_qs },
+        { u"as"_qs, u"44D"_qs },
+        { u"az"_qs, u"42C"_qs },
+        { u"ba"_qs, u"46D"_qs },
+        { u"be"_qs, u"423"_qs },
+        { u"bg"_qs, u"402"_qs },
+        { u"bn"_qs, u"445"_qs },
+        { u"bs"_qs, u"141A"_qs },
+        { u"ca"_qs, u"403"_qs },
+        { u"cmn"_qs, u"804"_qs },
+        { u"cs"_qs, u"405"_qs },
+        { u"cy"_qs, u"452"_qs },
+        { u"da"_qs, u"406"_qs },
+        { u"de"_qs, u"407"_qs },
+        { u"el"_qs, u"408"_qs },
+        { u"en"_qs, u"809"_qs },
+        { u"en-029"_qs, u"2409"_qs },
+        { u"en-us"_qs, u"409"_qs },
+        { u"es"_qs, u"C0A"_qs },
+        { u"es-419"_qs, u"580A"_qs },
+        { u"et"_qs, u"425"_qs },
+        { u"eu"_qs, u"42D"_qs },
+        { u"fa"_qs, u"429"_qs },
+        { u"fi"_qs, u"40B"_qs },
+        { u"fr"_qs, u"40C"_qs },
+        { u"fr-be"_qs, u"80C"_qs },
+        { u"fr-ch"_qs, u"100C"_qs },
+        { u"ga"_qs, u"83C"_qs },
+        { u"gd"_qs, u"491"_qs },
+        { u"gn"_qs, u"474"_qs },
+        { u"gu"_qs, u"447"_qs },
+        { u"haw"_qs, u"475"_qs },
+        { u"he"_qs, u"40D"_qs },
+        { u"hi"_qs, u"439"_qs },
+        { u"hr"_qs, u"41A"_qs },
+        { u"hu"_qs, u"40E"_qs },
+        { u"hy"_qs, u"42B"_qs },
+        { u"hyw"_qs, u"42B"_qs },
+        { u"id"_qs, u"421"_qs },
+        { u"is"_qs, u"40F"_qs },
+        { u"it"_qs, u"410"_qs },
+        { u"ja"_qs, u"411"_qs },
+        { u"ka"_qs, u"437"_qs },
+        { u"kk"_qs, u"43F"_qs },
+        { u"kl"_qs, u"46F"_qs },
+        { u"kn"_qs, u"44B"_qs },
+        { u"ko"_qs, u"412"_qs },
+        { u"kok"_qs, u"457"_qs },
+        { u"ky"_qs, u"440"_qs },
+        { u"la"_qs, u"476"_qs },
+        { u"lb"_qs, u"46E"_qs },
+        { u"lt"_qs, u"427"_qs },
+        { u"lv"_qs, u"426"_qs },
+        { u"mi"_qs, u"481"_qs },
+        { u"mk"_qs, u"42F"_qs },
+        { u"ml"_qs, u"44C"_qs },
+        { u"mr"_qs, u"44E"_qs },
+        { u"ms"_qs, u"43E"_qs },
+        { u"mt"_qs, u"43A"_qs },
+        { u"my"_qs, u"455"_qs },
+        { u"nb"_qs, u"414"_qs },
+        { u"ne"_qs, u"461"_qs },
+        { u"nl"_qs, u"413"_qs },
+        { u"om"_qs, u"472"_qs },
+        { u"or"_qs, u"448"_qs },
+        { u"pa"_qs, u"446"_qs },
+        { u"pl"_qs, u"415"_qs },
+        { u"pt"_qs, u"816"_qs },
+        { u"pt-br"_qs, u"416"_qs },
+        { u"qu"_qs, u"46B"_qs },
+        { u"ro"_qs, u"418"_qs },
+        { u"ru"_qs, u"419"_qs },
+        { u"sd"_qs, u"459"_qs },
+        { u"si"_qs, u"45B"_qs },
+        { u"sk"_qs, u"41B"_qs },
+        { u"sl"_qs, u"424"_qs },
+        { u"sq"_qs, u"41C"_qs },
+        { u"sr"_qs, u"81A"_qs },
+        { u"sv"_qs, u"41D"_qs },
+        { u"sw"_qs, u"441"_qs },
+        { u"ta"_qs, u"449"_qs },
+        { u"te"_qs, u"44A"_qs },
+        { u"th"_qs, u"41E"_qs },
+        { u"tk"_qs, u"442"_qs },
+        { u"tn"_qs, u"432"_qs },
+        { u"tr"_qs, u"41F"_qs },
+        { u"tt"_qs, u"444"_qs },
+        { u"ug"_qs, u"480"_qs },
+        { u"uk"_qs, u"422"_qs },
+        { u"ur"_qs, u"420"_qs },
+        { u"uz"_qs, u"443"_qs },
+        { u"vi"_qs, u"42A"_qs },
+        { u"yue"_qs, u"C04"_qs },
+        { u"zh"_qs, u"804"_qs },
     };
     return ids;
 }
@@ -110,13 +174,13 @@ std::vector<float> resampled(const std::vector<qint16> &samples, int fromRate, i
 {
     std::vector<float> input(samples.size());
     std::transform(samples.cbegin(), samples.cend(), input.begin(),
-                   [](qint16 s) { return float(s) / 32768.0f; });
+        [](qint16 s) { return float(s) / 32768.0f; });
     std::vector<float> output(size_t(double(input.size()) * toRate / fromRate) + 1);
     size_t produced = 0;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     if (soxr_oneshot(fromRate, toRate, 1, input.data(), input.size(), nullptr, output.data(),
-                     output.size(), &produced, &io, &quality, nullptr))
+            output.size(), &produced, &io, &quality, nullptr))
         return {};
     output.resize(produced);
     return output;
@@ -139,8 +203,8 @@ EspeakSpeechEngine &EspeakSpeechEngine::instance()
 
 EspeakSpeechEngine::EspeakSpeechEngine()
 {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                       espeakINITIALIZE_DONT_EXIT);
+    const int rate
+        = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0)
         return;
     for (const espeak_VOICE **v = espeak_ListVoices(nullptr); v && *v; ++v) {
@@ -151,7 +215,7 @@ EspeakSpeechEngine::EspeakSpeechEngine()
             ? windowsLanguageId(QString::fromLatin1(languages + 1))
             : QString();
         m_voices << Voice { { QString::fromUtf8((*v)->name), language },
-                            QByteArray((*v)->identifier) };
+            QByteArray((*v)->identifier) };
     }
     m_sampleRate = rate;
 }
@@ -190,16 +254,15 @@ QString EspeakSpeechEngine::defaultChineseVoice()
     return voice ? voice->info.name : QString();
 }
 
-QString EspeakSpeechEngine::voiceFor(const QString &name, const QString &language,
-                                     const QString &text) const
+QString EspeakSpeechEngine::voiceFor(
+    const QString &name, const QString &language, const QString &text) const
 {
     const Voice *voice = findVoice(name, language, text);
     return voice ? voice->info.name : QString();
 }
 
-const EspeakSpeechEngine::Voice *
-EspeakSpeechEngine::findVoice(const QString &name, const QString &language,
-                              const QString &text) const
+const EspeakSpeechEngine::Voice *EspeakSpeechEngine::findVoice(
+    const QString &name, const QString &language, const QString &text) const
 {
     if (!name.isEmpty()) {
         for (const Voice &voice : m_voices)
@@ -251,7 +314,7 @@ std::vector<qint16> EspeakSpeechEngine::synthesizeLocked(const QString &markup)
         SynthesisTarget target { &samples, run.volume };
         const QByteArray text = run.text.toUtf8();
         espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8, nullptr, &target);
+            espeakCHARS_UTF8, nullptr, &target);
     }
     return samples;
 }
@@ -267,8 +330,8 @@ void EspeakSpeechEngine::speak(const QString &markup)
     const std::vector<qint16> samples = synthesizeLocked(markup);
     if (!samples.empty())
         m_output->play(QByteArray(reinterpret_cast<const char *>(samples.data()),
-                                  qsizetype(samples.size() * sizeof(qint16))),
-                       m_sampleRate);
+                           qsizetype(samples.size() * sizeof(qint16))),
+            m_sampleRate);
 }
 
 bool EspeakSpeechEngine::speakToFile(const QString &markup, const QString &path, QString *error)

@@ -27,8 +27,7 @@ public:
     QString defaultEnglishVoice() override;
     QString defaultChineseVoice() override;
     void speak(const QString &markup) override;
-    bool speakToFile(const QString &markup, const QString &path,
-                     QString *error = nullptr) override;
+    bool speakToFile(const QString &markup, const QString &path, QString *error = nullptr) override;
 
     // The display name of the voice that speaks a run: the named voice (without regard to case),
     // else a voice of the asked language, else the default voice of the text's language
@@ -48,8 +47,7 @@ private:
         QByteArray identifier; // espeak-ng's voice file name, e.g. "gmw/en-US"
     };
 
-    const Voice *findVoice(const QString &name, const QString &language,
-                           const QString &text) const;
+    const Voice *findVoice(const QString &name, const QString &language, const QString &text) const;
     const Voice *voiceByIdentifier(const char *identifier) const;
     std::vector<qint16> synthesizeLocked(const QString &markup);
 

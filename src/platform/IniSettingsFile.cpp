@@ -16,11 +16,20 @@ QString escaped(const QString &text)
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': out += u"\\\\"; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        case u'\0': out += u"\\0"; break;
-        default: out += c;
+        case u'\\':
+            out += u"\\\\";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        case u'\0':
+            out += u"\\0";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -38,11 +47,21 @@ QString unescaped(QStringView text)
         }
         const QChar next = text.at(++i);
         switch (next.unicode()) {
-        case u'\\': out += u'\\'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u'0': out += QChar(u'\0'); break;
-        default: out += c; out += next; // not ours: keep it as it stands
+        case u'\\':
+            out += u'\\';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u'0':
+            out += QChar(u'\0');
+            break;
+        default:
+            out += c;
+            out += next; // not ours: keep it as it stands
         }
     }
     return out;
@@ -110,12 +129,14 @@ QString IniSettingsFile::configFolder()
 
 std::unique_ptr<IniSettingsFile> IniSettingsFile::openMainKey()
 {
-    return std::make_unique<IniSettingsFile>(configFolder() + QStringLiteral("/Veskel/Tarnwick.conf"));
+    return std::make_unique<IniSettingsFile>(
+        configFolder() + QStringLiteral("/Veskel/Tarnwick.conf"));
 }
 
 std::unique_ptr<IniSettingsFile> IniSettingsFile::openMakerKey()
 {
-    return std::make_unique<IniSettingsFile>(configFolder() + QStringLiteral("/Veskel/Veskel.conf"));
+    return std::make_unique<IniSettingsFile>(
+        configFolder() + QStringLiteral("/Veskel/Veskel.conf"));
 }
 
 std::optional<QString> IniSettingsFile::read(const QString &name) const
@@ -142,9 +163,9 @@ bool IniSettingsFile::write(const QString &name, const QString &text)
     // A name that would not read back as one (empty, holding "=" or a line break, looking like
     // a comment or section header, or starting with a byte-order mark, which the first line of
     // the file loses when it is read) is refused.
-    if (!m_open || trimmedName.isEmpty() || trimmedName.contains(u'=') || trimmedName.contains(u'\n')
-        || trimmedName.contains(u'\r') || trimmedName.startsWith(QChar(0xFEFF))
-        || lineName(newLine) != trimmedName)
+    if (!m_open || trimmedName.isEmpty() || trimmedName.contains(u'=')
+        || trimmedName.contains(u'\n') || trimmedName.contains(u'\r')
+        || trimmedName.startsWith(QChar(0xFEFF)) || lineName(newLine) != trimmedName)
         return false;
 
     // Read again so that values written by another process since our last look survive.
@@ -154,7 +175,8 @@ bool IniSettingsFile::write(const QString &name, const QString &text)
     bool replaced = false;
     for (QString &line : *lines) {
         const QStringView lineNameView = lineName(line);
-        if (!lineNameView.isEmpty() && lineNameView.compare(trimmedName, Qt::CaseInsensitive) == 0) {
+        if (!lineNameView.isEmpty()
+            && lineNameView.compare(trimmedName, Qt::CaseInsensitive) == 0) {
             line = lineNameView.toString() + u'=' + escaped(text); // the first spelling stays
             replaced = true;
             break;

@@ -7,22 +7,24 @@
 #include <cmath>
 
 QtMediaPlayer::QtMediaPlayer(QObject *parent)
-    : QObject(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this))
+    : QObject(parent)
+    , m_player(new QMediaPlayer(this))
+    , m_output(new QAudioOutput(this))
 {
     m_player->setAudioOutput(m_output);
     m_output->setVolume(1.0f);
     connect(m_player, &QMediaPlayer::positionChanged, this, &QtMediaPlayer::positionMoved);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
-            [this](QMediaPlayer::PlaybackState state) {
-                if (state == QMediaPlayer::StoppedState)
-                    m_begun = false;
-            });
+        [this](QMediaPlayer::PlaybackState state) {
+            if (state == QMediaPlayer::StoppedState)
+                m_begun = false;
+        });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                // A file that cannot be played leaves the player nominally playing.
-                if (status == QMediaPlayer::InvalidMedia)
-                    m_player->stop();
-            });
+        [this](QMediaPlayer::MediaStatus status) {
+            // A file that cannot be played leaves the player nominally playing.
+            if (status == QMediaPlayer::InvalidMedia)
+                m_player->stop();
+        });
 }
 
 QtMediaPlayer::~QtMediaPlayer() = default;
@@ -54,7 +56,8 @@ double QtMediaPlayer::position() const
 
 void QtMediaPlayer::setPosition(double seconds)
 {
-    const qint64 milliseconds = std::isfinite(seconds) ? qMax<qint64>(0, std::llround(seconds * 1000)) : 0;
+    const qint64 milliseconds
+        = std::isfinite(seconds) ? qMax<qint64>(0, std::llround(seconds * 1000)) : 0;
     if (m_begun)
         m_player->setPosition(milliseconds);
     else

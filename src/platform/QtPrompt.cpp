@@ -1,9 +1,9 @@
 #include "platform/QtPrompt.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QApplication>
 
 namespace {
 
@@ -21,58 +21,78 @@ QWidget *dialogParent(QWidget *parent)
 
 } // namespace
 
-PromptAnswer QtPrompt::ask(const QString &text, const QString &title, PromptButtons buttons,
-                           PromptIcon icon)
+PromptAnswer QtPrompt::ask(
+    const QString &text, const QString &title, PromptButtons buttons, PromptIcon icon)
 {
     QMessageBox box(dialogParent(m_parent));
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
-    case PromptIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case PromptIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case PromptIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case PromptIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case PromptIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case PromptIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case PromptIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     switch (buttons) {
-    case PromptButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case PromptButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case PromptButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case PromptButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case PromptButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case PromptButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case PromptButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return PromptAnswer::Yes;
-    case QMessageBox::No: return PromptAnswer::No;
-    case QMessageBox::Ok: return PromptAnswer::Ok;
-    default: return PromptAnswer::Cancel;
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
+    default:
+        return PromptAnswer::Cancel;
     }
 }
 
-QString QtPrompt::chooseOpenFile(const QString &title, const QString &startFolder,
-                                 const QString &filter)
+QString QtPrompt::chooseOpenFile(
+    const QString &title, const QString &startFolder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(dialogParent(m_parent), title, startFolder, filter);
 }
 
-QStringList QtPrompt::chooseOpenFiles(const QString &title, const QString &startFolder,
-                                      const QString &filter)
+QStringList QtPrompt::chooseOpenFiles(
+    const QString &title, const QString &startFolder, const QString &filter)
 {
     return QFileDialog::getOpenFileNames(dialogParent(m_parent), title, startFolder, filter);
 }
 
-QString QtPrompt::chooseSaveFile(const QString &title, const QString &startFolder,
-                                 const QString &filter)
+QString QtPrompt::chooseSaveFile(
+    const QString &title, const QString &startFolder, const QString &filter)
 {
     return QFileDialog::getSaveFileName(dialogParent(m_parent), title, startFolder, filter);
 }
 
-QString QtPrompt::chooseAppendFile(const QString &title, const QString &startFolder,
-                                   const QString &filter)
+QString QtPrompt::chooseAppendFile(
+    const QString &title, const QString &startFolder, const QString &filter)
 {
     return QFileDialog::getSaveFileName(dialogParent(m_parent), title, startFolder, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtPrompt::chooseFolder(const QString &title, const QString &startFolder)
@@ -80,9 +100,9 @@ QString QtPrompt::chooseFolder(const QString &title, const QString &startFolder)
     return QFileDialog::getExistingDirectory(dialogParent(m_parent), title, startFolder);
 }
 
-QString QtPrompt::askText(const QString &text, const QString &title, const QString &initial,
-                          bool *accepted)
+QString QtPrompt::askText(
+    const QString &text, const QString &title, const QString &initial, bool *accepted)
 {
-    return QInputDialog::getText(dialogParent(m_parent), title, text, QLineEdit::Normal, initial,
-                                 accepted);
+    return QInputDialog::getText(
+        dialogParent(m_parent), title, text, QLineEdit::Normal, initial, accepted);
 }

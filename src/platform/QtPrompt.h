@@ -10,22 +10,24 @@ class QWidget;
 class QtPrompt final : public Prompt
 {
 public:
-    explicit QtPrompt(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit QtPrompt(QWidget *parent = nullptr)
+        : m_parent(parent)
+    { }
     void setParent(QWidget *parent) { m_parent = parent; }
 
     PromptAnswer ask(const QString &text, const QString &title, PromptButtons buttons,
-                     PromptIcon icon = PromptIcon::Question) override;
-    QString chooseOpenFile(const QString &title, const QString &startFolder,
-                           const QString &filter) override;
-    QStringList chooseOpenFiles(const QString &title, const QString &startFolder,
-                                const QString &filter) override;
-    QString chooseSaveFile(const QString &title, const QString &startFolder,
-                           const QString &filter) override;
-    QString chooseAppendFile(const QString &title, const QString &startFolder,
-                             const QString &filter) override;
+        PromptIcon icon = PromptIcon::Question) override;
+    QString chooseOpenFile(
+        const QString &title, const QString &startFolder, const QString &filter) override;
+    QStringList chooseOpenFiles(
+        const QString &title, const QString &startFolder, const QString &filter) override;
+    QString chooseSaveFile(
+        const QString &title, const QString &startFolder, const QString &filter) override;
+    QString chooseAppendFile(
+        const QString &title, const QString &startFolder, const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &startFolder) override;
-    QString askText(const QString &text, const QString &title, const QString &initial,
-                    bool *accepted) override;
+    QString askText(
+        const QString &text, const QString &title, const QString &initial, bool *accepted) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -5,7 +5,9 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-QtSoundOutput::QtSoundOutput(QObject *parent) : QObject(parent) { }
+QtSoundOutput::QtSoundOutput(QObject *parent)
+    : QObject(parent)
+{ }
 
 QtSoundOutput::~QtSoundOutput()
 {

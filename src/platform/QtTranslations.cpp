@@ -8,8 +8,8 @@ QTranslator *installQtTranslations()
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
     // Chinese whatever the locale: the programs speak Chinese throughout.
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+    if (!translator->load(
+            QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return nullptr;

@@ -36,22 +36,22 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
     PromptAnswer ask(const QString &text, const QString &title, PromptButtons buttons,
-                     PromptIcon icon = PromptIcon::Question) override;
-    QString chooseOpenFile(const QString &title, const QString &startFolder,
-                           const QString &filter) override;
-    QStringList chooseOpenFiles(const QString &title, const QString &startFolder,
-                                const QString &filter) override;
-    QString chooseSaveFile(const QString &title, const QString &startFolder,
-                           const QString &filter) override;
-    QString chooseAppendFile(const QString &title, const QString &startFolder,
-                             const QString &filter) override;
+        PromptIcon icon = PromptIcon::Question) override;
+    QString chooseOpenFile(
+        const QString &title, const QString &startFolder, const QString &filter) override;
+    QStringList chooseOpenFiles(
+        const QString &title, const QString &startFolder, const QString &filter) override;
+    QString chooseSaveFile(
+        const QString &title, const QString &startFolder, const QString &filter) override;
+    QString chooseAppendFile(
+        const QString &title, const QString &startFolder, const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &startFolder) override;
-    QString askText(const QString &text, const QString &title, const QString &initial,
-                    bool *accepted) override;
+    QString askText(
+        const QString &text, const QString &title, const QString &initial, bool *accepted) override;
 
 private:
-    QString takeChoice(Kind kind, const QString &title, const QString &detail,
-                       const QString &start);
+    QString takeChoice(
+        Kind kind, const QString &title, const QString &detail, const QString &start);
 
     QQueue<PromptAnswer> m_answers;
     QQueue<QString> m_choices;

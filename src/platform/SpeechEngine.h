@@ -23,7 +23,7 @@ public:
 
     virtual QList<SpeechVoice> voices() = 0;
     // Where speak() plays; without one (the default) the engine speaks into files only.
-    virtual void setSoundOutput(SoundOutput *) {}
+    virtual void setSoundOutput(SoundOutput *) { }
     // The voices used when the markup names none, or names one that is not installed.
     virtual QString defaultEnglishVoice() = 0;
     virtual QString defaultChineseVoice() = 0;
@@ -34,6 +34,6 @@ public:
 
     // When this returns true, `path` is a complete RIFF WAVE file, 16 kHz, 16-bit mono PCM,
     // holding the whole spoken markup.
-    virtual bool speakToFile(const QString &markup, const QString &path,
-                             QString *error = nullptr) = 0;
+    virtual bool speakToFile(const QString &markup, const QString &path, QString *error = nullptr)
+        = 0;
 };

@@ -11,8 +11,11 @@ QString decodeEntities(QStringView text)
     if (!text.contains(u'&'))
         return text.toString();
     static const QHash<QString, QChar> named = {
-        { u"lt"_qs, u'<' }, { u"gt"_qs, u'>' }, { u"amp"_qs, u'&' },
-        { u"quot"_qs, u'"' }, { u"apos"_qs, u'\'' },
+        { u"lt"_qs, u'<' },
+        { u"gt"_qs, u'>' },
+        { u"amp"_qs, u'&' },
+        { u"quot"_qs, u'"' },
+        { u"apos"_qs, u'\'' },
     };
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -50,7 +53,8 @@ QHash<QString, QString> attributesOf(QStringView body)
         while (i < body.size() && !body[i].isLetter())
             ++i;
         const qsizetype nameStart = i;
-        while (i < body.size() && (body[i].isLetterOrNumber() || body[i] == u'-' || body[i] == u'_'))
+        while (
+            i < body.size() && (body[i].isLetterOrNumber() || body[i] == u'-' || body[i] == u'_'))
             ++i;
         const QString name = body.sliced(nameStart, i - nameStart).toString().toLower();
         while (i < body.size() && body[i].isSpace())
@@ -120,7 +124,7 @@ QList<SpeechEngineMarkup::Run> SpeechEngineMarkup::parse(const QString &markup)
         if (pending.isEmpty())
             return;
         Run run { voices.last().name, voices.last().language, rates.last(), volumes.last(),
-                  decodeEntities(pending) };
+            decodeEntities(pending) };
         pending.clear();
         if (!runs.isEmpty()) {
             Run &last = runs.last();
@@ -153,8 +157,9 @@ QList<SpeechEngineMarkup::Run> SpeechEngineMarkup::parse(const QString &markup)
             continue;
         }
         const qsizetype close = markup.indexOf(u'>', i + 1);
-        const QStringView body
-            = close < 0 ? QStringView() : QStringView(markup).sliced(i + 1, close - i - 1).trimmed();
+        const QStringView body = close < 0
+            ? QStringView()
+            : QStringView(markup).sliced(i + 1, close - i - 1).trimmed();
         const bool looksLikeTag = !body.isEmpty()
             && (body[0].isLetter() || body[0] == u'/' || body[0] == u'?' || body[0] == u'!');
         if (!looksLikeTag) {
@@ -168,7 +173,8 @@ QList<SpeechEngineMarkup::Run> SpeechEngineMarkup::parse(const QString &markup)
         const bool empty = body.endsWith(u'/');
         const QStringView inner = body.sliced(closing ? 1 : 0);
         qsizetype nameEnd = 0;
-        while (nameEnd < inner.size() && (inner[nameEnd].isLetterOrNumber() || inner[nameEnd] == u':'))
+        while (
+            nameEnd < inner.size() && (inner[nameEnd].isLetterOrNumber() || inner[nameEnd] == u':'))
             ++nameEnd;
         const QString name = inner.first(nameEnd).toString().toLower();
 
@@ -187,7 +193,8 @@ QList<SpeechEngineMarkup::Run> SpeechEngineMarkup::parse(const QString &markup)
             if (attributes.contains(u"absspeed"_qs))
                 rate = toRange(attributes.value(u"absspeed"_qs), -10, 10, rate);
             else if (attributes.contains(u"speed"_qs))
-                rate = std::clamp(rate + toRange(attributes.value(u"speed"_qs), -20, 20, 0), -10, 10);
+                rate = std::clamp(
+                    rate + toRange(attributes.value(u"speed"_qs), -20, 20, 0), -10, 10);
             apply(rates, rate, empty);
         } else if (name == u"volume") {
             apply(volumes, toRange(attributes.value(u"level"_qs), 0, 100, volumes.last()), empty);

@@ -125,5 +125,5 @@ bool LessonScope::writeFlag(const QString &entry, int noSearch, bool *found)
 void LessonScope::reportFailure() const
 {
     m_prompt.ask(m_library.failureMessage(), QStringLiteral("Error"), PromptButtons::Ok,
-                 PromptIcon::Critical);
+        PromptIcon::Critical);
 }

@@ -26,6 +26,6 @@ SentenceRecord SentenceRecord::read(const RecordSet &row)
 
 LongmanRecord LongmanRecord::read(const RecordSet &row)
 {
-    return {row.text(QStringLiteral("word")), row.text(QStringLiteral("sentence")),
-            row.text(QStringLiteral("soundfile"))};
+    return { row.text(QStringLiteral("word")), row.text(QStringLiteral("sentence")),
+        row.text(QStringLiteral("soundfile")) };
 }

@@ -25,7 +25,7 @@ struct SentenceRecord
     // As it stood in the LRC file: not trimmed, may be empty.
     QString sentence;
     double starttime = 0; // seconds into the recording
-    double endtime = 0;   // seconds; 0 means up to the end of the recording
+    double endtime = 0; // seconds; 0 means up to the end of the recording
     // Full path of the lesson recording.
     QString file;
 

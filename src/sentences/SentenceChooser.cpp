@@ -257,5 +257,5 @@ void SentenceChooser::phraseFuzzyClicked(bool checked)
 void SentenceChooser::reportFailure() const
 {
     m_prompt.ask(m_library.failureMessage(), QStringLiteral("Error"), PromptButtons::Ok,
-                 PromptIcon::Critical);
+        PromptIcon::Critical);
 }

@@ -17,7 +17,8 @@ bool onlyUpperLetters(const QString &text)
 
 } // namespace
 
-SentenceIndex::SentenceIndex(QList<SentenceRecord> sentences) : m_rows(std::move(sentences))
+SentenceIndex::SentenceIndex(QList<SentenceRecord> sentences)
+    : m_rows(std::move(sentences))
 {
     m_matchCase.reserve(m_rows.size());
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
@@ -54,20 +55,18 @@ SentenceIndex::SentenceIndex(QList<SentenceRecord> sentences) : m_rows(std::move
         return QStringView(m_runs[std::size_t(entry.first)]).sliced(entry.second);
     };
     std::sort(m_suffixes.begin(), m_suffixes.end(),
-              [&suffix](const auto &a, const auto &b) { return suffix(a) < suffix(b); });
+        [&suffix](const auto &a, const auto &b) { return suffix(a) < suffix(b); });
 }
 
-std::vector<const SentenceIndex::Postings *>
-SentenceIndex::postingsContaining(const QString &word, bool atEdge) const
+std::vector<const SentenceIndex::Postings *> SentenceIndex::postingsContaining(
+    const QString &word, bool atEdge) const
 {
     const auto suffix = [this](const std::pair<int, int> &entry) {
         return QStringView(m_runs[std::size_t(entry.first)]).sliced(entry.second);
     };
     const QStringView key(word);
     auto it = std::lower_bound(m_suffixes.cbegin(), m_suffixes.cend(), key,
-                               [&suffix](const auto &entry, QStringView wanted) {
-                                   return suffix(entry) < wanted;
-                               });
+        [&suffix](const auto &entry, QStringView wanted) { return suffix(entry) < wanted; });
     std::vector<int> runs;
     for (; it != m_suffixes.cend() && suffix(*it).startsWith(key); ++it) {
         if (!atEdge || it->second == 0 || suffix(*it).size() == key.size())
@@ -83,8 +82,8 @@ SentenceIndex::postingsContaining(const QString &word, bool atEdge) const
     return postings;
 }
 
-std::optional<std::vector<const SentenceIndex::Postings *>>
-SentenceIndex::postingsOfOtherWords(const SearchPhrase &phrase) const
+std::optional<std::vector<const SentenceIndex::Postings *>> SentenceIndex::postingsOfOtherWords(
+    const SearchPhrase &phrase) const
 {
     std::vector<int> runs;
     for (int i = 0; i <= phrase.splitCount(); ++i) {
@@ -104,17 +103,17 @@ SentenceIndex::postingsOfOtherWords(const SearchPhrase &phrase) const
     return postings;
 }
 
-std::optional<SentenceIndex::Match> SentenceIndex::test(qsizetype row, const SearchPhrase &phrase,
-                                                        const MatchRules &rules) const
+std::optional<SentenceIndex::Match> SentenceIndex::test(
+    qsizetype row, const SearchPhrase &phrase, const MatchRules &rules) const
 {
     const qint16 matchClass = phrase.match(m_matchCase[std::size_t(row)], rules);
     if (matchClass == NoMatchClass)
         return std::nullopt;
-    return Match{row, matchClass};
+    return Match { row, matchClass };
 }
 
-std::optional<SentenceIndex::Match> SentenceIndex::scanAll(const SearchPhrase &phrase,
-                                                           const MatchRules &rules) const
+std::optional<SentenceIndex::Match> SentenceIndex::scanAll(
+    const SearchPhrase &phrase, const MatchRules &rules) const
 {
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
         if (std::optional<Match> match = test(row, phrase, rules))
@@ -123,8 +122,8 @@ std::optional<SentenceIndex::Match> SentenceIndex::scanAll(const SearchPhrase &p
     return std::nullopt;
 }
 
-std::optional<SentenceIndex::Match> SentenceIndex::firstMatch(const SearchPhrase &phrase,
-                                                              const MatchRules &rules) const
+std::optional<SentenceIndex::Match> SentenceIndex::firstMatch(
+    const SearchPhrase &phrase, const MatchRules &rules) const
 {
     if (!onlyUpperLetters(phrase.keyWord()))
         return scanAll(phrase, rules);

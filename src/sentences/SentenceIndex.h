@@ -50,17 +50,17 @@ private:
     std::vector<const Postings *> postingsContaining(const QString &word, bool atEdge) const;
     // The postings of the runs equal to the words of the phrase other than its key word; none
     // when a word is not made of letters A-Z alone.
-    std::optional<std::vector<const Postings *>>
-    postingsOfOtherWords(const SearchPhrase &phrase) const;
+    std::optional<std::vector<const Postings *>> postingsOfOtherWords(
+        const SearchPhrase &phrase) const;
     std::optional<Match> firstOf(const std::vector<const Postings *> &lists,
-                                 const SearchPhrase &phrase, const MatchRules &rules) const;
-    std::optional<Match> test(qsizetype row, const SearchPhrase &phrase,
-                              const MatchRules &rules) const;
+        const SearchPhrase &phrase, const MatchRules &rules) const;
+    std::optional<Match> test(
+        qsizetype row, const SearchPhrase &phrase, const MatchRules &rules) const;
 
     QList<SentenceRecord> m_rows;
     std::vector<QString> m_matchCase; // each sentence in matchCase()
-    std::vector<QString> m_runs;      // distinct letter runs
-    QHash<QString, int> m_runIds;     // position in m_runs
+    std::vector<QString> m_runs; // distinct letter runs
+    QHash<QString, int> m_runIds; // position in m_runs
     std::vector<Postings> m_postings; // parallel to m_runs
     // Every suffix of every run, as (run, start), sorted by the suffix's text: the runs that
     // contain a key word are those with a suffix that begins with it.

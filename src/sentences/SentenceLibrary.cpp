@@ -18,9 +18,9 @@ class ReadTransaction final
 {
 public:
     explicit ReadTransaction(RecordStore &library)
-        : m_library(library), m_open(library.execute(QStringLiteral("BEGIN")))
-    {
-    }
+        : m_library(library)
+        , m_open(library.execute(QStringLiteral("BEGIN")))
+    { }
     ~ReadTransaction()
     {
         if (m_open)
@@ -50,9 +50,8 @@ SentenceQuery::SentenceQuery(const LessonFilter &filter)
         QString ids = QStringLiteral(",");
         for (const qint32 id : filter.lessons)
             ids += QString::number(id) + u',';
-        m_sql = LibraryQuery::Sentences
-            + QStringLiteral(" where instr(?, ',' || book || ',') > 0");
-        m_values = {ids};
+        m_sql = LibraryQuery::Sentences + QStringLiteral(" where instr(?, ',' || book || ',') > 0");
+        m_values = { ids };
     }
 }
 
@@ -87,7 +86,7 @@ bool BuildLessonFilter(RecordStore &library, LessonFilter &filter)
     if (!rows)
         return false;
     if (rows->Eof()) {
-        filter = LessonFilter{};
+        filter = LessonFilter {};
         return true;
     }
     LessonFilter built = LessonFilter::withoutLessons();
@@ -102,15 +101,15 @@ bool BuildLessonFilter(RecordStore &library, LessonFilter &filter)
 
 std::optional<LongmanRecord> longmanSentence(RecordStore &library, const QString &word, bool *ok)
 {
-    std::unique_ptr<RecordSet> rows = library.openRecordSet(LibraryQuery::LongmanByWord, {word});
+    std::unique_ptr<RecordSet> rows = library.openRecordSet(LibraryQuery::LongmanByWord, { word });
     setOk(ok, rows != nullptr);
     if (!rows || rows->Eof())
         return std::nullopt;
     return LongmanRecord::read(*rows);
 }
 
-std::optional<QList<SentenceRecord>> searchableSentences(RecordStore &library,
-                                                         const LessonFilter &filter)
+std::optional<QList<SentenceRecord>> searchableSentences(
+    RecordStore &library, const LessonFilter &filter)
 {
     const ReadTransaction transaction(library);
     std::unique_ptr<RecordSet> rows = SentenceQuery(filter).open(library);
@@ -124,8 +123,7 @@ std::optional<QList<SentenceRecord>> searchableSentences(RecordStore &library,
 }
 
 std::optional<SentenceRecord> firstMatchByWalk(RecordStore &library, const LessonFilter &filter,
-                                               const QString &phrase, SentenceMatcher &matcher,
-                                               bool *ok)
+    const QString &phrase, SentenceMatcher &matcher, bool *ok)
 {
     const ReadTransaction transaction(library);
     std::unique_ptr<RecordSet> rows = SentenceQuery(filter).open(library);

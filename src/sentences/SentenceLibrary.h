@@ -22,8 +22,8 @@ inline const QString Lessons = QStringLiteral("Select * from book");
 inline const QString LessonById = QStringLiteral("Select * from book where id=?");
 inline const QString Sentences = QStringLiteral("Select * from ludra");
 inline const QString SentencesOfRecording = QStringLiteral("Select * from ludra where file=?");
-inline const QString SentenceOfRecording =
-    QStringLiteral("Select * from ludra where file=? and sentence=?");
+inline const QString SentenceOfRecording
+    = QStringLiteral("Select * from ludra where file=? and sentence=?");
 inline const QString SentencesOfLesson = QStringLiteral("Select * from ludra where book=?");
 inline const QString SentenceById = QStringLiteral("Select * from ludra where id=?");
 inline const QString LongmanByWord = QStringLiteral("Select * from longman where word=?");
@@ -64,18 +64,17 @@ bool writeMainFolder(RecordStore &library, const QString &folder);
 bool BuildLessonFilter(RecordStore &library, LessonFilter &filter);
 
 // The first dictionary sentence of `word`; nothing when there is none or the query failed.
-std::optional<LongmanRecord> longmanSentence(RecordStore &library, const QString &word,
-                                             bool *ok = nullptr);
+std::optional<LongmanRecord> longmanSentence(
+    RecordStore &library, const QString &word, bool *ok = nullptr);
 
 // Every sentence of SentenceQuery, in its order; nothing on a store failure.
-std::optional<QList<SentenceRecord>> searchableSentences(RecordStore &library,
-                                                         const LessonFilter &filter);
+std::optional<QList<SentenceRecord>> searchableSentences(
+    RecordStore &library, const LessonFilter &filter);
 
 // The plain walk of `addludra`: runs SentenceQuery and calls `search` on each row in order up
 // to the first that matches. The matcher's CurrentMatchClass is as the last call left it
 // (unchanged when the query gives no row).
 std::optional<SentenceRecord> firstMatchByWalk(RecordStore &library, const LessonFilter &filter,
-                                               const QString &phrase, SentenceMatcher &matcher,
-                                               bool *ok = nullptr);
+    const QString &phrase, SentenceMatcher &matcher, bool *ok = nullptr);
 
 } // namespace SentenceLibrary

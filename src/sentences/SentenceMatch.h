@@ -11,6 +11,6 @@ struct SentenceMatch
     bool withRecording = false;
     QString recording;
     double starttime = 0; // seconds into the recording
-    double endtime = 0;   // seconds; 0 means up to the end of the recording
+    double endtime = 0; // seconds; 0 means up to the end of the recording
     qint16 matchClass = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "voice/SettingsStore.h"
 
-SentenceMatcher::SentenceMatcher(const SettingsStore &settings) : m_settings(settings) {}
+SentenceMatcher::SentenceMatcher(const SettingsStore &settings)
+    : m_settings(settings)
+{ }
 
 MatchRules SentenceMatcher::rules() const
 {

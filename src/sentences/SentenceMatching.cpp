@@ -57,7 +57,8 @@ qsizetype firstPosition(const QString &text, const QString &word)
     return text.indexOf(word) + 1;
 }
 
-SearchPhrase::SearchPhrase(const QString &phrase) : m_phrase(matchCase(phrase))
+SearchPhrase::SearchPhrase(const QString &phrase)
+    : m_phrase(matchCase(phrase))
 {
     QString rest = m_phrase;
     qsizetype longest = 0;
@@ -119,8 +120,7 @@ qint16 SearchPhrase::match(const QString &sentence, const MatchRules &rules) con
 
     const bool accepted = (keyGrade > 0 && m_splitCount == 0)
         || (othersTimesTen > 0 && keyFound
-            && (rules.keywordClause || (m_splitCount == 0 && found == 1)
-                || found >= m_threshold));
+            && (rules.keywordClause || (m_splitCount == 0 && found == 1) || found >= m_threshold));
     // othersTimesTen already holds 10 x others, so the class is a whole number.
     return accepted ? qint16(found + othersTimesTen) : NoMatchClass;
 }

@@ -14,11 +14,11 @@
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 
-AutoSentenceLookup::AutoSentenceLookup(WordListContext &context, WordList &list,
-                                       WordEditor &editor)
-    : m_context(context), m_list(list), m_editor(editor)
-{
-}
+AutoSentenceLookup::AutoSentenceLookup(WordListContext &context, WordList &list, WordEditor &editor)
+    : m_context(context)
+    , m_list(list)
+    , m_editor(editor)
+{ }
 
 bool AutoSentenceLookup::lookUp(RecordSet &row)
 {
@@ -72,8 +72,8 @@ void AutoSentenceLookup::searchsamplea(int first)
     {
         const SentenceLookupBatch lookups(m_context.sentences);
         StoreBatch batch(m_context.wordStore);
-        std::unique_ptr<RecordSet> rows =
-            m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
+        std::unique_ptr<RecordSet> rows
+            = m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
         bool failed = !rows;
         if (rows) {
             const int total = rows->RecordCount() - first;

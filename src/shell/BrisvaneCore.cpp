@@ -24,15 +24,20 @@ const QString ErrorTitle = QStringLiteral("Error");
 } // namespace
 
 BrisvaneCore::BrisvaneCore(const WorkFolders &folders, std::unique_ptr<SettingsStore> settings,
-                           Prompt &prompt, SpeechEngine &speech, QObject *parent)
-    : QObject(parent), m_folders(folders), m_settings(std::move(settings)), m_prompt(prompt),
-      m_speech(speech), m_wordStore(std::make_unique<RecordStore>()),
-      m_sentenceLibrary(std::make_unique<RecordStore>()),
-      m_memoryAidStore(std::make_unique<RecordStore>()), m_memoryAids(*m_memoryAidStore),
-      m_voices(*m_settings), m_wavClips(prompt),
-      m_sentenceLookup(m_state, *m_settings, *m_sentenceLibrary, prompt)
-{
-}
+    Prompt &prompt, SpeechEngine &speech, QObject *parent)
+    : QObject(parent)
+    , m_folders(folders)
+    , m_settings(std::move(settings))
+    , m_prompt(prompt)
+    , m_speech(speech)
+    , m_wordStore(std::make_unique<RecordStore>())
+    , m_sentenceLibrary(std::make_unique<RecordStore>())
+    , m_memoryAidStore(std::make_unique<RecordStore>())
+    , m_memoryAids(*m_memoryAidStore)
+    , m_voices(*m_settings)
+    , m_wavClips(prompt)
+    , m_sentenceLookup(m_state, *m_settings, *m_sentenceLibrary, prompt)
+{ }
 
 BrisvaneCore::~BrisvaneCore()
 {
@@ -45,10 +50,10 @@ void BrisvaneCore::attach(const BrisvaneFront &front)
     Q_ASSERT(!m_front);
     m_front = std::make_unique<BrisvaneFront>(front);
     m_words = std::make_unique<WordWorkspace>(
-        WordListContext{m_state, *m_settings, m_prompt, *m_wordStore, m_memoryAids, m_voices,
-                        front.list, front.editor, m_sentenceLookup, front.window});
-    m_audioContext = std::make_unique<AudioWorkContext>(AudioWorkContext{
-        m_folders, *m_settings, m_state, m_prompt, m_speech, m_wavClips, front.runDisplay});
+        WordListContext { m_state, *m_settings, m_prompt, *m_wordStore, m_memoryAids, m_voices,
+            front.list, front.editor, m_sentenceLookup, front.window });
+    m_audioContext = std::make_unique<AudioWorkContext>(AudioWorkContext {
+        m_folders, *m_settings, m_state, m_prompt, m_speech, m_wavClips, front.runDisplay });
     m_batchRun = std::make_unique<BatchRun>(*m_audioContext, *m_wordStore, m_memoryAids);
     m_batchRun->setRecordSetObserver([this](RecordSet *records) { m_runRecordSet = records; });
     m_preview = std::make_unique<VoicePreview>(m_words->context(), m_speech, front.player);
@@ -63,7 +68,7 @@ bool BrisvaneCore::startLibraryManager(ProgramStarter &starter)
 {
     if (!m_state.LibraryInUse)
         return false;
-    return startManager(starter, {QStringLiteral("按例句管理")});
+    return startManager(starter, { QStringLiteral("按例句管理") });
 }
 
 bool BrisvaneCore::startLibraryManagerForImport(ProgramStarter &starter)
@@ -77,8 +82,8 @@ bool BrisvaneCore::startManager(ProgramStarter &starter, const QStringList &argu
     if (starter.startDetached(program, arguments))
         return true;
     m_prompt.ask(QStringLiteral("未找到例句管理程序：") + program
-                     + QStringLiteral("\n请手动运行例句库管理程序"),
-                 QStringLiteral("问题"), PromptButtons::Ok, PromptIcon::Warning);
+            + QStringLiteral("\n请手动运行例句库管理程序"),
+        QStringLiteral("问题"), PromptButtons::Ok, PromptIcon::Warning);
     return false;
 }
 
@@ -102,11 +107,11 @@ bool BrisvaneCore::start()
 {
     Q_ASSERT(m_front);
     SessionSteps &steps = m_front->steps;
-    m_state = ProgramState{};
+    m_state = ProgramState {};
 
     if (!Mp3Encoder::works() || !FolderExists(m_folders.letter())) {
         m_prompt.ask(QStringLiteral("Can't find lame.exe or subdir \\letter in ") + m_folders.app(),
-                     ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
+            ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
         return false;
     }
 
@@ -130,8 +135,8 @@ bool BrisvaneCore::start()
         openLibrary();
 
     if (!m_wordStore->open(m_folders.wordStore(), m_settings->text(Setting::StorePassword))) {
-        m_prompt.ask(m_wordStore->errorMessage(), ErrorTitle, PromptButtons::Ok,
-                     PromptIcon::Critical);
+        m_prompt.ask(
+            m_wordStore->errorMessage(), ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
         return false;
     }
 
@@ -172,16 +177,16 @@ bool BrisvaneCore::openLibrary()
 {
     if (!openOptionalStore(*m_sentenceLibrary, m_folders.sentenceLibrary()))
         return false;
-    const QString mainFolder =
-        SentenceLibrary::readMainFolder(*m_sentenceLibrary).value_or(QString());
+    const QString mainFolder
+        = SentenceLibrary::readMainFolder(*m_sentenceLibrary).value_or(QString());
     m_front->steps.setMainVoiceFolderBox(mainFolder);
     m_state.MainVoiceFolder = mainFolder + u'/';
     m_state.LibraryInUse = true;
     m_front->steps.enableLibraryControls(true);
     // A library whose lessons cannot be read is searched whole.
     if (!SentenceLibrary::BuildLessonFilter(*m_sentenceLibrary, m_state.LessonFilter))
-        m_prompt.ask(m_sentenceLibrary->errorMessage(), ErrorTitle, PromptButtons::Ok,
-                     PromptIcon::Critical);
+        m_prompt.ask(
+            m_sentenceLibrary->errorMessage(), ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
     return true;
 }
 
@@ -200,7 +205,7 @@ void BrisvaneCore::ensureFolder(const QString &path)
     if (FolderExists(path) || QDir().mkpath(path))
         return;
     m_prompt.ask(QStringLiteral("无法创建文件夹：") + path, ErrorTitle, PromptButtons::Ok,
-                 PromptIcon::Warning);
+        PromptIcon::Warning);
 }
 
 bool BrisvaneCore::runBatch(const BatchRunOptions &options)

@@ -35,14 +35,14 @@ class SessionSteps
 public:
     virtual ~SessionSteps() = default;
     // Loads the settings window hidden.
-    virtual void loadSettingsWindow() {}
+    virtual void loadSettingsWindow() { }
     // The extended sentence "...", "M" and "S".
-    virtual void enableLibraryControls(bool) {}
+    virtual void enableLibraryControls(bool) { }
     // The settings window's main voice folder box shows the library's maindir.
-    virtual void setMainVoiceFolderBox(const QString &) {}
+    virtual void setMainVoiceFolderBox(const QString &) { }
     // "助记" and "词根".
-    virtual void enableMemoryAidControls(bool) {}
-    virtual void setOutputFolder(const QString &) {}
+    virtual void enableMemoryAidControls(bool) { }
+    virtual void setOutputFolder(const QString &) { }
 };
 
 // What a front door brings: where the word list, the editor and the run are shown, what its
@@ -72,7 +72,7 @@ class BrisvaneCore final : public QObject
     Q_OBJECT
 public:
     BrisvaneCore(const WorkFolders &folders, std::unique_ptr<SettingsStore> settings,
-                 Prompt &prompt, SpeechEngine &speech, QObject *parent = nullptr);
+        Prompt &prompt, SpeechEngine &speech, QObject *parent = nullptr);
     ~BrisvaneCore() override;
 
     // Builds the word list logic and the batch run over the front's views; once, before start().

@@ -20,14 +20,14 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
     m_scopeWindow = std::make_unique<Form4>(core.sentenceLibraryConnection(),
         core.state().LessonFilter, core.prompt(), QStringLiteral("例句搜索课文"));
 
-    m_voiceSettings = std::make_unique<VoiceSettings>(core.settings(), core.state(),
-        core.speech(), core.prompt(), static_cast<VoiceSettingsHost &>(*this));
+    m_voiceSettings = std::make_unique<VoiceSettings>(core.settings(), core.state(), core.speech(),
+        core.prompt(), static_cast<VoiceSettingsHost &>(*this));
     m_settingsWindow = std::make_unique<VoiceSettingsWindow>(*m_voiceSettings);
     SettingsStore &settings = core.settings();
-    m_addVoiceWindow = std::make_unique<AddVoiceWindow>(core.folders(), settings, core.prompt(),
-        core.speech(),
-        SpeechPrefixes { [&settings] { return SpeechMarkup(settings).englishPrefix(); },
-            [&settings] { return SpeechMarkup(settings).chinesePrefix(); } });
+    m_addVoiceWindow
+        = std::make_unique<AddVoiceWindow>(core.folders(), settings, core.prompt(), core.speech(),
+            SpeechPrefixes { [&settings] { return SpeechMarkup(settings).englishPrefix(); },
+                [&settings] { return SpeechMarkup(settings).chinesePrefix(); } });
 
     m_chooser->chosen = [this](const ChosenSentence &choice) { takeChoice(choice); };
     // The main window waits while the chooser shows.
@@ -40,8 +40,8 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
         [this] { openChooser(SentenceChooser::Mode::Dictionary); });
     connect(&m_main, &Form1::libraryManagerRequested, this,
         [this] { m_core.startLibraryManager(*m_starter); });
-    connect(&m_main, &Form1::settingsWindowLoadRequested, m_voiceSettings.get(),
-        &VoiceSettings::load6);
+    connect(
+        &m_main, &Form1::settingsWindowLoadRequested, m_voiceSettings.get(), &VoiceSettings::load6);
     connect(&m_main, &Form1::mainVoiceFolderRead, m_voiceSettings.get(),
         &VoiceSettings::showLibraryMainFolder);
     connect(&m_main, &Form1::settingsWindowRequested, m_settingsWindow.get(),

@@ -12,8 +12,8 @@
 #include <memory>
 
 // Brisvane's windows over one core: the main window, the sentence chooser, the lesson scope
-// window, the voice settings window and the add-voice window. The main window asks for the others by its signals;
-// they are wired here, so that no window makes another.
+// window, the voice settings window and the add-voice window. The main window asks for the others
+// by its signals; they are wired here, so that no window makes another.
 class BrisvaneWindows final : public QObject, private VoiceSettingsHost
 {
     Q_OBJECT

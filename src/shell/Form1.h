@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audio/BatchRunDisplay.h"
-#include "shell/EditorWidgets.h"
 #include "shell/BrisvaneCore.h"
+#include "shell/EditorWidgets.h"
 #include "shell/WordListWindow.h"
 #include "voice/SettingsCatalogue.h"
 
@@ -33,8 +33,8 @@ class WordWorkspace;
 
 // Brisvane's main window: the word list on the left, the word editor on the right, the batch
 // controls at the bottom. It wires its widgets to the core: the live settings, the word list
-// logic and the batch run; the work itself is done by the core's classes. Controls carry the names the rest
-// of the program knows them by (List1, Text1, Command6, ...) as object names.
+// logic and the batch run; the work itself is done by the core's classes. Controls carry the names
+// the rest of the program knows them by (List1, Text1, Command6, ...) as object names.
 class Form1 final : public QWidget,
                     public SessionSteps,
                     public WordListWindow,
@@ -44,7 +44,7 @@ class Form1 final : public QWidget,
 public:
     // The player and the sound output are the core's from now on; either may be null (tests).
     Form1(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput,
-          QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~Form1() override;
 
     // Starts the fade-in and runs the start-up steps; false when the program must end.
@@ -122,8 +122,8 @@ private:
     // Runs a long operation that handles events meanwhile; a close asked for during it takes
     // effect once it is over.
     template <typename Work> void runLong(Work work);
-    void setControlsEnabled(const QList<QWidget *> &controls, bool enabled,
-                            QHash<QWidget *, bool> *before);
+    void setControlsEnabled(
+        const QList<QWidget *> &controls, bool enabled, QHash<QWidget *, bool> *before);
 
     BrisvaneCore &m_core;
     QTimer *m_fadeTimer = nullptr;

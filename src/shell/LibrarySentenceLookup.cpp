@@ -7,13 +7,14 @@
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 
-LibrarySentenceLookup::LibrarySentenceLookup(const ProgramState &state,
-                                             const SettingsStore &settings, RecordStore &library,
-                                             Prompt &prompt)
-    : m_state(state), m_settings(settings), m_library(library), m_prompt(prompt),
-      m_matcher(settings)
-{
-}
+LibrarySentenceLookup::LibrarySentenceLookup(
+    const ProgramState &state, const SettingsStore &settings, RecordStore &library, Prompt &prompt)
+    : m_state(state)
+    , m_settings(settings)
+    , m_library(library)
+    , m_prompt(prompt)
+    , m_matcher(settings)
+{ }
 
 // "UseSampleDB" may turn the library on while no file could be opened: it then has nothing.
 bool LibrarySentenceLookup::libraryOpen() const
@@ -41,14 +42,14 @@ void LibrarySentenceLookup::reportFailure()
         return;
     m_failureShown = true;
     m_prompt.ask(m_library.failureMessage(), QStringLiteral("Error"), PromptButtons::Ok,
-                 PromptIcon::Critical);
+        PromptIcon::Critical);
 }
 
 const SentenceIndex *LibrarySentenceLookup::batchIndex()
 {
     if (!m_index && !m_batchFailed) {
-        std::optional<QList<SentenceRecord>> sentences =
-            SentenceLibrary::searchableSentences(m_library, m_state.LessonFilter);
+        std::optional<QList<SentenceRecord>> sentences
+            = SentenceLibrary::searchableSentences(m_library, m_state.LessonFilter);
         if (sentences) {
             m_index.emplace(std::move(*sentences));
         } else {
@@ -83,8 +84,8 @@ std::optional<SentenceMatch> LibrarySentenceLookup::addludra(const QString &word
         // Without sentences to walk the matcher is never called and its class stays.
         if (!index || index->isEmpty())
             return std::nullopt;
-        const std::optional<SentenceIndex::Match> found =
-            index->firstMatch(SearchPhrase(word), m_matcher.rules());
+        const std::optional<SentenceIndex::Match> found
+            = index->firstMatch(SearchPhrase(word), m_matcher.rules());
         m_matcher.CurrentMatchClass = found ? found->matchClass : NoMatchClass;
         if (!found)
             return std::nullopt;
@@ -92,8 +93,8 @@ std::optional<SentenceMatch> LibrarySentenceLookup::addludra(const QString &word
     }
 
     bool ok = true;
-    const std::optional<SentenceRecord> row = SentenceLibrary::firstMatchByWalk(
-        m_library, m_state.LessonFilter, word, m_matcher, &ok);
+    const std::optional<SentenceRecord> row
+        = SentenceLibrary::firstMatchByWalk(m_library, m_state.LessonFilter, word, m_matcher, &ok);
     if (!ok)
         reportFailure();
     if (!row)

@@ -19,7 +19,7 @@ class LibrarySentenceLookup final : public SentenceLookup
 {
 public:
     LibrarySentenceLookup(const ProgramState &state, const SettingsStore &settings,
-                          RecordStore &library, Prompt &prompt);
+        RecordStore &library, Prompt &prompt);
 
     std::optional<SentenceMatch> addludra(const QString &word) override;
     std::optional<LongmanRecord> longmanSentence(const QString &word) override;

@@ -9,9 +9,10 @@ namespace {
 class FixedHeightDelegate final : public QStyledItemDelegate
 {
 public:
-    FixedHeightDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height)
-    {
-    }
+    FixedHeightDelegate(int height, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_height(height)
+    { }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -120,8 +121,8 @@ int ListWidgetView::currentIndex() const
 
 void ListWidgetView::setCurrentIndex(int index)
 {
-    const QModelIndex target = index >= 0 && index < count() ? m_list->model()->index(index, 0)
-                                                             : QModelIndex();
+    const QModelIndex target
+        = index >= 0 && index < count() ? m_list->model()->index(index, 0) : QModelIndex();
     m_list->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     if (target.isValid())
         m_list->scrollTo(target);

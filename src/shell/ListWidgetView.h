@@ -9,7 +9,9 @@ class QListWidget;
 class ListWidgetView final : public WordListView
 {
 public:
-    explicit ListWidgetView(QListWidget *list) : m_list(list) {}
+    explicit ListWidgetView(QListWidget *list)
+        : m_list(list)
+    { }
 
     // Makes `list` exactly `lines` lines tall. Every line gets one height, enough for Latin and
     // Chinese text in the list's font (their glyphs come from different fonts), and long lines

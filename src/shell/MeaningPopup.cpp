@@ -1,9 +1,9 @@
 #include "shell/MeaningPopup.h"
 
 #include "base/ProgramState.h"
+#include "base/WordRecord.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
-#include "base/WordRecord.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 
@@ -32,10 +32,15 @@ int pixels(double twips)
 
 } // namespace
 
-MeaningPopup::MeaningPopup(WordListContext &context, WordEditor &editor, MeaningPopupView &view,
-                           QObject *parent)
-    : QObject(parent), m_context(context), m_editor(editor), m_view(view),
-      m_fadeTimer(new QTimer(this)), m_hideTimer(new QTimer(this)), m_hintTimer(new QTimer(this))
+MeaningPopup::MeaningPopup(
+    WordListContext &context, WordEditor &editor, MeaningPopupView &view, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_editor(editor)
+    , m_view(view)
+    , m_fadeTimer(new QTimer(this))
+    , m_hideTimer(new QTimer(this))
+    , m_hintTimer(new QTimer(this))
 {
     m_fadeTimer->setInterval(FadeMilliseconds);
     m_hideTimer->setInterval(HideMilliseconds);
@@ -62,13 +67,12 @@ bool MeaningPopup::hintTiming() const
 
 QString MeaningPopup::popupText(int line) const
 {
-    std::unique_ptr<RecordSet> rows =
-        m_context.wordStore.openRecordSet(QStringLiteral("Select * from word where id=?"),
-                                          {lineId(m_context.list.line(line))});
+    std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(
+        QStringLiteral("Select * from word where id=?"), { lineId(m_context.list.line(line)) });
     if (!rows || rows->Eof())
         return {};
-    const bool showsWords =
-        displayModeFromNumber(m_context.settings.integer(Setting::DispMode)) == DisplayMode::Word;
+    const bool showsWords
+        = displayModeFromNumber(m_context.settings.integer(Setting::DispMode)) == DisplayMode::Word;
     return rows->text(showsWords ? WordColumn::mean : WordColumn::word);
 }
 
@@ -82,8 +86,8 @@ QRect MeaningPopup::panelFor(int line, const QString &text, int *labelWidth) con
     const int top = list.top() + pixels(25)
         + (line - m_context.list.topIndex()) * (list.height() - pixels(50)) / VisibleLines;
     const int lineWidth = m_view.listTextWidth(m_context.list.line(line));
-    const int left = std::min(int((list.left() + lineWidth) * LeftFactor),
-                              int((list.left() + list.width()) * LeftLimit));
+    const int left = std::min(
+        int((list.left() + lineWidth) * LeftFactor), int((list.left() + list.width()) * LeftLimit));
     return QRect(left, top, panelWidth, m_view.lineHeight() + pixels(120));
 }
 

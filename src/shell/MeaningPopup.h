@@ -51,7 +51,7 @@ public:
     static constexpr int HideMilliseconds = 5000;
 
     MeaningPopup(WordListContext &context, WordEditor &editor, MeaningPopupView &view,
-                 QObject *parent = nullptr);
+        QObject *parent = nullptr);
 
     void mouseMovedOverList(const QPoint &inList, bool buttonDown);
     void mouseMovedOverWindow();

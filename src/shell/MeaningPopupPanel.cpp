@@ -10,9 +10,13 @@
 #include <QVBoxLayout>
 
 MeaningPopupPanel::MeaningPopupPanel(QWidget *window, QListWidget *list)
-    : QObject(window), m_window(window), m_list(list), m_popup(new QFrame(window)),
-      m_label(new QLabel(m_popup)), m_hint(new QFrame(window)),
-      m_hintDelete(new QLabel(QStringLiteral("Del：删除"), m_hint))
+    : QObject(window)
+    , m_window(window)
+    , m_list(list)
+    , m_popup(new QFrame(window))
+    , m_label(new QLabel(m_popup))
+    , m_hint(new QFrame(window))
+    , m_hintDelete(new QLabel(QStringLiteral("Del：删除"), m_hint))
 {
     m_popup->setObjectName(QStringLiteral("MeaningPopup"));
     m_popup->setAutoFillBackground(true);
@@ -76,7 +80,7 @@ void MeaningPopupPanel::showPopup(const QString &text, const QRect &panel, int l
     m_label->setText(text);
     m_popup->setGeometry(panel);
     m_label->setGeometry((panel.width() - labelWidth) / 2, (panel.height() - lineHeight()) / 2,
-                         labelWidth, lineHeight());
+        labelWidth, lineHeight());
     m_popup->raise();
     m_popup->show();
 }
@@ -101,8 +105,9 @@ void MeaningPopupPanel::setPopupTextColour(int red, int green, int blue)
 void MeaningPopupPanel::showHint(const QPoint &topLeft)
 {
     // Kept inside the window so that it is always visible.
-    const QPoint inside(std::clamp(topLeft.x(), 0, std::max(0, m_window->width() - m_hint->width())),
-                        std::max(0, topLeft.y()));
+    const QPoint inside(
+        std::clamp(topLeft.x(), 0, std::max(0, m_window->width() - m_hint->width())),
+        std::max(0, topLeft.y()));
     m_hint->move(inside);
     m_hint->raise();
     m_hint->show();

@@ -1,8 +1,8 @@
 #include "shell/MemoryAids.h"
 
-#include "shell/EditorBoxes.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
+#include "shell/EditorBoxes.h"
 #include "voice/SettingsStore.h"
 
 void MemoryAids::ShowMemoryAids()
@@ -12,8 +12,8 @@ void MemoryAids::ShowMemoryAids()
     const bool root = m_context.settings.isOn(Setting::MemRoot);
     if (!hint && !root)
         return;
-    m_context.editor.setText(EditorBox::MemoryAids,
-                             aidsFor(m_context.editor.text(EditorBox::Word), hint, root));
+    m_context.editor.setText(
+        EditorBox::MemoryAids, aidsFor(m_context.editor.text(EditorBox::Word), hint, root));
 }
 
 QString MemoryAids::aidsFor(const QString &word, bool hint, bool root) const

@@ -9,7 +9,9 @@
 class MemoryAids final
 {
 public:
-    explicit MemoryAids(WordListContext &context) : m_context(context) {}
+    explicit MemoryAids(WordListContext &context)
+        : m_context(context)
+    { }
 
     // `ShowMemoryAids`: rebuilds the box for the editor's word.
     void ShowMemoryAids();

@@ -24,8 +24,8 @@ public:
 
     // Between these, addludra answers many words from the searchable sentences read once at
     // the first lookup; the lesson filter and the library are taken as they were then.
-    virtual void beginBatch() {}
-    virtual void endBatch() {}
+    virtual void beginBatch() { }
+    virtual void endBatch() { }
 
     // `CurrentMatchClass`.
     virtual qint16 currentMatchClass() const = 0;
@@ -38,7 +38,8 @@ public:
 class SentenceLookupBatch final
 {
 public:
-    explicit SentenceLookupBatch(SentenceLookup &lookup) : m_lookup(lookup)
+    explicit SentenceLookupBatch(SentenceLookup &lookup)
+        : m_lookup(lookup)
     {
         m_lookup.beginBatch();
     }

@@ -10,9 +10,9 @@ class StoreBatch final
 {
 public:
     explicit StoreBatch(RecordStore &store)
-        : m_store(store), m_active(store.execute(QStringLiteral("BEGIN")))
-    {
-    }
+        : m_store(store)
+        , m_active(store.execute(QStringLiteral("BEGIN")))
+    { }
     ~StoreBatch() { commit(); }
     StoreBatch(const StoreBatch &) = delete;
     StoreBatch &operator=(const StoreBatch &) = delete;

@@ -1,18 +1,18 @@
 #include "shell/WordEditor.h"
 
-#include "platform/Prompt.h"
-#include "shell/MemoryAids.h"
+#include "base/Helpers.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
+#include "base/WordRecord.h"
+#include "platform/Prompt.h"
 #include "sentences/SentenceMatching.h"
+#include "shell/MemoryAids.h"
 #include "shell/SentenceLookup.h"
-#include "base/Helpers.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "base/WordRecord.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 #include "voice/RealVoiceLibrary.h"
+#include "voice/SettingsStore.h"
 
 #include <algorithm>
 
@@ -31,9 +31,9 @@ QString timeText(double seconds)
 } // namespace
 
 WordEditor::WordEditor(WordListContext &context, MemoryAids &memoryAids)
-    : m_context(context), m_memoryAids(memoryAids)
-{
-}
+    : m_context(context)
+    , m_memoryAids(memoryAids)
+{ }
 
 void WordEditor::boxChanged(EditorBox box)
 {
@@ -54,9 +54,9 @@ void WordEditor::ConfirmSaveEdits()
         return;
     }
     const QString line = list.line(editorIndex);
-    const PromptAnswer answer =
-        m_context.prompt.ask(QStringLiteral("单词：") + line + QStringLiteral(" 已修改，是否保存修改？"),
-                             ConfirmTitle, PromptButtons::YesNo);
+    const PromptAnswer answer = m_context.prompt.ask(
+        QStringLiteral("单词：") + line + QStringLiteral(" 已修改，是否保存修改？"), ConfirmTitle,
+        PromptButtons::YesNo);
     if (answer == PromptAnswer::Yes)
         SaveEditorToWord(lineIdText(line).trimmed(), list.currentIndex());
     else
@@ -79,8 +79,8 @@ void WordEditor::LoadWordIntoEditor()
         return;
     WordRecord record;
     {
-        std::unique_ptr<RecordSet> rows =
-            m_context.wordStore.openRecordSet(WordById, {lineId(list.line(current))});
+        std::unique_ptr<RecordSet> rows
+            = m_context.wordStore.openRecordSet(WordById, { lineId(list.line(current)) });
         if (!rows)
             m_context.reportStoreError();
         // No row for the line (its word was deleted by other means): the boxes keep the word
@@ -147,8 +147,8 @@ void WordEditor::SaveEditorToWord(const QString &idText, int next)
         return;
 
     {
-        std::unique_ptr<RecordSet> rows =
-            m_context.wordStore.openRecordSet(WordById, {idText.toInt()});
+        std::unique_ptr<RecordSet> rows
+            = m_context.wordStore.openRecordSet(WordById, { idText.toInt() });
         if (!rows) {
             m_context.reportStoreError();
             return;
@@ -156,8 +156,8 @@ void WordEditor::SaveEditorToWord(const QString &idText, int next)
         if (rows->Eof())
             return;
 
-        for (const EditorBox box : {EditorBox::WordVoice, EditorBox::MeaningVoice,
-                                    EditorBox::SentenceVoice, EditorBox::SentenceMeaningVoice}) {
+        for (const EditorBox box : { EditorBox::WordVoice, EditorBox::MeaningVoice,
+                 EditorBox::SentenceVoice, EditorBox::SentenceMeaningVoice }) {
             if (!isVoiceFile(editor.text(box)))
                 editor.setText(box, QString());
         }
@@ -169,10 +169,10 @@ void WordEditor::SaveEditorToWord(const QString &idText, int next)
             && rows->setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
             && rows->setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
             && rows->setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
-            && rows->setField(WordColumn::samplesoundcn,
-                              editor.text(EditorBox::SentenceMeaningVoice))
-            && rows->setField(WordColumn::starttime,
-                              leadingNumber(editor.text(EditorBox::StartTime)))
+            && rows->setField(
+                WordColumn::samplesoundcn, editor.text(EditorBox::SentenceMeaningVoice))
+            && rows->setField(
+                WordColumn::starttime, leadingNumber(editor.text(EditorBox::StartTime)))
             && rows->setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)));
         if (written && !sentence.isEmpty())
             written = rows->setField(WordColumn::matchclass, ExactMatchClass);
@@ -206,8 +206,8 @@ bool WordEditor::delrecord()
 
     state.ListEventsSuppressed = true;
     {
-        std::unique_ptr<RecordSet> rows =
-            m_context.wordStore.openRecordSet(WordById, {lineId(list.line(remembered))});
+        std::unique_ptr<RecordSet> rows
+            = m_context.wordStore.openRecordSet(WordById, { lineId(list.line(remembered)) });
         const bool deleted = rows && (rows->Eof() || rows->Delete());
         if (!deleted) {
             m_context.reportStoreError();
@@ -310,21 +310,19 @@ void WordEditor::addNew()
 
     const qint32 id = state.NextWordId;
     {
-        std::unique_ptr<RecordSet> rows =
-            m_context.wordStore.openRecordSet(QStringLiteral("Select * from word where id=?"),
-                                              {id});
-        bool written = rows && rows->AddNew()
-            && rows->setField(WordColumn::word, word)
+        std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(
+            QStringLiteral("Select * from word where id=?"), { id });
+        bool written = rows && rows->AddNew() && rows->setField(WordColumn::word, word)
             && rows->setField(WordColumn::mean, editor.text(EditorBox::Meaning))
             && rows->setField(WordColumn::sample, sentence)
             && rows->setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
             && rows->setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
             && rows->setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
-            && rows->setField(WordColumn::samplesoundcn,
-                              editor.text(EditorBox::SentenceMeaningVoice))
+            && rows->setField(
+                WordColumn::samplesoundcn, editor.text(EditorBox::SentenceMeaningVoice))
             && rows->setField(WordColumn::id, id)
-            && rows->setField(WordColumn::starttime,
-                              leadingNumber(editor.text(EditorBox::StartTime)))
+            && rows->setField(
+                WordColumn::starttime, leadingNumber(editor.text(EditorBox::StartTime)))
             && rows->setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)))
             && rows->setField(WordColumn::matchclass, matchClass)
             && rows->setField(WordColumn::selected, 1) && rows->Update();

@@ -1,14 +1,14 @@
 #include "shell/WordList.h"
 
+#include "base/ProgramState.h"
+#include "base/SuppressListEvents.h"
+#include "base/WordRecord.h"
 #include "platform/Prompt.h"
 #include "shell/EditorBoxes.h"
-#include "base/ProgramState.h"
 #include "shell/StoreBatch.h"
-#include "base/SuppressListEvents.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "base/WordRecord.h"
 #include "store/RecordStore.h"
 #include "voice/SettingsStore.h"
 
@@ -31,23 +31,23 @@ OrderKey orderKeyFor(bool ctrl, bool shift)
 }
 
 WordList::WordList(WordListContext &context, WordEditor &editor)
-    : m_context(context), m_editor(editor)
-{
-}
+    : m_context(context)
+    , m_editor(editor)
+{ }
 
 QString WordList::lineFor(qint32 id, const QString &word, const QString &mean) const
 {
     WordRecord shown;
     shown.word = word;
     shown.mean = mean;
-    return wordListLine(
-        id, shown.displayText(displayModeFromNumber(m_context.settings.integer(Setting::DispMode))));
+    return wordListLine(id,
+        shown.displayText(displayModeFromNumber(m_context.settings.integer(Setting::DispMode))));
 }
 
 int WordList::listword(qint32 followId)
 {
-    return fillNumbered(QStringLiteral("Select * from word"), QStringLiteral("ORDER BY rowid"),
-                        followId);
+    return fillNumbered(
+        QStringLiteral("Select * from word"), QStringLiteral("ORDER BY rowid"), followId);
 }
 
 int WordList::fillNumbered(const QString &query, const QString &keyOrder, qint32 followId)
@@ -71,8 +71,8 @@ int WordList::fillNumbered(const QString &query, const QString &keyOrder, qint32
         if (followId != 0 && storedId == followId && followIndex < 0)
             followIndex = int(lines.size());
         renumber = renumber || storedId != state.NextWordId;
-        lines << lineFor(state.NextWordId, rows->text(WordColumn::word),
-                         rows->text(WordColumn::mean));
+        lines << lineFor(
+            state.NextWordId, rows->text(WordColumn::word), rows->text(WordColumn::mean));
         marks << (showMarks && numberField(*rows, WordColumn::selected) == 1);
         ++state.NextWordId;
     }
@@ -92,8 +92,8 @@ bool WordList::renumberStore(const QString &keyOrder)
     const bool done = store.execute(QStringLiteral("DROP TABLE IF EXISTS temp.word_order"))
         && store.execute(
             QStringLiteral("CREATE TEMP TABLE word_order (n INTEGER PRIMARY KEY, k INTEGER)"))
-        && store.execute(QStringLiteral("INSERT INTO word_order (k) SELECT rowid FROM word ")
-                         + keyOrder)
+        && store.execute(
+            QStringLiteral("INSERT INTO word_order (k) SELECT rowid FROM word ") + keyOrder)
         && store.execute(QStringLiteral("CREATE INDEX temp.word_order_k ON word_order (k)"))
         && store.execute(
             QStringLiteral("UPDATE word SET id = (SELECT n FROM word_order WHERE k = word.rowid)"));
@@ -121,7 +121,7 @@ void WordList::refill(const QString &query, int current)
         marks.reserve(rows->RecordCount());
         for (; !rows->Eof(); rows->MoveNext()) {
             lines << lineFor(qint32(numberField(*rows, WordColumn::id)),
-                             rows->text(WordColumn::word), rows->text(WordColumn::mean));
+                rows->text(WordColumn::word), rows->text(WordColumn::mean));
             marks << (showMarks && numberField(*rows, WordColumn::selected) == 1);
         }
         list.appendLines(lines, marks);
@@ -220,8 +220,9 @@ void WordList::orderByImport(OrderKey key)
         if (key == OrderKey::Shift) {
             // Keys of at least 0 and below the line count, 24 random bits each (a float's worth).
             if (!m_context.wordStore.execute(
-                    QStringLiteral("UPDATE word SET sort = ? * ((random() & 16777215) / 16777216.0)"),
-                    {list.count()})) {
+                    QStringLiteral(
+                        "UPDATE word SET sort = ? * ((random() & 16777215) / 16777216.0)"),
+                    { list.count() })) {
                 m_context.reportStoreError();
                 return;
             }
@@ -233,9 +234,9 @@ void WordList::orderByImport(OrderKey key)
         state.ListQuery = query;
         list.clear();
         fillNumbered(query,
-                     key == OrderKey::Plain ? QStringLiteral("ORDER BY rowid")
-                                            : QStringLiteral("ORDER BY sort, rowid"),
-                     0);
+            key == OrderKey::Plain ? QStringLiteral("ORDER BY rowid")
+                                   : QStringLiteral("ORDER BY sort, rowid"),
+            0);
     }
     list.setCurrentIndex(current);
     m_editor.LoadWordIntoEditor();
@@ -247,8 +248,8 @@ void WordList::relist()
     WordListView &list = m_context.list;
     // listword renumbers the ids: note the editor's word by its old id to find its new line.
     const int editorIndex = state.EditorIndex;
-    const qint32 editorWord =
-        editorIndex >= 0 && editorIndex < list.count() ? lineId(list.line(editorIndex)) : 0;
+    const qint32 editorWord
+        = editorIndex >= 0 && editorIndex < list.count() ? lineId(list.line(editorIndex)) : 0;
     {
         SuppressListEvents suppress(state);
         list.clear();
@@ -285,8 +286,8 @@ void WordList::wordFilterChanged()
         return;
     }
 
-    const PromptAnswer answer = m_context.prompt.ask(QStringLiteral("是否清除所有选择标记？"),
-                                                     QStringLiteral("确认"), PromptButtons::YesNo);
+    const PromptAnswer answer = m_context.prompt.ask(
+        QStringLiteral("是否清除所有选择标记？"), QStringLiteral("确认"), PromptButtons::YesNo);
     if (answer == PromptAnswer::Yes) {
         if (!m_context.wordStore.execute(QStringLiteral("UPDATE word SET selected=0")))
             m_context.reportStoreError();
@@ -319,9 +320,8 @@ void WordList::keyReleased(ListKey key)
 
 void WordList::deleteAll()
 {
-    const PromptAnswer answer = m_context.prompt.ask(QStringLiteral("真的要删除全部单词吗？"),
-                                                     QStringLiteral("确认"),
-                                                     PromptButtons::OkCancel);
+    const PromptAnswer answer = m_context.prompt.ask(
+        QStringLiteral("真的要删除全部单词吗？"), QStringLiteral("确认"), PromptButtons::OkCancel);
     if (answer != PromptAnswer::Ok)
         return;
     if (!m_context.wordStore.execute(QStringLiteral("DELETE FROM word"))) {

@@ -3,13 +3,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-WordListBox::WordListBox(QWidget *parent) : QListWidget(parent)
+WordListBox::WordListBox(QWidget *parent)
+    : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::MultiSelection);
 }
 
-QItemSelectionModel::SelectionFlags WordListBox::selectionCommand(const QModelIndex &index,
-                                                                  const QEvent *event) const
+QItemSelectionModel::SelectionFlags WordListBox::selectionCommand(
+    const QModelIndex &index, const QEvent *event) const
 {
     // The press of a left click toggles the pressed line; nothing else touches a mark (Qt's
     // multi-selection would also toggle on Space and on a search, and mark lines by dragging).

@@ -14,14 +14,14 @@ public:
     explicit WordListBox(QWidget *parent = nullptr);
 
     // Typing never searches the lines: the marks and the current line are the user's clicks.
-    void keyboardSearch(const QString &) override {}
+    void keyboardSearch(const QString &) override { }
 
 Q_SIGNALS:
     void currentLineMoved();
 
 protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
-                                                         const QEvent *event) const override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex &index, const QEvent *event) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -1,13 +1,13 @@
 #include "shell/WordListExport.h"
 
-#include "platform/AnsiText.h"
-#include "platform/Prompt.h"
 #include "base/FileError.h"
 #include "base/ProgramState.h"
+#include "base/WordRecord.h"
+#include "platform/AnsiText.h"
+#include "platform/Prompt.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "base/WordRecord.h"
 #include "store/RecordStore.h"
 
 #include <QFile>
@@ -31,17 +31,17 @@ AnsiText::Encoding encodingOf(QFile &file)
 } // namespace
 
 WordListExport::WordListExport(WordListContext &context, WordEditor &editor)
-    : m_context(context), m_editor(editor)
-{
-}
+    : m_context(context)
+    , m_editor(editor)
+{ }
 
 void WordListExport::save()
 {
     if (m_context.list.isEmpty())
         return;
     m_editor.ConfirmSaveEdits();
-    const QString path = m_context.prompt.chooseAppendFile(SaveTitle, QString(),
-                                                         QStringLiteral("TXT Files (*.txt)"));
+    const QString path = m_context.prompt.chooseAppendFile(
+        SaveTitle, QString(), QStringLiteral("TXT Files (*.txt)"));
     if (path.isEmpty())
         return;
     exportTo(path);
@@ -53,9 +53,9 @@ bool WordListExport::exportTo(const QString &path, int *written)
         *written = 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        m_context.prompt.ask(QStringLiteral("无法写入文件：") + path + u'\n'
-                                 + describeFileError(file),
-                             SaveTitle, PromptButtons::Ok, PromptIcon::Warning);
+        m_context.prompt.ask(
+            QStringLiteral("无法写入文件：") + path + u'\n' + describeFileError(file), SaveTitle,
+            PromptButtons::Ok, PromptIcon::Warning);
         return false;
     }
     const AnsiText::Encoding encoding = encodingOf(file);
@@ -64,8 +64,8 @@ bool WordListExport::exportTo(const QString &path, int *written)
     window.setExportControlsEnabled(false);
     bool ok = true;
     {
-        std::unique_ptr<RecordSet> rows =
-            m_context.wordStore.openRecordSet(m_context.state.ListQuery);
+        std::unique_ptr<RecordSet> rows
+            = m_context.wordStore.openRecordSet(m_context.state.ListQuery);
         if (!rows) {
             m_context.reportStoreError();
             ok = false;
@@ -97,7 +97,7 @@ bool WordListExport::exportTo(const QString &path, int *written)
             }
             if (!ok) {
                 m_context.prompt.ask(QStringLiteral("无法写入文件：") + path + u'\n' + cause,
-                                     SaveTitle, PromptButtons::Ok, PromptIcon::Warning);
+                    SaveTitle, PromptButtons::Ok, PromptIcon::Warning);
             } else if (written) {
                 *written = lines;
             }

@@ -1,22 +1,22 @@
 #include "shell/WordListImport.h"
 
+#include "base/Helpers.h"
+#include "base/PauseEditTracking.h"
+#include "base/ProgramState.h"
+#include "base/WordRecord.h"
 #include "platform/AnsiText.h"
 #include "platform/Prompt.h"
 #include "shell/AutoSentenceLookup.h"
 #include "shell/EditorBoxes.h"
-#include "base/PauseEditTracking.h"
-#include "base/ProgramState.h"
 #include "shell/SentenceLookup.h"
-#include "base/Helpers.h"
 #include "shell/StoreBatch.h"
 #include "shell/WordEditor.h"
 #include "shell/WordList.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
-#include "base/WordRecord.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 #include "voice/RealVoiceLibrary.h"
+#include "voice/SettingsStore.h"
 
 #include <QStringDecoder>
 
@@ -119,16 +119,18 @@ int recordCount(const QByteArray &file)
 ImportEntry record(const QByteArray &file, int index)
 {
     const qsizetype start = HeaderSize + qsizetype(index) * RecordSize;
-    return {field(file, start, 30), field(file, start + 60, 40), QString()};
+    return { field(file, start, 30), field(file, start + 60, 40), QString() };
 }
 
 } // namespace GdsFile
 
-WordListImport::WordListImport(WordListContext &context, WordList &list, WordEditor &editor,
-                               AutoSentenceLookup &autoLookup)
-    : m_context(context), m_list(list), m_editor(editor), m_autoLookup(autoLookup)
-{
-}
+WordListImport::WordListImport(
+    WordListContext &context, WordList &list, WordEditor &editor, AutoSentenceLookup &autoLookup)
+    : m_context(context)
+    , m_list(list)
+    , m_editor(editor)
+    , m_autoLookup(autoLookup)
+{ }
 
 void WordListImport::load()
 {
@@ -161,9 +163,9 @@ int WordListImport::importFile(const QString &path)
 void WordListImport::lookUpVoices(RecordSet &rows, const QString &word)
 {
     const QPair<RealVoice, const QString &> libraries[] = {
-        {RealVoice::Sentence, WordColumn::samplesound},
-        {RealVoice::Word, WordColumn::wordsound},
-        {RealVoice::Meaning, WordColumn::meansound},
+        { RealVoice::Sentence, WordColumn::samplesound },
+        { RealVoice::Word, WordColumn::wordsound },
+        { RealVoice::Meaning, WordColumn::meansound },
     };
     const bool checkFile = m_context.settings.isOn(Setting::CheckFile);
     for (const auto &[voice, column] : libraries) {
@@ -183,7 +185,7 @@ WordListImport::WriteResult WordListImport::writeEntry(RecordSet &rows, ImportEn
         return WriteResult::Skipped;
     if (state.NextWordId > MaxWordId) {
         m_context.prompt.ask(QStringLiteral("导入的单词太多了！"), QStringLiteral("不能再多了"),
-                             PromptButtons::Ok, PromptIcon::Warning);
+            PromptButtons::Ok, PromptIcon::Warning);
         return WriteResult::LimitReached;
     }
     if (!rows.AddNew() || !rows.setField(WordColumn::word, word))
@@ -222,8 +224,8 @@ int WordListImport::ImportWordList(const QString &path)
         const QString message = failure == AnsiText::ReadFailure::CannotRead
             ? QStringLiteral("无法打开文件：") + path
             : AnsiText::failureMessage(failure, path, error);
-        m_context.prompt.ask(message, QStringLiteral("Load"), PromptButtons::Ok,
-                             PromptIcon::Warning);
+        m_context.prompt.ask(
+            message, QStringLiteral("Load"), PromptButtons::Ok, PromptIcon::Warning);
         return 0;
     }
 
@@ -237,8 +239,8 @@ int WordListImport::ImportWordList(const QString &path)
     {
         StoreBatch batch(m_context.wordStore);
         {
-            std::unique_ptr<RecordSet> rows =
-                m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
+            std::unique_ptr<RecordSet> rows
+                = m_context.wordStore.openRecordSet(QStringLiteral("Select * from word"));
             failed = !rows;
             const auto write = [&](const ImportEntry &entry) {
                 switch (writeEntry(*rows, entry)) {
@@ -306,10 +308,10 @@ int WordListImport::ImportWordList(const QString &path)
     if (failed && before >= 0) {
         // What a failed write left in the store, counted there: rows written before the
         // failure may or may not have reached the file.
-        std::unique_ptr<RecordSet> count =
-            m_context.wordStore.openRecordSet(QStringLiteral("Select count(*) AS n from word"));
-        const int stored =
-            count && !count->Eof() ? count->Fields(QStringLiteral("n")).toInt() : before;
+        std::unique_ptr<RecordSet> count
+            = m_context.wordStore.openRecordSet(QStringLiteral("Select count(*) AS n from word"));
+        const int stored
+            = count && !count->Eof() ? count->Fields(QStringLiteral("n")).toInt() : before;
         added = qBound(0, stored - before, added);
     }
 

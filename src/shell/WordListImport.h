@@ -52,7 +52,7 @@ public:
     static constexpr qint32 MaxWordId = 7999;
 
     WordListImport(WordListContext &context, WordList &list, WordEditor &editor,
-                   AutoSentenceLookup &autoLookup);
+        AutoSentenceLookup &autoLookup);
 
     // The whole button: file chooser, panel, import.
     void load();

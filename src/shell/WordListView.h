@@ -41,7 +41,7 @@ public:
 
     void appendLine(const QString &text, bool selected = false)
     {
-        appendLines({text}, {selected});
+        appendLines({ text }, { selected });
     }
     bool isEmpty() const { return count() == 0; }
 };

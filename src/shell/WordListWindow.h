@@ -11,34 +11,34 @@ public:
 
     // "Load", "Add New", "Modify", "Del All", the extended sentence "...", the three orderings,
     // "S", "Save", "设置", "Do!", the display frame and the word list.
-    virtual void setImportControlsEnabled(bool) {}
+    virtual void setImportControlsEnabled(bool) { }
     // "Load", "Add New", "Modify", "Del All" and the word list.
-    virtual void setExportControlsEnabled(bool) {}
+    virtual void setExportControlsEnabled(bool) { }
 
     // The import panel over the list and the editor.
-    virtual void showImportPanel() {}
-    virtual void hideImportPanel() {}
-    virtual void setImportCaption(const QString &) {}
-    virtual void setImportWord(const QString &) {}
-    virtual void setImportProgressVisible(bool) {}
+    virtual void showImportPanel() { }
+    virtual void hideImportPanel() { }
+    virtual void setImportCaption(const QString &) { }
+    virtual void setImportWord(const QString &) { }
+    virtual void setImportProgressVisible(bool) { }
     // The panel's progress bar, in percent.
-    virtual void setImportProgress(int) {}
+    virtual void setImportProgress(int) { }
     // The panel's label for the current word; shown again with the panel.
-    virtual void setImportWordVisible(bool) {}
+    virtual void setImportWordVisible(bool) { }
 
     // Lets the window handle pending events during a long operation.
-    virtual void processEvents() {}
+    virtual void processEvents() { }
     // True once the program is ending (the window was closed during a long operation).
     virtual bool stopRequested() const { return false; }
 
     // The meaning popup and the list hint.
-    virtual void hideMeaningPopup() {}
+    virtual void hideMeaningPopup() { }
     // The hint counts as shown and the keyboard popup ends; run before a word is shown.
-    virtual void endHintAndKeyboardPopup() {}
-    virtual void hideListHint() {}
+    virtual void endHintAndKeyboardPopup() { }
+    virtual void hideListHint() { }
     // While busy, the mouse handling of the list does nothing.
-    virtual void setListBusy(bool) {}
+    virtual void setListBusy(bool) { }
 
     // Double-click or Enter in the list: the extended sentence chooser.
-    virtual void openExtendedSentenceChooser() {}
+    virtual void openExtendedSentenceChooser() { }
 };

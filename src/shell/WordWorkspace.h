@@ -14,11 +14,14 @@ class WordWorkspace final
 {
 public:
     explicit WordWorkspace(const WordListContext &context)
-        : m_context(context), memoryAids(m_context), editor(m_context, memoryAids),
-          list(m_context, editor), autoLookup(m_context, list, editor),
-          import(m_context, list, editor, autoLookup), exporter(m_context, editor)
-    {
-    }
+        : m_context(context)
+        , memoryAids(m_context)
+        , editor(m_context, memoryAids)
+        , list(m_context, editor)
+        , autoLookup(m_context, list, editor)
+        , import(m_context, list, editor, autoLookup)
+        , exporter(m_context, editor)
+    { }
     WordWorkspace(const WordWorkspace &) = delete;
     WordWorkspace &operator=(const WordWorkspace &) = delete;
 

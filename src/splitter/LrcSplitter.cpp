@@ -68,8 +68,8 @@ double leadingNumber(QStringView text)
     const std::from_chars_result parsed = std::from_chars(first, last, value);
     if (parsed.ec == std::errc::result_out_of_range) {
         // A whole part other than 0 overflowed; else the fraction was too small to hold.
-        const bool huge = std::any_of(first, std::find(first, last, '.'),
-                                      [](char c) { return c >= '1' && c <= '9'; });
+        const bool huge = std::any_of(
+            first, std::find(first, last, '.'), [](char c) { return c >= '1' && c <= '9'; });
         const double size = huge ? std::numeric_limits<double>::infinity() : 0.0;
         return number.front() == '-' ? -size : size;
     }
@@ -106,7 +106,9 @@ QString mp3Beside(const QString &lrcPath)
 
 } // namespace
 
-LrcSplitter::LrcSplitter(Prompt &prompt) : m_prompt(prompt) {}
+LrcSplitter::LrcSplitter(Prompt &prompt)
+    : m_prompt(prompt)
+{ }
 
 std::optional<int> LrcSplitter::parseCharactersPerPiece(const QString &text)
 {
@@ -132,15 +134,15 @@ QStringList LrcSplitter::lrcFiles(const QString &folder)
     QStringList paths;
     // FIFOs, devices and broken links are listed too, so that each is named and refused rather
     // than silently left out.
-    const QStringList names = dir.entryList(
-        {u"*.lrc"_s}, QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QStringList names
+        = dir.entryList({ u"*.lrc"_s }, QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names)
         paths << dir.filePath(name);
     return paths;
 }
 
-QList<SplitResult> LrcSplitter::doFiles(const QStringList &paths, const QString &charactersText,
-                                        const QString &speedText)
+QList<SplitResult> LrcSplitter::doFiles(
+    const QStringList &paths, const QString &charactersText, const QString &speedText)
 {
     const std::optional<int> characters = parseCharactersPerPiece(charactersText);
     if (!characters) {
@@ -165,8 +167,8 @@ QList<SplitResult> LrcSplitter::doFiles(const QStringList &paths, const QString 
     QString message = u"完成了"_s;
     if (!failures.isEmpty())
         message += u"\n\n以下文件没有拆分：\n"_s + failures.join(u'\n');
-    m_prompt.inform(message, QString(),
-                    failures.isEmpty() ? PromptIcon::Information : PromptIcon::Warning);
+    m_prompt.inform(
+        message, QString(), failures.isEmpty() ? PromptIcon::Information : PromptIcon::Warning);
     return results;
 }
 
@@ -311,8 +313,8 @@ bool LrcSplitter::makeBackup(const QString &path, SplitResult *result)
     const QFileInfo backupInfo(backup);
     if (backupInfo.exists() || backupInfo.isSymLink()) {
         if (!m_replacesBackups) {
-            const PromptAnswer answer = m_prompt.ask(u"备份文件：*.lrc.bak 已存在，是否删除？"_s,
-                                                     QString(), PromptButtons::YesNo);
+            const PromptAnswer answer = m_prompt.ask(
+                u"备份文件：*.lrc.bak 已存在，是否删除？"_s, QString(), PromptButtons::YesNo);
             if (answer != PromptAnswer::Yes) {
                 m_replacesBackups = false;
                 result->outcome = SplitResult::Outcome::Declined;
@@ -360,8 +362,8 @@ void LrcSplitter::splitlines()
             m_outputTimes << start;
             continue;
         }
-        const double next =
-            i + 1 < m_sourceTimes.size() ? m_sourceTimes[i + 1] : start + double(length) / m_speed;
+        const double next = i + 1 < m_sourceTimes.size() ? m_sourceTimes[i + 1]
+                                                         : start + double(length) / m_speed;
         const double span = next - start;
         qsizetype before = 0;
         const QStringList pieces = splite(line);

@@ -19,8 +19,8 @@ struct SplitResult
         BackupNotRemoved,
         CannotRead,
         NotRegularFile, // a device, a FIFO, a folder (also behind a symbolic link)
-        TooLarge,       // larger than AnsiText::MaxOutsideFileSize
-        NotText,        // binary: NUL bytes near its start
+        TooLarge, // larger than AnsiText::MaxOutsideFileSize
+        NotText, // binary: NUL bytes near its start
         BadTimeTag,
         TimeOutOfRange, // a time to write is beyond what a tag can show (LrcTimeTag::fits)
         CannotRename,
@@ -70,8 +70,8 @@ public:
     // The "Do" button: checks both boxes (refusing with a message before any file is touched),
     // splits each file in order and ends with "完成了", naming the files that failed.
     // Returns nothing when a box was refused.
-    QList<SplitResult> doFiles(const QStringList &paths, const QString &charactersText,
-                               const QString &speedText);
+    QList<SplitResult> doFiles(
+        const QStringList &paths, const QString &charactersText, const QString &speedText);
 
     // `readlrc`, `splitlines` and the writer for one file.
     SplitResult splitFile(const QString &path);

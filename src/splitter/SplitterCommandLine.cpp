@@ -22,7 +22,8 @@ QString describe(const SplitResult &result)
     switch (result.outcome) {
     case SplitResult::Outcome::Split:
         if (result.linesWritten == 0)
-            return u"split: %1 (no time tag: the new file is empty, the original is %1.bak)"_s.arg(name);
+            return u"split: %1 (no time tag: the new file is empty, the original is %1.bak)"_s.arg(
+                name);
         return u"split: %1 (%2 lines)"_s.arg(name).arg(result.linesWritten);
     case SplitResult::Outcome::Declined:
         return u"skipped: %1 (backup %1.bak exists; --replace-backups replaces it)"_s.arg(name);
@@ -69,10 +70,10 @@ bool SplitterCommandLine::wanted(const QStringList &arguments)
 {
     // Qt's own window options begin with one dash (-platform offscreen, -reverse); anything else
     // asks for the command line, so that a mistyped option gets its message rather than a window.
-    static const QStringList windowOptionsWithValue{
-        u"-platform"_s, u"-platformpluginpath"_s, u"-platformtheme"_s, u"-plugin"_s,
-        u"-style"_s, u"-stylesheet"_s, u"-display"_s, u"-geometry"_s, u"-qwindowgeometry"_s,
-        u"-qwindowtitle"_s, u"-qwindowicon"_s, u"-session"_s, u"-name"_s, u"-title"_s};
+    static const QStringList windowOptionsWithValue { u"-platform"_s, u"-platformpluginpath"_s,
+        u"-platformtheme"_s, u"-plugin"_s, u"-style"_s, u"-stylesheet"_s, u"-display"_s,
+        u"-geometry"_s, u"-qwindowgeometry"_s, u"-qwindowtitle"_s, u"-qwindowicon"_s, u"-session"_s,
+        u"-name"_s, u"-title"_s };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (!argument.startsWith(u'-') || argument.startsWith(u"--"_s))
@@ -89,10 +90,10 @@ int SplitterCommandLine::run(const QStringList &arguments, QTextStream &out, QTe
     parser.setApplicationDescription(
         u"Splits the long lines of the LRC files in FOLDER; each file is kept as FILE.bak."_s);
     parser.addPositionalArgument(u"FOLDER"_s, u"The folder whose *.lrc files are split."_s);
-    parser.addOption({charsOption, u"Characters per piece (default 20)."_s, u"N"_s, u"20"_s});
-    parser.addOption(
-        {speedOption, u"Speaking speed in characters per second (default 11)."_s, u"N"_s, u"11"_s});
-    parser.addOption({replaceOption, u"Replace backups that already exist."_s});
+    parser.addOption({ charsOption, u"Characters per piece (default 20)."_s, u"N"_s, u"20"_s });
+    parser.addOption({ speedOption, u"Speaking speed in characters per second (default 11)."_s,
+        u"N"_s, u"11"_s });
+    parser.addOption({ replaceOption, u"Replace backups that already exist."_s });
     const QCommandLineOption helpOption = parser.addHelpOption();
 
     if (!parser.parse(arguments)) {
@@ -108,8 +109,8 @@ int SplitterCommandLine::run(const QStringList &arguments, QTextStream &out, QTe
         err << u"Give exactly one folder.\n"_s << parser.helpText();
         return 2;
     }
-    const std::optional<int> characters =
-        LrcSplitter::parseCharactersPerPiece(parser.value(charsOption));
+    const std::optional<int> characters
+        = LrcSplitter::parseCharactersPerPiece(parser.value(charsOption));
     if (!characters) {
         err << u"--chars must be a whole number greater than 0.\n"_s;
         return 2;

@@ -23,10 +23,11 @@ const QString speedLabelGap = u"         "_s;
 } // namespace
 
 SplitterWindow::SplitterWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_prompt(this),
-      m_splitter(m_prompt)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+    , m_prompt(this)
+    , m_splitter(m_prompt)
 {
     setWindowTitle(u"Morvane"_s);
 
@@ -46,7 +47,8 @@ SplitterWindow::SplitterWindow(QWidget *parent)
     m_charactersBox = new QLineEdit(u"20"_s, this);
     m_charactersBox->setObjectName(u"characters"_s);
     m_charactersBox->setMaxLength(3);
-    m_charactersBox->setFixedWidth(m_charactersBox->fontMetrics().horizontalAdvance(u"8888"_s) + 12);
+    m_charactersBox->setFixedWidth(
+        m_charactersBox->fontMetrics().horizontalAdvance(u"8888"_s) + 12);
 
     // The speed box sits in the blank of its label, between "语速" and "字母/秒".
     auto *speedLabel = new QLabel(speedLabelText, this);
@@ -58,7 +60,7 @@ SplitterWindow::SplitterWindow(QWidget *parent)
     speedLabel->setMinimumHeight(boxHeight);
     speedLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_speedBox->setGeometry(metrics.horizontalAdvance(speedLabelLead), 0,
-                            metrics.horizontalAdvance(speedLabelGap), boxHeight);
+        metrics.horizontalAdvance(speedLabelGap), boxHeight);
 
     m_doButton = new QPushButton(u"Do"_s, this);
     m_doButton->setObjectName(u"do"_s);
@@ -112,8 +114,8 @@ void SplitterWindow::setFolder(const QString &folder)
             m_folders->setCurrentItem(item);
     }
     const QDir current(m_folder);
-    const QStringList subfolders =
-        current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subfolders
+        = current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : subfolders) {
         auto *item = new QListWidgetItem(indentStep.repeated(chain.size()) + name, m_folders);
         item->setData(folderRole, current.filePath(name));

@@ -38,8 +38,7 @@ bool toNumber(const QVariant &value, double *number)
 
 RecordSet::RecordSet(std::shared_ptr<StoreConnection> connection)
     : m_connection(std::move(connection))
-{
-}
+{ }
 
 RecordSet::~RecordSet()
 {
@@ -120,8 +119,7 @@ RecordSet::KeyedLoad RecordSet::loadKeyed(const SelectShape &shape, const QVaria
     // The keys alone are quicker to get than the rows, when the query allows it.
     sqlite3_stmt *keyStatement = nullptr;
     if (const QByteArray keyText = shape.keyOnlyQuery().toUtf8(); !keyText.isEmpty()) {
-        if (sqlite3_prepare_v2(db, keyText.constData(), int(keyText.size()), &keyStatement,
-                               nullptr)
+        if (sqlite3_prepare_v2(db, keyText.constData(), int(keyText.size()), &keyStatement, nullptr)
             != SQLITE_OK) {
             sqlite3_finalize(keyStatement);
             keyStatement = nullptr;
@@ -160,7 +158,7 @@ RecordSet::KeyedLoad RecordSet::loadKeyed(const SelectShape &shape, const QVaria
         const char *declared = sqlite3_column_decltype(rowStatement, i);
         int autoIncrement = 0;
         sqlite3_table_column_metadata(db, "main", tableUtf8.constData(), origin, nullptr, nullptr,
-                                      nullptr, nullptr, &autoIncrement);
+            nullptr, nullptr, &autoIncrement);
         m_columns.append(QString::fromUtf8(sqlite3_column_name(rowStatement, i)));
         m_sourceColumns.append(QString::fromUtf8(origin));
         m_declaredTypes.append(QString::fromUtf8(declared != nullptr ? declared : "").toUpper());
@@ -466,8 +464,8 @@ sqlite3_stmt *RecordSet::cachedStatement(const QString &sql)
     }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
-    const int rc = sqlite3_prepare_v2(m_connection->handle(), text.constData(), int(text.size()),
-                                      &statement, nullptr);
+    const int rc = sqlite3_prepare_v2(
+        m_connection->handle(), text.constData(), int(text.size()), &statement, nullptr);
     if (rc != SQLITE_OK) {
         m_connection->fail(rc);
         return nullptr;
@@ -512,7 +510,7 @@ bool RecordSet::savePending()
             marks.fill(QStringLiteral("?"), names.size());
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, names.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", ")));
+                          marks.join(QStringLiteral(", ")));
         }
         sqlite3_stmt *statement = cachedStatement(sql);
         if (statement == nullptr || !m_connection->bindAll(statement, values)
@@ -586,10 +584,11 @@ bool RecordSet::Delete()
     if (m_newRowUnsaved) {
         m_newRowUnsaved = false;
     } else {
-        sqlite3_stmt *statement
-            = cachedStatement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_table)));
+        sqlite3_stmt *statement = cachedStatement(
+            QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_table)));
         if (statement == nullptr
-            || !m_connection->bindAll(statement, {QVariant(qlonglong(m_keys[size_t(m_position)]))})
+            || !m_connection->bindAll(
+                statement, { QVariant(qlonglong(m_keys[size_t(m_position)])) })
             || !m_connection->run(statement))
             return false;
         if (sqlite3_changes(m_connection->handle()) == 0) {

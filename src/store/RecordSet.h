@@ -88,13 +88,13 @@ private:
     bool m_editable = false;
     bool m_keyed = false;
 
-    QStringList m_columns;      // result column names as the query gives them
+    QStringList m_columns; // result column names as the query gives them
     QStringList m_sourceColumns; // the table column behind each result column (editable sets)
     QStringList m_declaredTypes; // upper case
     std::vector<bool> m_autoIncrement;
     QString m_table;
 
-    std::vector<qint64> m_keys;            // keyed sets: rowid of each row, in set order
+    std::vector<qint64> m_keys; // keyed sets: rowid of each row, in set order
     std::vector<QVariantList> m_staticRows; // read-only sets: the rows themselves
     int m_position = 0;
     bool m_onDeletedRow = false;

@@ -32,7 +32,7 @@ enum class Access { ReadWrite, ReadOnly, Immutable };
 // Opens without ever creating, keys the handle and reads the schema, which is what proves the
 // key: under a wrong one the file looks like noise. Leaves *db for the caller to close.
 int openKeyed(const QString &filePath, const QString &password, Access access, int busyTimeout,
-              sqlite3 **db, qint64 *schemaEntries)
+    sqlite3 **db, qint64 *schemaEntries)
 {
     QByteArray name = QFile::encodeName(filePath);
     int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
@@ -67,8 +67,7 @@ int openKeyed(const QString &filePath, const QString &password, Access access, i
 
 RecordStore::RecordStore()
     : m_connection(std::make_shared<StoreConnection>(QString()))
-{
-}
+{ }
 
 RecordStore::~RecordStore()
 {
@@ -97,7 +96,7 @@ bool RecordStore::open(const QString &filePath, const QString &password)
     sqlite3 *db = nullptr;
     qint64 schemaEntries = 0;
     int rc = openKeyed(filePath, password, readOnly ? Access::ReadOnly : Access::ReadWrite,
-                       m_busyTimeout, &db, &schemaEntries);
+        m_busyTimeout, &db, &schemaEntries);
     if ((rc & 0xff) == SQLITE_CANTOPEN && readOnly) {
         // A file left in WAL mode needs its shared-memory file beside it; in a folder we may
         // not write to, it can only be read as unchanging.
@@ -170,7 +169,8 @@ void RecordStore::setBusyTimeout(int milliseconds)
         sqlite3_busy_timeout(m_connection->handle(), milliseconds);
 }
 
-std::unique_ptr<RecordSet> RecordStore::openRecordSet(const QString &sql, const QVariantList &values)
+std::unique_ptr<RecordSet> RecordStore::openRecordSet(
+    const QString &sql, const QVariantList &values)
 {
     m_connection->clearError();
     if (!m_connection->isOpen()) {
@@ -198,8 +198,8 @@ bool RecordStore::execute(const QString &sql, const QVariantList &values)
     return done;
 }
 
-bool RecordStore::create(const QString &filePath, const QString &password, StoreKind kind,
-                         QString *error)
+bool RecordStore::create(
+    const QString &filePath, const QString &password, StoreKind kind, QString *error)
 {
     const auto failWith = [error](const QString &message) {
         if (error != nullptr)
@@ -219,8 +219,8 @@ bool RecordStore::create(const QString &filePath, const QString &password, Store
 
     StoreConnection connection(filePath);
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db, SQLITE_OPEN_READWRITE,
-                             nullptr);
+    int rc = sqlite3_open_v2(
+        QFile::encodeName(filePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         rc = applyKey(db, password);

@@ -49,8 +49,8 @@ public:
 
     // Setup only: makes a new, empty store of the given kind, encrypted with the password.
     // Refuses to touch an existing file; leaves no file behind when it fails.
-    static bool create(const QString &filePath, const QString &password, StoreKind kind,
-                       QString *error);
+    static bool create(
+        const QString &filePath, const QString &password, StoreKind kind, QString *error);
 
 private:
     std::shared_ptr<StoreConnection> m_connection;

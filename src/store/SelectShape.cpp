@@ -53,18 +53,18 @@ bool tokenize(const QString &sql, QList<Token> *tokens)
                 }
                 ++j;
             }
-            tokens->append({c == u'\'' ? TokenKind::String : TokenKind::Quoted, i, j + 1, depth});
+            tokens->append({ c == u'\'' ? TokenKind::String : TokenKind::Quoted, i, j + 1, depth });
             i = j + 1;
         } else if (isWordChar(c)) {
             qsizetype j = i;
             while (j < n && isWordChar(sql.at(j)))
                 ++j;
-            tokens->append({TokenKind::Word, i, j, depth});
+            tokens->append({ TokenKind::Word, i, j, depth });
             i = j;
         } else {
             if (c == u')')
                 --depth;
-            tokens->append({TokenKind::Symbol, i, i + 1, depth});
+            tokens->append({ TokenKind::Symbol, i, i + 1, depth });
             if (c == u'(')
                 ++depth;
             ++i;
@@ -87,9 +87,9 @@ SelectShape::SelectShape(const QString &sql)
             top.append(token);
     }
     const auto text = [&](qsizetype index) {
-        return index < top.size() ? QStringView(sql).sliced(top[index].begin,
-                                                            top[index].end - top[index].begin)
-                                  : QStringView();
+        return index < top.size()
+            ? QStringView(sql).sliced(top[index].begin, top[index].end - top[index].begin)
+            : QStringView();
     };
     const auto isWord = [&](qsizetype index, QStringView word) {
         return index < top.size() && top[index].kind == TokenKind::Word
@@ -129,10 +129,9 @@ SelectShape::SelectShape(const QString &sql)
         return; // a schema-qualified name: not a form the callers send
 
     // Words that may follow the table and are not its alias.
-    const std::initializer_list<QStringView> clauseWords
-        = {u"where", u"order", u"limit", u"group", u"having", u"union", u"except",
-           u"intersect", u"join", u"natural", u"left", u"right", u"full", u"inner",
-           u"outer", u"cross", u"indexed", u"not", u"window", u"on", u"using"};
+    const std::initializer_list<QStringView> clauseWords = { u"where", u"order", u"limit", u"group",
+        u"having", u"union", u"except", u"intersect", u"join", u"natural", u"left", u"right",
+        u"full", u"inner", u"outer", u"cross", u"indexed", u"not", u"window", u"on", u"using" };
     if (isWord(index, u"as")) {
         if (!isName(index + 1))
             return;
@@ -145,8 +144,8 @@ SelectShape::SelectShape(const QString &sql)
     m_sourceEnd = top[index - 1].end;
 
     const std::initializer_list<QStringView> otherSources
-        = {u"join", u"natural", u"left", u"right", u"full", u"inner", u"outer", u"cross",
-           u"group", u"having", u"union", u"except", u"intersect", u"window", u"indexed"};
+        = { u"join", u"natural", u"left", u"right", u"full", u"inner", u"outer", u"cross", u"group",
+              u"having", u"union", u"except", u"intersect", u"window", u"indexed" };
     // Anything after the last token is a comment; the added ordering must come before it.
     m_tailEnd = top.last().end;
     for (; index < top.size(); ++index) {
@@ -179,8 +178,8 @@ QString SelectShape::keyedQuery() const
         return {};
     const QString body = m_sql.mid(m_fromBegin, m_tailEnd - m_fromBegin);
     return m_sql.left(m_fromBegin) + QStringLiteral(", ") + m_rowidName + u' ' + body
-        + (m_hasOrder ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + m_rowidName
-        + u' ' + m_sql.mid(m_tailEnd);
+        + (m_hasOrder ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + m_rowidName + u' '
+        + m_sql.mid(m_tailEnd);
 }
 
 QString SelectShape::keyOnlyQuery() const

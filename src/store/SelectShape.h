@@ -29,10 +29,10 @@ private:
     QString m_sql;
     bool m_singleTable = false;
     qsizetype m_columnsBegin = 0; // just after SELECT [ALL]
-    qsizetype m_fromBegin = 0;    // at FROM
-    qsizetype m_sourceBegin = 0;  // the table name
-    qsizetype m_sourceEnd = 0;    // after the table name or its alias
-    qsizetype m_tailEnd = 0;      // before LIMIT, a final ";" or the end
+    qsizetype m_fromBegin = 0; // at FROM
+    qsizetype m_sourceBegin = 0; // the table name
+    qsizetype m_sourceEnd = 0; // after the table name or its alias
+    qsizetype m_tailEnd = 0; // before LIMIT, a final ";" or the end
     bool m_hasOrder = false;
     QString m_rowidName; // "<alias or table>.rowid"
 };

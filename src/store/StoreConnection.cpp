@@ -18,7 +18,8 @@ QString notAStore(const QString &path)
 
 QString cannotOpen(const QString &path)
 {
-    return QStringLiteral("不能打开文件 '%1'。它已经被别的程序以独占方式打开，或没有查看数据的权限。")
+    return QStringLiteral(
+        "不能打开文件 '%1'。它已经被别的程序以独占方式打开，或没有查看数据的权限。")
         .arg(path);
 }
 
@@ -59,7 +60,8 @@ QString storeClosed()
 
 QString noCurrentRecord()
 {
-    return QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。");
+    return QStringLiteral(
+        "BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。");
 }
 
 QString columnNotFound(const QString &column)
@@ -116,8 +118,7 @@ QString charactersAfterStatement()
 
 StoreConnection::StoreConnection(const QString &filePath)
     : m_filePath(filePath)
-{
-}
+{ }
 
 StoreConnection::~StoreConnection()
 {
@@ -183,10 +184,12 @@ QString StoreConnection::describe(int resultCode, const QString &detail) const
         case SQLITE_CONSTRAINT_NOTNULL:
             return QStringLiteral("字段 '%1' 不能包含 Null 值。").arg(subject);
         case SQLITE_CONSTRAINT_CHECK:
-            return QStringLiteral("字段太小，不能接受所要添加的数据的数量。试着插入或粘贴较少的数据。");
+            return QStringLiteral(
+                "字段太小，不能接受所要添加的数据的数量。试着插入或粘贴较少的数据。");
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
-            return QStringLiteral("由于将在索引、主关键字、或关系中创建重复的值，请求对表的改变没有成功。");
+            return QStringLiteral(
+                "由于将在索引、主关键字、或关系中创建重复的值，请求对表的改变没有成功。");
         default:
             return QStringLiteral("违反了约束，不能更新（%1）。").arg(detail);
         }
@@ -264,8 +267,7 @@ bool StoreConnection::bindAll(sqlite3_stmt *statement, const QVariantList &value
 bool StoreConnection::run(sqlite3_stmt *statement)
 {
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
     sqlite3_reset(statement);
     if (rc != SQLITE_DONE)
         return fail(rc);
@@ -300,13 +302,13 @@ int StoreConnection::bind(sqlite3_stmt *statement, int index, const QVariant &va
         return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()),
-                                 SQLITE_TRANSIENT);
+        return sqlite3_bind_blob(
+            statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()),
-                                 SQLITE_TRANSIENT);
+        return sqlite3_bind_text(
+            statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     }
 }
@@ -323,8 +325,9 @@ QVariant StoreConnection::columnValue(sqlite3_stmt *statement, int column)
             reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
             sqlite3_column_bytes(statement, column)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                                   sqlite3_column_bytes(statement, column)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                sqlite3_column_bytes(statement, column)));
     default:
         return QVariant();
     }

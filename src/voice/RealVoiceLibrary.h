@@ -16,7 +16,9 @@ enum class RealVoice { Word, Meaning, Sentence };
 class RealVoiceLibrary final
 {
 public:
-    explicit RealVoiceLibrary(const SettingsStore &settings) : m_settings(settings) {}
+    explicit RealVoiceLibrary(const SettingsStore &settings)
+        : m_settings(settings)
+    { }
 
     // The index file of a library, as the settings hold it now.
     QString indexFile(RealVoice voice) const;

@@ -13,8 +13,8 @@ QString wrapped(const QString &text)
 
 } // namespace
 
-ReplacementTable ReplacementTable::parse(const QString &text, ReplacementKind kind,
-                                         ParseMoment moment)
+ReplacementTable ReplacementTable::parse(
+    const QString &text, ReplacementKind kind, ParseMoment moment)
 {
     ReplacementTable table;
     // An item is "find=replace" with a non-empty find text and at least `minimumAfter`

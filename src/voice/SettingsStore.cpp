@@ -1,7 +1,7 @@
 #include "voice/SettingsStore.h"
 
-#include "platform/IniSettingsFile.h"
 #include "base/Helpers.h"
+#include "platform/IniSettingsFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -44,7 +44,7 @@ bool isBlank(const QString &text)
 } // namespace
 
 SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> mainKey,
-                             std::unique_ptr<SettingsBackend> makerKey, QObject *parent)
+    std::unique_ptr<SettingsBackend> makerKey, QObject *parent)
     : QObject(parent)
     , m_mainKey(std::move(mainKey))
     , m_makerKey(std::move(makerKey))
@@ -52,19 +52,18 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> mainKey,
     for (const SettingEntry &entry : settingCatalogue())
         m_live.append(QString::fromUtf8(entry.defaultText));
     // Until the stored lists are read, the tables hold the defaults' pairs.
-    m_wordTable = ReplacementTable::parse(withItemEnd(text(Setting::SLCtext)),
-                                          ReplacementKind::Word, ParseMoment::StartUp);
-    m_partOfSpeechTable = ReplacementTable::parse(withItemEnd(text(Setting::WLCtext)),
-                                                  ReplacementKind::PartOfSpeech,
-                                                  ParseMoment::StartUp);
+    m_wordTable = ReplacementTable::parse(
+        withItemEnd(text(Setting::SLCtext)), ReplacementKind::Word, ParseMoment::StartUp);
+    m_partOfSpeechTable = ReplacementTable::parse(
+        withItemEnd(text(Setting::WLCtext)), ReplacementKind::PartOfSpeech, ParseMoment::StartUp);
 }
 
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::openUserStore()
 {
-    auto store = std::make_unique<SettingsStore>(IniSettingsFile::openMainKey(),
-                                                 IniSettingsFile::openMakerKey());
+    auto store = std::make_unique<SettingsStore>(
+        IniSettingsFile::openMainKey(), IniSettingsFile::openMakerKey());
     // The store password is needed before any of the usual reading moments.
     store->readStored(Setting::StorePassword);
     return store;
@@ -169,8 +168,8 @@ void SettingsStore::readStored(Setting setting)
         break;
     }
     case ReadRule::Clamped: {
-        const double value = std::clamp(std::nearbyint(leadingNumber(*stored)),
-                                        double(entry.lowest), double(entry.highest));
+        const double value = std::clamp(
+            std::nearbyint(leadingNumber(*stored)), double(entry.lowest), double(entry.highest));
         setText(setting, QString::number(static_cast<int>(value)));
         break;
     }
@@ -187,14 +186,13 @@ void SettingsStore::readReplacementLists()
 {
     readStored(Setting::SLCtext);
     setText(Setting::SLCtext, withItemEnd(text(Setting::SLCtext)));
-    m_wordTable = ReplacementTable::parse(text(Setting::SLCtext), ReplacementKind::Word,
-                                          ParseMoment::StartUp);
+    m_wordTable = ReplacementTable::parse(
+        text(Setting::SLCtext), ReplacementKind::Word, ParseMoment::StartUp);
 
     readStored(Setting::WLCtext);
     setText(Setting::WLCtext, withItemEnd(text(Setting::WLCtext)));
-    m_partOfSpeechTable = ReplacementTable::parse(text(Setting::WLCtext),
-                                                  ReplacementKind::PartOfSpeech,
-                                                  ParseMoment::StartUp);
+    m_partOfSpeechTable = ReplacementTable::parse(
+        text(Setting::WLCtext), ReplacementKind::PartOfSpeech, ParseMoment::StartUp);
 }
 
 bool SettingsStore::readUseSampleDB()
@@ -230,8 +228,8 @@ void SettingsStore::save(Setting setting)
     const SettingEntry &entry = settingEntry(setting);
     if (entry.written == SettingWritten::Never)
         return;
-    writeValue(setting, entry.form == SettingForm::VoiceName ? text(setting).trimmed()
-                                                             : text(setting));
+    writeValue(
+        setting, entry.form == SettingForm::VoiceName ? text(setting).trimmed() : text(setting));
 }
 
 void SettingsStore::saveAtExit()
@@ -247,7 +245,8 @@ void SettingsStore::saveOnConfirm()
     if (number(Setting::Delaytime) <= 0)
         setText(Setting::Delaytime, QStringLiteral("1"));
     for (const SettingEntry &entry : settingCatalogue()) {
-        if (entry.written == SettingWritten::OnConfirm && entry.form != SettingForm::ReplacementList)
+        if (entry.written == SettingWritten::OnConfirm
+            && entry.form != SettingForm::ReplacementList)
             save(entry.setting);
     }
     confirmReplacementLists();
@@ -282,8 +281,8 @@ void SettingsStore::confirmReplacementLists()
         wordListEdited(words);
     save(Setting::SLCtext);
 
-    m_partOfSpeechTable = ReplacementTable::parse(partsOfSpeech, ReplacementKind::PartOfSpeech,
-                                                  ParseMoment::Save);
+    m_partOfSpeechTable
+        = ReplacementTable::parse(partsOfSpeech, ReplacementKind::PartOfSpeech, ParseMoment::Save);
 }
 
 std::optional<QString> SettingsStore::readValue(const SettingsBackend &key, Setting setting) const

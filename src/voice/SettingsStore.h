@@ -21,7 +21,7 @@ class SettingsStore final : public QObject
 
 public:
     SettingsStore(std::unique_ptr<SettingsBackend> mainKey,
-                  std::unique_ptr<SettingsBackend> makerKey, QObject *parent = nullptr);
+        std::unique_ptr<SettingsBackend> makerKey, QObject *parent = nullptr);
     ~SettingsStore() override;
 
     // The store of the current user (IniSettingsFile), with the store password read. The main

@@ -24,23 +24,23 @@ bool VoiceChoice::isChinese(const SpeechVoice &voice)
     return voice.language.contains(QStringLiteral("804"));
 }
 
-QString VoiceChoice::englishVoice(const QList<SpeechVoice> &voices, const QString &stored,
-                                  const QString &platformDefault)
+QString VoiceChoice::englishVoice(
+    const QList<SpeechVoice> &voices, const QString &stored, const QString &platformDefault)
 {
     // The English list holds every voice, Chinese ones too.
-    for (const QString &name : {stored, platformDefault}) {
+    for (const QString &name : { stored, platformDefault }) {
         if (const SpeechVoice *voice = named(voices, name, false))
             return voice->name;
     }
     return voices.isEmpty() ? stored : voices.first().name;
 }
 
-QString VoiceChoice::chineseVoice(const QList<SpeechVoice> &voices, const QString &stored,
-                                  const QString &platformDefault)
+QString VoiceChoice::chineseVoice(
+    const QList<SpeechVoice> &voices, const QString &stored, const QString &platformDefault)
 {
     if (stored.trimmed() == NoChineseVoice)
         return NoChineseVoice;
-    for (const QString &name : {stored, platformDefault}) {
+    for (const QString &name : { stored, platformDefault }) {
         if (const SpeechVoice *voice = named(voices, name, true))
             return voice->name;
     }
@@ -51,8 +51,8 @@ QString VoiceChoice::chineseVoice(const QList<SpeechVoice> &voices, const QStrin
 void VoiceChoice::resolve(SettingsStore &settings, SpeechEngine &engine)
 {
     const QList<SpeechVoice> voices = engine.voices();
-    settings.setText(Setting::VOICE1, englishVoice(voices, settings.text(Setting::VOICE1),
-                                                   engine.defaultEnglishVoice()));
-    settings.setText(Setting::VOICEC, chineseVoice(voices, settings.text(Setting::VOICEC),
-                                                   engine.defaultChineseVoice()));
+    settings.setText(Setting::VOICE1,
+        englishVoice(voices, settings.text(Setting::VOICE1), engine.defaultEnglishVoice()));
+    settings.setText(Setting::VOICEC,
+        chineseVoice(voices, settings.text(Setting::VOICEC), engine.defaultChineseVoice()));
 }

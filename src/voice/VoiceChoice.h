@@ -20,10 +20,10 @@ public:
     static bool isChinese(const SpeechVoice &voice);
 
     // With no voice at all, `stored` is given back: there is nothing to choose from.
-    static QString englishVoice(const QList<SpeechVoice> &voices, const QString &stored,
-                                const QString &platformDefault);
-    static QString chineseVoice(const QList<SpeechVoice> &voices, const QString &stored,
-                                const QString &platformDefault);
+    static QString englishVoice(
+        const QList<SpeechVoice> &voices, const QString &stored, const QString &platformDefault);
+    static QString chineseVoice(
+        const QList<SpeechVoice> &voices, const QString &stored, const QString &platformDefault);
 
     // Start-up, once the voice settings are read: the live VOICE1 and VOICEC name voices the
     // engine has, so that no speech markup names an empty voice. The settings file is not

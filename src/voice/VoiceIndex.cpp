@@ -82,15 +82,14 @@ struct RawFile
             const char c = bytes.at(i);
             if (c != '\r' && c != '\n')
                 continue;
-            const qsizetype endSize = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n'
-                ? 2
-                : 1;
-            file.lines.append({bytes.mid(start, i - start), bytes.mid(i, endSize)});
+            const qsizetype endSize
+                = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n' ? 2 : 1;
+            file.lines.append({ bytes.mid(start, i - start), bytes.mid(i, endSize) });
             i += endSize - 1;
             start = i + 1;
         }
         if (start < bytes.size())
-            file.lines.append({bytes.mid(start), QByteArray()});
+            file.lines.append({ bytes.mid(start), QByteArray() });
         return file;
     }
 
@@ -173,8 +172,7 @@ bool holdsLineBreak(const QString &text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
-std::optional<QString> valueOf(const Entries &entries, const QString &section,
-                               const QString &key)
+std::optional<QString> valueOf(const Entries &entries, const QString &section, const QString &key)
 {
     const auto sectionEntries = entries.constFind(section.trimmed().toLower());
     if (sectionEntries == entries.cend())
@@ -187,8 +185,7 @@ std::optional<QString> valueOf(const Entries &entries, const QString &section,
 
 } // namespace
 
-std::optional<QString> lookup(const QString &indexPath, const QString &section,
-                              const QString &key)
+std::optional<QString> lookup(const QString &indexPath, const QString &section, const QString &key)
 {
     if (indexPath.isEmpty() || key.trimmed().isEmpty())
         return std::nullopt;
@@ -198,16 +195,15 @@ std::optional<QString> lookup(const QString &indexPath, const QString &section,
     return valueOf(*entries, section, key);
 }
 
-std::optional<QString> lookupIn(const QByteArray &indexFile, const QString &section,
-                                const QString &key)
+std::optional<QString> lookupIn(
+    const QByteArray &indexFile, const QString &section, const QString &key)
 {
     if (key.trimmed().isEmpty())
         return std::nullopt;
     return valueOf(parse(RawFile::split(indexFile)), section, key);
 }
 
-bool add(const QString &indexPath, const QString &section, const QString &key,
-         const QString &value)
+bool add(const QString &indexPath, const QString &section, const QString &key, const QString &value)
 {
     const QString name = section.trimmed();
     const QString entryKey = key.trimmed();
@@ -239,8 +235,8 @@ bool add(const QString &indexPath, const QString &section, const QString &key,
 
     if (sectionLine < 0) {
         endLastLine();
-        file.lines.append({file.encoded(u'[' + name + u']'), end});
-        file.lines.append({entry, end});
+        file.lines.append({ file.encoded(u'[' + name + u']'), end });
+        file.lines.append({ entry, end });
     } else {
         // The entry goes after the section's last entry, before any blank lines that end it.
         qsizetype insertAt = sectionLine + 1;
@@ -263,7 +259,7 @@ bool add(const QString &indexPath, const QString &section, const QString &key,
         if (!replaced) {
             if (insertAt == file.lines.size())
                 endLastLine();
-            file.lines.insert(insertAt, {entry, end});
+            file.lines.insert(insertAt, { entry, end });
         }
     }
 

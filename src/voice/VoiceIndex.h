@@ -19,18 +19,17 @@ constexpr int MaxValueLength = 510;
 
 // The value of `key` in `section`, cut to MaxValueLength characters; nothing when the path is
 // empty or names no file, or the section, the key or the value is missing. Never an error.
-std::optional<QString> lookup(const QString &indexPath, const QString &section,
-                              const QString &key);
+std::optional<QString> lookup(const QString &indexPath, const QString &section, const QString &key);
 
 // The same lookup in the bytes of an index file that are already in memory.
-std::optional<QString> lookupIn(const QByteArray &indexFile, const QString &section,
-                                const QString &key);
+std::optional<QString> lookupIn(
+    const QByteArray &indexFile, const QString &section, const QString &key);
 
 // Writes key=value into the section: an existing entry of the key is changed in place, a
 // missing section or file is created, every other line stays as it was. False when the file
 // cannot be written (a missing folder, no permission) or when key or value cannot be held by
 // one line of the file.
-bool add(const QString &indexPath, const QString &section, const QString &key,
-         const QString &value);
+bool add(
+    const QString &indexPath, const QString &section, const QString &key, const QString &value);
 
 } // namespace VoiceIndex
