@@ -2,13 +2,13 @@
 // with translation): synthesis per word, normalizing per clip, encoding per minute of audio, each
 // beside the bare library doing the same work. Run by hand: bench_audio [WORK_FOLDER]
 
+#include "ScriptedPrompt.h"
 #include "audio/ClipNormalizer.h"
 #include "audio/Mp3Encoder.h"
 #include "audio/SpeechMarkup.h"
 #include "audio/WavClips.h"
 #include "base/WavHeader.h"
 #include "platform/EspeakSpeechEngine.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/SpeechEngineMarkup.h"
 #include "voice/SettingsStore.h"
 

@@ -9,6 +9,7 @@
 //   bench_batch_run 1000 run     1000 words through the run only; prints the peak memory
 //   bench_batch_run 1000 run 999 the same in files of 999 words (about 4 hours of audio each)
 
+#include "ScriptedPrompt.h"
 #include "audio/BatchRun.h"
 #include "audio/BatchRunDisplay.h"
 #include "audio/LetterClips.h"
@@ -23,7 +24,6 @@
 #include "platform/AnsiText.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/Mp3Length.h"
-#include "platform/ScriptedPrompt.h"
 #include "shell/WordListImport.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"

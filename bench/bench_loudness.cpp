@@ -6,6 +6,7 @@
 // prints the spread of the integrated loudness (LUFS; differences in LU) of every measurable
 // clip, and the time the matching itself takes.
 
+#include "ScriptedPrompt.h"
 #include "audio/AudioWorkContext.h"
 #include "audio/BatchRunDisplay.h"
 #include "audio/ClipPreparation.h"
@@ -16,7 +17,6 @@
 #include "base/WorkFolders.h"
 #include "platform/AnsiText.h"
 #include "platform/EspeakSpeechEngine.h"
-#include "platform/ScriptedPrompt.h"
 #include "shell/WordListImport.h"
 #include "voice/SettingsStore.h"
 

@@ -6,10 +6,10 @@
 // are phrases. Run by hand; prints seconds.
 //   bench_sentence_lookup [words [sentences]]   (default 2000 and 100000)
 
+#include "ScriptedPrompt.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
-#include "platform/ScriptedPrompt.h"
 #include "sentences/SentenceLibrary.h"
 #include "sentences/SentenceMatcher.h"
 #include "shell/EditorBoxes.h"

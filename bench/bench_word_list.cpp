@@ -2,10 +2,10 @@
 // saving the marks, and the import of a 7,999-line word list. Run by hand; prints milliseconds.
 //   bench_word_list [rounds]
 
+#include "ScriptedPrompt.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "platform/EspeakSpeechEngine.h"
-#include "platform/ScriptedPrompt.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/EditorBoxes.h"
 #include "shell/Form1.h"

@@ -2,8 +2,8 @@
 // The first byte sets the characters per piece.
 #include "FuzzCheck.h"
 
+#include "ScriptedPrompt.h"
 #include "platform/AnsiText.h"
-#include "platform/ScriptedPrompt.h"
 #include "splitter/LrcSplitter.h"
 
 #include <QRegularExpression>

@@ -4,13 +4,13 @@
 // prompt and a speech engine whose clips are known, for the tests of clip preparation, word
 // assembly and the batch run.
 
+#include "ScriptedPrompt.h"
 #include "audio/AudioWorkContext.h"
 #include "audio/BatchRunDisplay.h"
 #include "audio/WavClips.h"
 #include "base/ProgramState.h"
 #include "base/WavHeader.h"
 #include "base/WorkFolders.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/SpeechEngine.h"
 #include "voice/SettingsCatalogue.h"
 #include "voice/SettingsStore.h"

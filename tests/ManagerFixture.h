@@ -3,7 +3,7 @@
 // A small sentence library made by the test, opened as Quorlen keeps it open, with a scripted
 // prompt and a player that only records what it was told.
 
-#include "platform/ScriptedPrompt.h"
+#include "ScriptedPrompt.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"

@@ -3,11 +3,11 @@
 // A prepared application folder in a temporary place, with the settings store pointed at a
 // temporary config folder, for tests of start-up and exit.
 
+#include "ScriptedPrompt.h"
 #include "audio/BatchRunDisplay.h"
 #include "base/WorkFolders.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/IniSettingsFile.h"
-#include "platform/ScriptedPrompt.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/EditorBoxes.h"
 #include "shell/WordListView.h"

@@ -3,10 +3,10 @@
 // A word store in a temporary folder with the word list logic wired to in-memory views, for the
 // tests of the list, the editor, import and export.
 
+#include "ScriptedPrompt.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
-#include "platform/ScriptedPrompt.h"
 #include "shell/EditorBoxes.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"

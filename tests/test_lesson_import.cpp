@@ -1,10 +1,10 @@
 #include "ConfigFolder.h"
 #include "TestFiles.h"
 
+#include "ScriptedPrompt.h"
 #include "manager/LessonImport.h"
 #include "manager/LessonLrc.h"
 #include "manager/QuorlenCore.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/SingleInstance.h"
 #include "sentences/LibraryRecords.h"
 #include "store/RecordSet.h"

@@ -1,9 +1,9 @@
 #include "WindowFixture.h"
 
+#include "ScriptedPrompt.h"
 #include "audio/LetterClips.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/QtTranslations.h"
-#include "platform/ScriptedPrompt.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/Form1.h"
 #include "store/RecordSet.h"

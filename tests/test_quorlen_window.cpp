@@ -1,9 +1,9 @@
 #include "ConfigFolder.h"
 #include "TestFiles.h"
 
+#include "ScriptedPrompt.h"
 #include "manager/QuorlenCore.h"
 #include "manager/QuorlenWindows.h"
-#include "platform/ScriptedPrompt.h"
 #include "store/RecordSet.h"
 #include "store/StoreSchema.h"
 #include "voice/SettingsStore.h"

@@ -3,9 +3,9 @@
 
 #include "audio/SpeechMarkup.h"
 
+#include "ScriptedPrompt.h"
 #include "base/Helpers.h"
 #include "platform/MediaPlayer.h"
-#include "platform/ScriptedPrompt.h"
 #include "shell/BrisvaneCore.h"
 #include "store/RecordSet.h"
 

@@ -1,10 +1,10 @@
 #include "FileFaults.h"
 #include "OddFiles.h"
+#include "ScriptedPrompt.h"
 #include "TestFiles.h"
 #include "base/LrcTimeTag.h"
 #include "platform/AnsiText.h"
 #include "platform/Mp3Length.h"
-#include "platform/ScriptedPrompt.h"
 #include "splitter/LrcSplitter.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The voice settings window's rules without its widgets: the voice lists, the edit rules, the
 // recording buttons, "确 定" and the main voice folder.
 
+#include "ScriptedPrompt.h"
 #include "base/ProgramState.h"
-#include "platform/ScriptedPrompt.h"
 #include "platform/SpeechEngine.h"
 #include "voice/SettingsStore.h"
 #include "voice/VoiceSettings.h"

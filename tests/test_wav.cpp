@@ -1,5 +1,5 @@
+#include "ScriptedPrompt.h"
 #include "audio/WavClips.h"
-#include "platform/ScriptedPrompt.h"
 
 #include "FileFaults.h"
 #include "TestFiles.h"

@@ -2,9 +2,9 @@
 
 #include "WindowFixture.h"
 
+#include "ScriptedPrompt.h"
 #include "base/ProgramState.h"
 #include "platform/AnsiText.h"
-#include "platform/ScriptedPrompt.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/Form1.h"
 #include "shell/MeaningPopup.h"

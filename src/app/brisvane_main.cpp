@@ -2,13 +2,12 @@
 #include "platform/QtMediaPlayer.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtSoundOutput.h"
-#include "platform/QtTranslations.h"
+#include "platform/WindowStartup.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/BrisvaneWindows.h"
 #include "voice/SettingsStore.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -53,12 +52,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brisvane"));
-    installQtTranslations();
-
-    // Without this, Han characters are drawn in Japanese glyph forms under a C or English locale.
-    QFont font = QApplication::font();
-    font.setFamilies({ font.family(), QStringLiteral("Noto Sans CJK SC") });
-    QApplication::setFont(font);
+    setUpWindowTexts();
 
     QtPrompt prompt;
     QtMediaPlayer player;

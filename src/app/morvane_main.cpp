@@ -1,10 +1,9 @@
-#include "platform/QtTranslations.h"
+#include "platform/WindowStartup.h"
 #include "splitter/SplitterCommandLine.h"
 #include "splitter/SplitterWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFont>
 #include <QTextStream>
 
 #include <cstdio>
@@ -28,11 +27,7 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Morvane"_s);
-    installQtTranslations();
-    // Under a C or English locale Han characters would get Japanese glyph forms.
-    QFont font = QApplication::font();
-    font.setFamilies({ font.family(), u"Noto Sans CJK SC"_s });
-    QApplication::setFont(font);
+    setUpWindowTexts();
 
     SplitterWindow window;
     window.show();

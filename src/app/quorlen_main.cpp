@@ -6,12 +6,11 @@
 #include "manager/QuorlenWindows.h"
 #include "platform/QtMediaPlayer.h"
 #include "platform/QtPrompt.h"
-#include "platform/QtTranslations.h"
+#include "platform/WindowStartup.h"
 #include "voice/SettingsStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFont>
 #include <QTextStream>
 
 #include <cstdio>
@@ -28,17 +27,12 @@ int main(int argc, char *argv[])
         QCoreApplication::setApplicationName(QStringLiteral("Quorlen"));
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return quorlen::QuorlenCommandLine::run(QCoreApplication::arguments(),
-            WorkFolders(QCoreApplication::applicationDirPath()), out, err);
+        return quorlen::QuorlenCommandLine::run(QCoreApplication::arguments(), out, err);
     }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorlen"));
-    installQtTranslations();
-    // Under a C or English locale Han characters would get Japanese glyph forms.
-    QFont font = QApplication::font();
-    font.setFamilies({ font.family(), QStringLiteral("Noto Sans CJK SC") });
-    QApplication::setFont(font);
+    setUpWindowTexts();
 
     QtPrompt prompt;
     quorlen::QuorlenCore core(

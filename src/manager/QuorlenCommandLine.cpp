@@ -1,12 +1,14 @@
 #include "manager/QuorlenCommandLine.h"
 
+#include "base/ProgramVersion.h"
 #include "base/WorkFolders.h"
 #include "manager/LessonImport.h"
 #include "manager/QuorlenCore.h"
-#include "platform/ScriptedPrompt.h"
+#include "platform/ConsolePrompt.h"
 #include "voice/SettingsStore.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -17,8 +19,11 @@ namespace {
 
 const QString Usage
     = QStringLiteral("用法：quorlen --import 文件夹 --lesson 课文名称 [--skip-first-line]\n"
+                     "      quorlen --help | --version\n"
                      "  把文件夹中的LRC文件（及同名MP3语音文件）作为一篇课文导入例句库。\n"
                      "  --skip-first-line  不导入第一行\n"
+                     "  --help             显示本说明\n"
+                     "  --version          显示程序名称和版本\n"
                      "  不带参数运行时打开导入窗口；参数“按例句管理”只打开例句管理窗口。\n");
 
 // The longest lesson name the import window's box takes.
@@ -38,9 +43,9 @@ int failure(QTextStream &err, const QString &message)
     return 1;
 }
 
-QString lastMessage(const ScriptedPrompt &prompt)
+QString lastMessage(const ConsolePrompt &prompt)
 {
-    return prompt.last() ? prompt.last()->text : QStringLiteral("例句库操作失败");
+    return prompt.shown() > 0 ? prompt.lastText() : QStringLiteral("例句库操作失败");
 }
 
 } // namespace
@@ -54,8 +59,7 @@ bool QuorlenCommandLine::wanted(const QStringList &arguments)
     return false;
 }
 
-int QuorlenCommandLine::run(
-    const QStringList &arguments, const WorkFolders &folders, QTextStream &out, QTextStream &err)
+int QuorlenCommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     const QCommandLineOption importOption(
@@ -64,11 +68,16 @@ int QuorlenCommandLine::run(
         QStringLiteral("lesson"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption skipOption(QStringLiteral("skip-first-line"));
     const QCommandLineOption helpOption(QStringLiteral("help"));
-    parser.addOptions({ importOption, lessonOption, skipOption, helpOption });
+    const QCommandLineOption versionOption(QStringLiteral("version"));
+    parser.addOptions({ importOption, lessonOption, skipOption, helpOption, versionOption });
     if (!parser.parse(arguments))
         return usageError(err, parser.errorText());
     if (parser.isSet(helpOption)) {
         out << Usage;
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        out << QStringLiteral("quorlen ") << programVersion() << u'\n';
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -86,9 +95,10 @@ int QuorlenCommandLine::run(
     if (lessonName.size() > MaximumLessonName)
         return usageError(err, QStringLiteral("课文名称不能超过250个字符"));
 
-    // Nobody is there to answer: a lesson of the same name takes the sentences ("是").
-    ScriptedPrompt prompt;
-    prompt.setDefaultAnswer(PromptAnswer::Yes);
+    // Nobody is there to answer: a lesson of the same name takes the sentences ("是"). The
+    // questions and messages are not echoed: a failure is reported once, below, in its own words.
+    ConsolePrompt prompt(PromptAnswer::Yes);
+    const WorkFolders folders(QCoreApplication::applicationDirPath());
     QuorlenCore core(folders, SettingsStore::openUserStore(), prompt);
     if (!core.start())
         return failure(err, lastMessage(prompt));

@@ -1,6 +1,7 @@
 #include "splitter/SplitterCommandLine.h"
 
-#include "platform/ScriptedPrompt.h"
+#include "base/ProgramVersion.h"
+#include "platform/ConsolePrompt.h"
 #include "splitter/LrcSplitter.h"
 
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@ namespace {
 const QString charsOption = u"chars"_s;
 const QString speedOption = u"speed"_s;
 const QString replaceOption = u"replace-backups"_s;
+const QString versionOption = u"version"_s;
 
 QString describe(const SplitResult &result)
 {
@@ -90,11 +92,14 @@ int SplitterCommandLine::run(const QStringList &arguments, QTextStream &out, QTe
     parser.setApplicationDescription(
         u"Splits the long lines of the LRC files in FOLDER; each file is kept as FILE.bak."_s);
     parser.addPositionalArgument(u"FOLDER"_s, u"The folder whose *.lrc files are split."_s);
-    parser.addOption({ charsOption, u"Characters per piece (default 20)."_s, u"N"_s, u"20"_s });
-    parser.addOption({ speedOption, u"Speaking speed in characters per second (default 11)."_s,
-        u"N"_s, u"11"_s });
+    parser.addOption({ charsOption,
+        u"Characters per piece, a whole number greater than 0 (default 20)."_s, u"N"_s, u"20"_s });
+    parser.addOption({ speedOption,
+        u"Speaking speed in characters per second, a number greater than 0 (default 11)."_s, u"N"_s,
+        u"11"_s });
     parser.addOption({ replaceOption, u"Replace backups that already exist."_s });
     const QCommandLineOption helpOption = parser.addHelpOption();
+    parser.addOption({ versionOption, u"Displays the program's name and version."_s });
 
     if (!parser.parse(arguments)) {
         err << parser.errorText() << u'\n' << parser.helpText();
@@ -102,6 +107,10 @@ int SplitterCommandLine::run(const QStringList &arguments, QTextStream &out, QTe
     }
     if (parser.isSet(helpOption)) {
         out << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        out << u"morvane "_s << programVersion() << u'\n';
         return 0;
     }
     const QStringList folders = parser.positionalArguments();
@@ -126,8 +135,8 @@ int SplitterCommandLine::run(const QStringList &arguments, QTextStream &out, QTe
         return 2;
     }
 
-    ScriptedPrompt nobodyAnswers;
-    nobodyAnswers.setDefaultAnswer(PromptAnswer::No);
+    // Each file's line says what became of it; the questions are not echoed.
+    ConsolePrompt nobodyAnswers(PromptAnswer::No);
     LrcSplitter splitter(nobodyAnswers);
     splitter.setCharactersPerPiece(*characters);
     splitter.setSpeed(*speed);

@@ -7,6 +7,7 @@ class QTextStream;
 // `morvane FOLDER [--chars N] [--speed N] [--replace-backups]`: splits the folder's LRC files
 // without a window and prints one line per file. Nobody is asked anything: without
 // --replace-backups a file whose backup already exists is skipped, its backup untouched.
+// `--help` prints the usage and `--version` the program's name and version.
 // Returns the exit code: 0, 1 when a file failed, 2 for a wrong command line.
 class SplitterCommandLine final
 {

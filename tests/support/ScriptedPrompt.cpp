@@ -1,4 +1,4 @@
-#include "platform/ScriptedPrompt.h"
+#include "ScriptedPrompt.h"
 
 QList<ScriptedPrompt::Record> ScriptedPrompt::questions() const
 {

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QQueue>
 
-// A prompt that answers from a script and records everything it was asked. Used by tests and by
-// the command-line programs, where nobody is there to answer.
+// A prompt that answers from a script and records everything it was asked, so that a test can
+// check the exact text and title of each question.
 class ScriptedPrompt final : public Prompt
 {
 public:

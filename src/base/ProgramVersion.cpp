@@ -1,0 +1,6 @@
+#include "base/ProgramVersion.h"
+
+QString programVersion()
+{
+    return QStringLiteral(BRISVANE_VERSION);
+}

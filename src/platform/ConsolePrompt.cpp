@@ -1,0 +1,58 @@
+#include "platform/ConsolePrompt.h"
+
+#include <QTextStream>
+
+ConsolePrompt::ConsolePrompt(PromptAnswer answer, QTextStream *echo)
+    : m_answer(answer)
+    , m_echo(echo)
+{ }
+
+PromptAnswer ConsolePrompt::ask(
+    const QString &text, const QString &title, PromptButtons buttons, PromptIcon)
+{
+    if (m_echo) {
+        *m_echo << title << ": " << text << "\n";
+        m_echo->flush();
+    }
+    ++m_shown;
+    m_lastText = text;
+    if (buttons == PromptButtons::Ok) {
+        ++m_messages;
+        return PromptAnswer::Ok;
+    }
+    if (buttons == PromptButtons::OkCancel)
+        return m_answer == PromptAnswer::Yes ? PromptAnswer::Ok : PromptAnswer::Cancel;
+    return m_answer;
+}
+
+QString ConsolePrompt::chooseOpenFile(const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
+QStringList ConsolePrompt::chooseOpenFiles(const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
+QString ConsolePrompt::chooseSaveFile(const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
+QString ConsolePrompt::chooseAppendFile(const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
+QString ConsolePrompt::chooseFolder(const QString &, const QString &)
+{
+    return {};
+}
+
+QString ConsolePrompt::askText(const QString &, const QString &, const QString &, bool *accepted)
+{
+    if (accepted)
+        *accepted = false;
+    return {};
+}

@@ -1,0 +1,103 @@
+// --help and --version of the command lines, run as a user would, with no display and no Qt
+// platform named: neither may need a window system, and both succeed with status 0.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+Run runProgram(const QString &program, const QStringList &arguments, const QString &configFolder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
+        environment.remove(name);
+    environment.insert(u"XDG_CONFIG_HOME"_s, configFolder);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class ProgramOptionsTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_config;
+
+private Q_SLOTS:
+    void helpListsEveryOption_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList cli { u"usage: brisvane-cli"_s, u"self-check"_s, u"list"_s, u"lookup"_s,
+            u"import FILE"_s, u"export FILE"_s, u"run"_s, u"--output FOLDER"_s, u"--merge N"_s,
+            u"1 to 999"_s, u"--select all|marked|unmarked"_s, u"--rate KBPS"_s,
+            u"16|24|32|40|48|56|64|96|128"_s, u"--no-tags"_s, u"--lrc-encoding gbk|utf8"_s,
+            u"--help"_s, u"--version"_s };
+        const QStringList quorlen { u"用法：quorlen"_s, u"--import 文件夹"_s,
+            u"--lesson 课文名称"_s, u"--skip-first-line"_s, u"--help"_s, u"--version"_s,
+            u"按例句管理"_s };
+        const QStringList morvane { u"morvane"_s, u"FOLDER"_s, u"--chars <N>"_s,
+            u"a whole number greater than 0"_s, u"--speed <N>"_s, u"a number greater than 0"_s,
+            u"--replace-backups"_s, u"--help"_s, u"--version"_s };
+        QTest::newRow("brisvane-cli")
+            << QStringLiteral(CLI_PROGRAM) << QStringList { u"--help"_s } << cli;
+        QTest::newRow("quorlen") << QStringLiteral(QUORLEN_PROGRAM) << QStringList { u"--help"_s }
+                                 << quorlen;
+        QTest::newRow("morvane") << QStringLiteral(MORVANE_PROGRAM) << QStringList { u"--help"_s }
+                                 << morvane;
+        QTest::newRow("morvane -h")
+            << QStringLiteral(MORVANE_PROGRAM) << QStringList { u"-h"_s } << morvane;
+    }
+    void helpListsEveryOption()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, listed);
+        const Run run = runProgram(program, arguments, m_config.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QString());
+        for (const QString &text : listed)
+            QVERIFY2(run.output.contains(text), qPrintable(text + u" not in:\n"_s + run.output));
+    }
+
+    void versionNamesProgramAndVersion_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("brisvane-cli") << QStringLiteral(CLI_PROGRAM) << u"brisvane-cli"_s;
+        QTest::newRow("quorlen") << QStringLiteral(QUORLEN_PROGRAM) << u"quorlen"_s;
+        QTest::newRow("morvane") << QStringLiteral(MORVANE_PROGRAM) << u"morvane"_s;
+    }
+    void versionNamesProgramAndVersion()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, name);
+        const Run run = runProgram(program, { u"--version"_s }, m_config.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QString());
+        QCOMPARE(run.output, name + u' ' + QStringLiteral(PROJECT_VERSION) + u'\n');
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramOptionsTest)
+#include "test_program_options.moc"
