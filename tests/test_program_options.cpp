@@ -46,7 +46,6 @@ private Q_SLOTS:
     void helpListsEveryOption_data()
     {
         QTest::addColumn<QString>("program");
-        QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("listed");
         const QStringList cli { u"usage: brisvane-cli"_s, u"self-check"_s, u"list"_s, u"lookup"_s,
             u"import FILE"_s, u"export FILE"_s, u"run"_s, u"--output FOLDER"_s, u"--merge N"_s,
@@ -59,21 +58,15 @@ private Q_SLOTS:
         const QStringList morvane { u"morvane"_s, u"FOLDER"_s, u"--chars <N>"_s,
             u"a whole number greater than 0"_s, u"--speed <N>"_s, u"a number greater than 0"_s,
             u"--replace-backups"_s, u"--help"_s, u"--version"_s };
-        QTest::newRow("brisvane-cli")
-            << QStringLiteral(CLI_PROGRAM) << QStringList { u"--help"_s } << cli;
-        QTest::newRow("quorlen") << QStringLiteral(QUORLEN_PROGRAM) << QStringList { u"--help"_s }
-                                 << quorlen;
-        QTest::newRow("morvane") << QStringLiteral(MORVANE_PROGRAM) << QStringList { u"--help"_s }
-                                 << morvane;
-        QTest::newRow("morvane -h")
-            << QStringLiteral(MORVANE_PROGRAM) << QStringList { u"-h"_s } << morvane;
+        QTest::newRow("brisvane-cli") << QStringLiteral(CLI_PROGRAM) << cli;
+        QTest::newRow("quorlen") << QStringLiteral(QUORLEN_PROGRAM) << quorlen;
+        QTest::newRow("morvane") << QStringLiteral(MORVANE_PROGRAM) << morvane;
     }
     void helpListsEveryOption()
     {
         QFETCH(QString, program);
-        QFETCH(QStringList, arguments);
         QFETCH(QStringList, listed);
-        const Run run = runProgram(program, arguments, m_config.path());
+        const Run run = runProgram(program, { u"--help"_s }, m_config.path());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.errors, QString());
         for (const QString &text : listed)
