@@ -56,8 +56,8 @@ private Q_SLOTS:
             u"--lesson 课文名称"_s, u"--skip-first-line"_s, u"--help"_s, u"--version"_s,
             u"按例句管理"_s };
         const QStringList morvane { u"morvane"_s, u"FOLDER"_s, u"--chars <N>"_s,
-            u"a whole number greater than 0"_s, u"--speed <N>"_s, u"a number greater than 0"_s,
-            u"--replace-backups"_s, u"--help"_s, u"--version"_s };
+            u"a whole number > 0"_s, u"--speed <N>"_s, u"per second, > 0"_s, u"--replace-backups"_s,
+            u"--help"_s, u"--version"_s };
         QTest::newRow("brisvane-cli") << QStringLiteral(CLI_PROGRAM) << cli;
         QTest::newRow("quorlen") << QStringLiteral(QUORLEN_PROGRAM) << quorlen;
         QTest::newRow("morvane") << QStringLiteral(MORVANE_PROGRAM) << morvane;

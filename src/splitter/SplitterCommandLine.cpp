@@ -92,11 +92,10 @@ int SplitterCommandLine::run(const QStringList &arguments, QTextStream &out, QTe
     parser.setApplicationDescription(
         u"Splits the long lines of the LRC files in FOLDER; each file is kept as FILE.bak."_s);
     parser.addPositionalArgument(u"FOLDER"_s, u"The folder whose *.lrc files are split."_s);
-    parser.addOption({ charsOption,
-        u"Characters per piece, a whole number greater than 0 (default 20)."_s, u"N"_s, u"20"_s });
-    parser.addOption({ speedOption,
-        u"Speaking speed in characters per second, a number greater than 0 (default 11)."_s, u"N"_s,
-        u"11"_s });
+    parser.addOption({ charsOption, u"Characters per piece, a whole number > 0 (default 20)."_s,
+        u"N"_s, u"20"_s });
+    parser.addOption({ speedOption, u"Speaking speed in characters per second, > 0 (default 11)."_s,
+        u"N"_s, u"11"_s });
     parser.addOption({ replaceOption, u"Replace backups that already exist."_s });
     const QCommandLineOption helpOption = parser.addHelpOption();
     parser.addOption({ versionOption, u"Displays the program's name and version."_s });
