@@ -155,6 +155,25 @@ private Q_SLOTS:
         window.close();
     }
 
+    // "Do!" walks the words in the order the list's last ordering left: after Ctrl+"↑" (by match
+    // class in the list) the run goes by word descending.
+    void doRunsInTheOrderTheListLeft()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        prepareRun(fixture, { u"dog"_qs, u"it"_qs, u"cat"_qs });
+        fixture.storeSettings({ { u"MergeNum"_qs, u"2"_qs } });
+        StartedWindow session(fixture, StartedWindow::Hidden);
+        QVERIFY(session.started);
+        session.parts.core.words().list.orderDescending(OrderKey::Ctrl);
+        session.window.findChild<QPushButton *>(u"Command1"_qs)->click();
+        QVERIFY2(session.parts.prompt.records().isEmpty(),
+            qPrintable(session.parts.prompt.records().value(0).text));
+        const QStringList expected
+            = { u"cat.lrc"_qs, u"cat.mp3"_qs, u"it_dog.lrc"_qs, u"it_dog.mp3"_qs };
+        QCOMPARE(outputFiles(fixture), expected);
+        session.window.close();
+    }
+
     void closingDuringARunEndsTheProgramThroughTheExitPath()
     {
         SessionFixture fixture(SessionFixture::WordStore);

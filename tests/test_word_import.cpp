@@ -110,7 +110,7 @@ private Q_SLOTS:
         // Shown anew by match class: the new words (class 0) first.
         QCOMPARE(f.lineTexts().first(), u"11  apple"_qs);
         QCOMPARE(f.lineTexts().at(1), u"12  b,ad"_qs);
-        QCOMPARE(int(f.state.RunOrderMode), 1);
+        QCOMPARE(f.workspace->list.runOrder(), RunOrder::ByWord);
         QCOMPARE(f.list.currentIndex(), 0);
         QCOMPARE(f.editor.text(EditorBox::Word), u"apple"_qs);
         QVERIFY(f.window.importControlsEnabled);

@@ -89,14 +89,14 @@ private Q_SLOTS:
         QVERIFY(push("Command6")->isEnabled());
         QVERIFY(list->isEnabled());
         QVERIFY(!push("Command11")->isEnabled()); // "S" stays off without a library
-        QCOMPARE(int(core.state().RunOrderMode), 1);
+        QCOMPARE(core.words().list.runOrder(), RunOrder::ByWord);
 
         // Order: "↓" alphabetically, then Ctrl+"↑" by match class.
         QTest::mouseClick(push("Command14"), Qt::LeftButton);
         QCOMPARE(lines(list), (QStringList { u"2  apple"_qs, u"1  pear"_qs, u"3  zebra"_qs }));
-        QCOMPARE(int(core.state().RunOrderMode), 0);
+        QCOMPARE(core.words().list.runOrder(), RunOrder::Store);
         QTest::mouseClick(push("Command15"), Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(int(core.state().RunOrderMode), 2);
+        QCOMPARE(core.words().list.runOrder(), RunOrder::ByWordDescending);
         QCOMPARE(core.state().ListQuery, u"SELECT * FROM word ORDER BY matchclass DESC"_qs);
         QTest::mouseClick(push("Command14"), Qt::LeftButton);
 

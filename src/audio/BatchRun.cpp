@@ -45,26 +45,24 @@ BatchRun::BatchRun(
     , m_assembly(context)
 { }
 
-QString BatchRun::wordQuery(int wordSelect, int runOrderMode)
+QString BatchRun::wordQuery(int wordSelect, RunOrder order)
 {
     QString query = QStringLiteral("Select * from word");
     if (wordSelect == 2)
         query += QStringLiteral(" where selected=1 ");
     else if (wordSelect == 3)
         query += QStringLiteral(" where selected=0 ");
-    // The run reads RunOrderMode 1 and 2 as the alphabetical orders, not as the match-class
-    // orders of the list that set them: after an import the run goes alphabetically.
-    switch (runOrderMode) {
-    case 1:
+    switch (order) {
+    case RunOrder::Store:
+        break;
+    case RunOrder::ByWord:
         query += QStringLiteral(" ORDER BY word");
         break;
-    case 2:
+    case RunOrder::ByWordDescending:
         query += QStringLiteral(" ORDER BY word DESC");
         break;
-    case 3:
+    case RunOrder::ByShuffleKey:
         query += QStringLiteral(" ORDER BY sort");
-        break;
-    default:
         break;
     }
     return query;
@@ -313,7 +311,7 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
 
     const int wordSelect = options.wordSelect.value_or(settings.integer(Setting::WordSelect));
     std::unique_ptr<RecordSet> rows
-        = m_wordStore.openRecordSet(wordQuery(wordSelect, m_context.state.RunOrderMode));
+        = m_wordStore.openRecordSet(wordQuery(wordSelect, options.order));
     if (!rows)
         throw AudioStepError { m_wordStore.errorMessage(), QStringLiteral("RecordStore") };
     if (m_recordSetObserver)

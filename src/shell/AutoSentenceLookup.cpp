@@ -124,10 +124,8 @@ void AutoSentenceLookup::searchWordsWithoutSentence()
         window.setImportControlsEnabled(false);
         window.setImportCaption(QStringLiteral("为无例句单词查找例句，请稍候......"));
         searchsamplea(0);
-        if (!window.stopRequested()) {
-            state.RunOrderMode = 1;
-            m_list.refill(QStringLiteral("SELECT * FROM word ORDER BY matchclass"), 0);
-        }
+        if (!window.stopRequested())
+            m_list.showByMatchClass(0);
         window.setImportControlsEnabled(true);
     }
     window.setListBusy(false);

@@ -210,7 +210,9 @@ void BrisvaneCore::ensureFolder(const QString &path)
 
 bool BrisvaneCore::runBatch(const BatchRunOptions &options)
 {
-    return m_batchRun->run(options, [this] {
+    BatchRunOptions inListOrder = options;
+    inListOrder.order = m_words->list.runOrder();
+    return m_batchRun->run(inListOrder, [this] {
         m_words->editor.ConfirmSaveEdits();
         m_words->list.savecheck();
     });

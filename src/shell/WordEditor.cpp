@@ -3,6 +3,7 @@
 #include "base/Helpers.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
+#include "base/SuppressListEvents.h"
 #include "base/WordRecord.h"
 #include "platform/Prompt.h"
 #include "sentences/SentenceMatching.h"
@@ -107,12 +108,11 @@ void WordEditor::LoadWordIntoEditor()
 
     // Under the all-words filter the selection only follows the current line.
     if (m_context.allWordsFilter()) {
-        state.ListEventsSuppressed = true;
+        const SuppressListEvents suppress(state);
         const int previous = state.EditorIndex;
         if (previous >= 0 && previous != current && previous < list.count())
             list.setSelected(previous, false);
         list.setSelected(current, true);
-        state.ListEventsSuppressed = false;
     }
 
     state.EditorIndex = qint16(current);
@@ -204,14 +204,13 @@ bool WordEditor::delrecord()
     if (remembered < 0)
         return false;
 
-    state.ListEventsSuppressed = true;
+    const SuppressListEvents suppress(state);
     {
         std::unique_ptr<RecordSet> rows
             = m_context.wordStore.openRecordSet(WordById, { lineId(list.line(remembered)) });
         const bool deleted = rows && (rows->Eof() || rows->Delete());
         if (!deleted) {
             m_context.reportStoreError();
-            state.ListEventsSuppressed = false;
             return false;
         }
     }
@@ -232,7 +231,6 @@ bool WordEditor::delrecord()
             largest = std::max(largest, lineId(list.line(i)));
         state.NextWordId = largest + 1;
     }
-    state.ListEventsSuppressed = false;
     return true;
 }
 
@@ -335,7 +333,7 @@ void WordEditor::addNew()
     }
     ++state.NextWordId;
 
-    state.ListEventsSuppressed = true;
+    const SuppressListEvents suppress(state);
     if (!list.isEmpty() && m_context.allWordsFilter() && list.currentIndex() >= 0)
         list.setSelected(list.currentIndex(), false);
     list.appendLine(wordListLine(id, displayTextOfBoxes()));
@@ -343,7 +341,6 @@ void WordEditor::addNew()
     list.setCurrentIndex(last);
     list.setSelected(last, true);
     state.EditorIndex = qint16(last);
-    state.ListEventsSuppressed = false;
 }
 
 void WordEditor::modify()

@@ -332,8 +332,7 @@ int WordListImport::ImportWordList(const QString &path)
 
     if (state.NextWordId != 1) {
         const int current = std::max(m_context.list.currentIndex(), 0);
-        state.RunOrderMode = 1;
-        m_list.refill(QStringLiteral("SELECT * FROM word ORDER BY matchclass"), current);
+        m_list.showByMatchClass(current);
     }
     window.setImportControlsEnabled(true);
     return added;
