@@ -20,13 +20,27 @@
 namespace {
 
 const QString ConfirmTitle = QStringLiteral("确认");
-const QString WordById = QStringLiteral("Select * from word where id=?");
 
 // Times as the start and end boxes show them: up to 15 significant digits, no needless
 // fraction ("12.5", "0").
 QString timeText(double seconds)
 {
     return QString::number(seconds, 'g', 15);
+}
+
+// Puts what the boxes hold into the current row: the word, its texts, recordings and times.
+// Saved by the caller's Update.
+bool setFieldsFromBoxes(RecordSet &row, const EditorBoxes &editor)
+{
+    return row.setField(WordColumn::word, editor.text(EditorBox::Word))
+        && row.setField(WordColumn::mean, editor.text(EditorBox::Meaning))
+        && row.setField(WordColumn::sample, editor.text(EditorBox::Sentence))
+        && row.setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
+        && row.setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
+        && row.setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
+        && row.setField(WordColumn::samplesoundcn, editor.text(EditorBox::SentenceMeaningVoice))
+        && row.setField(WordColumn::starttime, leadingNumber(editor.text(EditorBox::StartTime)))
+        && row.setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)));
 }
 
 } // namespace
@@ -162,19 +176,8 @@ void WordEditor::SaveEditorToWord(const QString &idText, int next)
                 editor.setText(box, QString());
         }
 
-        const QString sentence = editor.text(EditorBox::Sentence);
-        bool written = rows->setField(WordColumn::word, editor.text(EditorBox::Word))
-            && rows->setField(WordColumn::mean, editor.text(EditorBox::Meaning))
-            && rows->setField(WordColumn::sample, sentence)
-            && rows->setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
-            && rows->setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
-            && rows->setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
-            && rows->setField(
-                WordColumn::samplesoundcn, editor.text(EditorBox::SentenceMeaningVoice))
-            && rows->setField(
-                WordColumn::starttime, leadingNumber(editor.text(EditorBox::StartTime)))
-            && rows->setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)));
-        if (written && !sentence.isEmpty())
+        bool written = setFieldsFromBoxes(*rows, editor);
+        if (written && !editor.text(EditorBox::Sentence).isEmpty())
             written = rows->setField(WordColumn::matchclass, ExactMatchClass);
         if (written)
             written = rows->Update();
@@ -308,20 +311,9 @@ void WordEditor::addNew()
 
     const qint32 id = state.NextWordId;
     {
-        std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(
-            QStringLiteral("Select * from word where id=?"), { id });
-        bool written = rows && rows->AddNew() && rows->setField(WordColumn::word, word)
-            && rows->setField(WordColumn::mean, editor.text(EditorBox::Meaning))
-            && rows->setField(WordColumn::sample, sentence)
-            && rows->setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
-            && rows->setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
-            && rows->setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
-            && rows->setField(
-                WordColumn::samplesoundcn, editor.text(EditorBox::SentenceMeaningVoice))
+        std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(WordById, { id });
+        bool written = rows && rows->AddNew() && setFieldsFromBoxes(*rows, editor)
             && rows->setField(WordColumn::id, id)
-            && rows->setField(
-                WordColumn::starttime, leadingNumber(editor.text(EditorBox::StartTime)))
-            && rows->setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)))
             && rows->setField(WordColumn::matchclass, matchClass)
             && rows->setField(WordColumn::selected, 1) && rows->Update();
         if (!written) {
