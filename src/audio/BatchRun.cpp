@@ -75,22 +75,20 @@ int BatchRun::kilobitsPerSecond(int rateIndex)
 
 QString BatchRun::meaningWithMemoryAids(const QString &word, const QString &mean) const
 {
-    const bool hint = m_context.settings.isOn(Setting::MemAid);
-    const bool root = m_context.settings.isOn(Setting::MemRoot);
-    if ((!hint && !root) || !m_context.state.MemAidAvailable)
-        return mean;
+    const MemoryAidChoice choice { m_context.settings.isOn(Setting::MemAid),
+        m_context.settings.isOn(Setting::MemRoot) };
     std::optional<MemoryAid> aid;
     try {
-        aid = m_memoryAids.find(word, root);
+        aid = m_memoryAids.findChosen(word, choice, m_context.state.MemAidAvailable);
     } catch (const MemoryAidLookup::Failure &failure) {
         throw AudioStepError { failure.message, QStringLiteral("RecordStore") };
     }
     if (!aid)
         return mean;
     QString text = mean + QStringLiteral("。");
-    if (hint)
+    if (choice.hint)
         text += QStringLiteral("助记：") + aid->memorization + QStringLiteral("。");
-    if (root && aid->root)
+    if (choice.root && aid->root)
         text += QStringLiteral("词根：") + aid->root->root + QStringLiteral("，")
             + aid->root->rootChinese;
     return text;

@@ -49,22 +49,21 @@ void VoicePreview::previewMeaning()
     if (playIfUsable(EditorBox::MeaningVoice))
         return;
     QString meaning = text(EditorBox::Meaning);
-    const bool hint = m_context.settings.isOn(Setting::MemAid);
-    const bool root = m_context.settings.isOn(Setting::MemRoot);
-    if ((hint || root) && m_context.state.MemAidAvailable) {
-        std::optional<MemoryAid> aid;
-        try {
-            aid = m_context.memoryAids.find(text(EditorBox::Word), root);
-        } catch (const MemoryAidLookup::Failure &failure) {
-            m_context.reportStoreError(failure.message);
-        }
-        if (aid) {
-            if (hint)
-                meaning += QStringLiteral("。\r\n助记：") + aid->memorization + u'。';
-            if (root && aid->root)
-                meaning += QStringLiteral("。\r\n词根：") + aid->root->root + u'，'
-                    + aid->root->rootChinese;
-        }
+    const MemoryAidChoice choice { m_context.settings.isOn(Setting::MemAid),
+        m_context.settings.isOn(Setting::MemRoot) };
+    std::optional<MemoryAid> aid;
+    try {
+        aid = m_context.memoryAids.findChosen(
+            text(EditorBox::Word), choice, m_context.state.MemAidAvailable);
+    } catch (const MemoryAidLookup::Failure &failure) {
+        m_context.reportStoreError(failure.message);
+    }
+    if (aid) {
+        if (choice.hint)
+            meaning += QStringLiteral("。\r\n助记：") + aid->memorization + u'。';
+        if (choice.root && aid->root)
+            meaning += QStringLiteral("。\r\n词根：") + aid->root->root + u'，'
+                + aid->root->rootChinese;
     }
     const SpeechMarkup markup(m_context.settings);
     meaning = markup.ApplyReplacements(meaning, true);
