@@ -2,6 +2,7 @@
 // correct and delete through the widgets, rename a lesson, search and open the lesson scope.
 
 #include "ManagerFixture.h"
+#include "TestTexts.h"
 
 #include "base/LessonFilter.h"
 #include "manager/Form2.h"
@@ -36,14 +37,6 @@ void clickItem(QListWidget *list, int row)
 {
     QTest::mouseClick(
         list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-QStringList lines(QListWidget *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts.append(list->item(row)->text());
-    return texts;
 }
 
 void smallLibrary(ManagerFixture &fixture)

@@ -2,6 +2,7 @@
 // settings file and the batch run, the word filter's question, the library buttons.
 
 #include "SessionFixture.h"
+#include "TestTexts.h"
 
 #include "audio/LetterClips.h"
 #include "platform/AnsiText.h"
@@ -73,12 +74,6 @@ QStringList lrcLines(const SessionFixture &fixture)
     if (!AnsiText::readText(fixture.folders.output() + u"/cat.lrc"_qs, &lrc))
         return {};
     return lrc.split(u"\r\n"_qs);
-}
-
-// The time of a line's "[mm:ss.xx]" tag, in seconds.
-double tagSeconds(const QString &line)
-{
-    return line.mid(1, 2).toDouble() * 60 + line.mid(4, 5).toDouble();
 }
 
 // The program's windows on the fixture's folder, started; the settings window stays hidden.

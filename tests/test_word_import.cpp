@@ -3,15 +3,11 @@
 #include "platform/AnsiText.h"
 
 #include "TestFiles.h"
+#include "TestTexts.h"
 
 #include <QFile>
 
 namespace {
-
-QByteArray gb(const QString &text)
-{
-    return AnsiText::encode(text);
-}
 
 // A GDS record: the word and the meaning in their fixed fields, the rest zero.
 QByteArray gdsRecord(const QByteArray &word, const QByteArray &meaning, char padding = '\0')

@@ -1,5 +1,6 @@
 // The word list on the real main window, offscreen: import, order, edit, save, delete.
 
+#include "TestTexts.h"
 #include "WindowFixture.h"
 
 #include "base/ProgramState.h"
@@ -27,14 +28,6 @@
 #include <QTimer>
 
 namespace {
-
-QStringList lines(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 QList<int> markedLines(const QListWidget *list)
 {
