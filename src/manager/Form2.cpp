@@ -2,13 +2,12 @@
 
 #include "manager/EntryListBinding.h"
 #include "manager/Form41.h"
+#include "manager/SentenceEditArea.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -61,22 +60,9 @@ Form2::Form2(RecordStore &library, Prompt &prompt, MediaPlayer *player, QWidget 
     rightLayout->addWidget(new QLabel(QStringLiteral("例句"), right));
     auto *sentences = named(new QListWidget(right), "List3");
     rightLayout->addWidget(sentences, 1);
-    m_sentence = named(new QPlainTextEdit(right), "Text1");
-    m_sentence->setMaximumHeight(90);
-    rightLayout->addWidget(m_sentence);
-    auto *buttons = new QHBoxLayout;
-    m_start = named(new QLineEdit(right), "Text2");
-    m_end = named(new QLineEdit(right), "Text3");
-    auto *play = named(new QPushButton(QStringLiteral("T"), right), "Command1");
-    auto *modify = named(new QPushButton(QStringLiteral("Modify"), right), "Command2");
-    auto *deleteSentence
-        = named(new QPushButton(QStringLiteral("删除当前例句（Ctrl+X）"), right), "Command3");
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_end);
-    buttons->addWidget(play);
-    buttons->addWidget(modify);
-    buttons->addWidget(deleteSentence);
-    rightLayout->addLayout(buttons);
+    SentenceEditArea editArea(right, rightLayout,
+        { "Text1", "Text2", "Text3", "Command1", "Command2", "Command3" }, 90,
+        QStringLiteral("删除当前例句（Ctrl+X）"));
 
     // A wider window widens the sentence part only.
     m_splitter->setStretchFactor(0, 0);
@@ -97,13 +83,7 @@ Form2::Form2(RecordStore &library, Prompt &prompt, MediaPlayer *player, QWidget 
     });
     connect(sentences, &QListWidget::itemDoubleClicked, this,
         [this, sentences](QListWidgetItem *item) { m_browser.playSentence(sentences->row(item)); });
-    auto *boxes = new SentenceBoxesBinding(m_sentence, m_start, m_end,
-        [this](const SentenceBoxes &edited) { m_browser.setBoxes(edited); });
-    connect(&m_browser, &LibraryBrowser::boxesChanged, boxes,
-        [this, boxes] { boxes->show(m_browser.boxes()); });
-    connect(play, &QPushButton::clicked, &m_browser, &LibraryBrowser::play);
-    connect(modify, &QPushButton::clicked, &m_browser, &LibraryBrowser::modify);
-    connect(deleteSentence, &QPushButton::clicked, &m_browser, &LibraryBrowser::deleteSentence);
+    editArea.bind(m_browser);
     connect(deleteRecording, &QPushButton::clicked, &m_browser, &LibraryBrowser::deleteRecording);
     connect(deleteLesson, &QPushButton::clicked, &m_browser, &LibraryBrowser::deleteLesson);
 

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class QLineEdit;
-class QPlainTextEdit;
 class QSplitter;
 
 namespace quorlen {
@@ -46,10 +44,6 @@ private:
     // Not a child: it stays usable while this window is disabled for it.
     std::unique_ptr<Form41> m_renameWindow;
     QSplitter *m_splitter = nullptr;
-    QPlainTextEdit *m_sentence = nullptr;
-    QLineEdit *m_start = nullptr;
-    QLineEdit *m_end = nullptr;
-    // While the logic fills the edit boxes, their changes are not the user's.
 };
 
 } // namespace quorlen

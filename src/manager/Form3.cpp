@@ -1,6 +1,7 @@
 #include "manager/Form3.h"
 
 #include "manager/EntryListBinding.h"
+#include "manager/SentenceEditArea.h"
 #include "sentences/Form4.h"
 
 #include <QCheckBox>
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,22 +60,9 @@ Form3::Form3(RecordStore &library, LessonFilter &filter, Prompt &prompt, MediaPl
     auto *results = named(new QListWidget(this), "List1");
     results->setMinimumHeight(80);
     layout->addWidget(results, 1);
-    m_sentence = named(new QPlainTextEdit(this), "Text2");
-    m_sentence->setMaximumHeight(80);
-    layout->addWidget(m_sentence);
-    auto *bottom = new QHBoxLayout;
-    m_start = named(new QLineEdit(this), "Text3");
-    m_end = named(new QLineEdit(this), "Text4");
-    auto *play = named(new QPushButton(QStringLiteral("T"), this), "Command4");
-    auto *modify = named(new QPushButton(QStringLiteral("Modify"), this), "Command5");
-    auto *deleteSentence
-        = named(new QPushButton(QStringLiteral("Del （Ctrl+X）"), this), "Command6");
-    bottom->addWidget(m_start);
-    bottom->addWidget(m_end);
-    bottom->addWidget(play);
-    bottom->addWidget(modify);
-    bottom->addWidget(deleteSentence);
-    layout->addLayout(bottom);
+    SentenceEditArea editArea(this, layout,
+        { "Text2", "Text3", "Text4", "Command4", "Command5", "Command6" }, 80,
+        QStringLiteral("Del （Ctrl+X）"));
     resize(700, 520);
 
     m_keyWord->setEnabled(false);
@@ -97,13 +84,7 @@ Form3::Form3(RecordStore &library, LessonFilter &filter, Prompt &prompt, MediaPl
     connect(m_keyWord, &QCheckBox::toggled, &m_search, &SentenceSearch::setKeyWordMatch);
     connect(phraseFuzzy, &QCheckBox::toggled, &m_search, &SentenceSearch::setFuzzySearchForPhrase);
     connect(matchOnly, &QCheckBox::clicked, &m_search, &SentenceSearch::setDisplayMatchOnly);
-    auto *boxes = new SentenceBoxesBinding(m_sentence, m_start, m_end,
-        [this](const SentenceBoxes &edited) { m_search.setBoxes(edited); });
-    connect(&m_search, &SentenceSearch::boxesChanged, boxes,
-        [this, boxes] { boxes->show(m_search.boxes()); });
-    connect(play, &QPushButton::clicked, &m_search, &SentenceSearch::play);
-    connect(modify, &QPushButton::clicked, &m_search, &SentenceSearch::modify);
-    connect(deleteSentence, &QPushButton::clicked, &m_search, &SentenceSearch::deleteSentence);
+    editArea.bind(m_search);
     new CtrlXRelease(this, [this] { m_search.deleteSentenceWithoutAsking(); });
 }
 

@@ -6,8 +6,6 @@
 
 class Form4;
 class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace quorlen {
 
@@ -42,9 +40,6 @@ private:
     SentenceSearch m_search;
     ::Form4 *m_scopeWindow = nullptr;
     QCheckBox *m_keyWord = nullptr;
-    QPlainTextEdit *m_sentence = nullptr;
-    QLineEdit *m_start = nullptr;
-    QLineEdit *m_end = nullptr;
 };
 
 } // namespace quorlen
