@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "manager/EntryList.h"
+#include "sentences/ListBoxEntries.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -39,18 +40,14 @@ EntryListBinding::EntryListBinding(
 void EntryListBinding::showAll()
 {
     m_mirroring = true;
-    m_widget->clear();
-    m_widget->addItems(m_entries.entries());
+    showEntries(m_widget, m_entries.entries(), m_entries.current());
     m_mirroring = false;
-    showCurrent();
 }
 
 void EntryListBinding::showCurrent()
 {
     m_mirroring = true;
-    m_widget->setCurrentRow(m_entries.current());
-    if (m_entries.current() < 0)
-        m_widget->clearSelection();
+    showCurrentEntry(m_widget, m_entries.current());
     m_mirroring = false;
 }
 

@@ -1,6 +1,7 @@
 #include "manager/Form1.h"
 
 #include "manager/LessonImport.h"
+#include "sentences/ListBoxEntries.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -126,15 +127,8 @@ Form1::Form1(LessonImport &import, QWidget *parent)
 void Form1::showState()
 {
     m_showing = true;
-    const auto fill = [](QListWidget *list, const QStringList &entries, int selection) {
-        list->clear();
-        list->addItems(entries);
-        list->setCurrentRow(selection);
-        if (selection < 0)
-            list->clearSelection();
-    };
-    fill(m_folderList, m_import.folderFiles(), m_import.folderSelection());
-    fill(m_importList, m_import.importFiles(), m_import.importSelection());
+    showEntries(m_folderList, m_import.folderFiles(), m_import.folderSelection());
+    showEntries(m_importList, m_import.importFiles(), m_import.importSelection());
     if (m_lessonName->text() != m_import.lessonName())
         m_lessonName->setText(m_import.lessonName());
     m_skipFirstLine->setChecked(m_import.skipsFirstLine());

@@ -1,5 +1,7 @@
 #include "sentences/Form4.h"
 
+#include "sentences/ListBoxEntries.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,14 +66,7 @@ void Form4::open()
 void Form4::showLists()
 {
     m_showing = true;
-    const auto fill = [](QListWidget *list, const QStringList &entries, int selection) {
-        list->clear();
-        list->addItems(entries);
-        list->setCurrentRow(selection);
-        if (selection < 0)
-            list->clearSelection();
-    };
-    fill(m_searched, m_scope.searched(), m_scope.searchedSelection());
-    fill(m_leftOut, m_scope.leftOut(), m_scope.leftOutSelection());
+    showEntries(m_searched, m_scope.searched(), m_scope.searchedSelection());
+    showEntries(m_leftOut, m_scope.leftOut(), m_scope.leftOutSelection());
     m_showing = false;
 }
