@@ -2,12 +2,13 @@
 // saving the marks, and the import of a 7,999-line word list. Run by hand; prints milliseconds.
 //   bench_word_list [rounds]
 
+#include "base/EditorBoxes.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/ScriptedPrompt.h"
+#include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/EditorBoxes.h"
 #include "shell/Form1.h"
 #include "shell/LibrarySentenceLookup.h"
 #include "shell/ListWidgetView.h"
@@ -16,7 +17,6 @@
 #include "shell/WordWorkspace.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,9 +8,9 @@ levels=(
   "store"
   "base"
   "platform"
-  "voice"
+  "settings"
   "audio"
-  "sentences splitter"
+  "sentences splitter voice"
   "shell manager"
   "app"
 )

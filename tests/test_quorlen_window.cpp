@@ -4,9 +4,9 @@
 #include "manager/QuorlenCore.h"
 #include "manager/QuorlenWindows.h"
 #include "platform/ScriptedPrompt.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
 #include "store/StoreSchema.h"
-#include "voice/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 #include "SessionFixture.h"
 
 #include "platform/AnsiText.h"
+#include "settings/SettingsStore.h"
 #include "shell/BrisvaneWindows.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QFrame>

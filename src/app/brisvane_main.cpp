@@ -3,9 +3,9 @@
 #include "platform/QtPrompt.h"
 #include "platform/QtSoundOutput.h"
 #include "platform/QtTranslations.h"
+#include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/BrisvaneWindows.h"
-#include "voice/SettingsStore.h"
 
 #include <QApplication>
 #include <QFont>

@@ -7,7 +7,7 @@
 #include "platform/QtMediaPlayer.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtTranslations.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "shell/BrisvaneWindows.h"
 
 #include "audio/SpeechMarkup.h"
+#include "base/EditorBoxes.h"
 #include "platform/Prompt.h"
 #include "platform/QtProgramStarter.h"
-#include "shell/EditorBoxes.h"
 #include "shell/WordWorkspace.h"
 
 BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundOutput *soundOutput,
@@ -20,8 +20,8 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
     m_scopeWindow = std::make_unique<Form4>(core.sentenceLibraryConnection(),
         core.state().LessonFilter, core.prompt(), QStringLiteral("例句搜索课文"));
 
-    m_voiceSettings = std::make_unique<VoiceSettings>(core.settings(), core.state(), core.speech(),
-        core.prompt(), static_cast<VoiceSettingsHost &>(*this));
+    m_voiceSettings = std::make_unique<VoiceSettings>(
+        core.settings(), core.state(), core.speech(), core.prompt());
     m_settingsWindow = std::make_unique<VoiceSettingsWindow>(*m_voiceSettings);
     SettingsStore &settings = core.settings();
     m_addVoiceWindow
@@ -48,6 +48,14 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
         &VoiceSettingsWindow::open);
     // The recording buttons: the settings window has hidden itself; "退　出" brings it back,
     // the close box the main window.
+    connect(m_voiceSettings.get(), &VoiceSettings::wordFilterChanged, this,
+        [this] { m_core.words().list.wordFilterChanged(); });
+    connect(m_voiceSettings.get(), &VoiceSettings::lessonScopeRequested, this,
+        &BrisvaneWindows::openLessonScope);
+    connect(m_voiceSettings.get(), &VoiceSettings::libraryManagerRequested, this,
+        [this] { m_core.startLibraryManagerForImport(*m_starter); });
+    connect(m_voiceSettings.get(), &VoiceSettings::mainVoiceFolderConfirmed, this,
+        [this](const QString &folder) { m_core.storeMainVoiceFolder(folder); });
     connect(m_voiceSettings.get(), &VoiceSettings::addVoiceWindowRequested, m_addVoiceWindow.get(),
         &AddVoiceWindow::open);
     connect(m_addVoiceWindow.get(), &AddVoiceWindow::returnToSettings, m_settingsWindow.get(),
@@ -103,19 +111,4 @@ void BrisvaneWindows::takeChoice(const ChosenSentence &choice)
     editor.setText(EditorBox::SentenceVoice, choice.recording);
     editor.setText(EditorBox::StartTime, choice.starttime);
     editor.setText(EditorBox::EndTime, choice.endtime);
-}
-
-void BrisvaneWindows::wordFilterChanged()
-{
-    m_core.words().list.wordFilterChanged();
-}
-
-void BrisvaneWindows::startLibraryManager()
-{
-    m_core.startLibraryManagerForImport(*m_starter);
-}
-
-bool BrisvaneWindows::storeMainVoiceFolder(const QString &folder)
-{
-    return m_core.storeMainVoiceFolder(folder);
 }

@@ -6,7 +6,6 @@
 #include "sentences/SentenceChooser.h"
 #include "shell/Form1.h"
 #include "voice/AddVoiceWindow.h"
-#include "voice/VoiceSettingsHost.h"
 #include "voice/VoiceSettingsWindow.h"
 
 #include <memory>
@@ -14,7 +13,7 @@
 // Brisvane's windows over one core: the main window, the sentence chooser, the lesson scope
 // window, the voice settings window and the add-voice window. The main window asks for the others
 // by its signals; they are wired here, so that no window makes another.
-class BrisvaneWindows final : public QObject, private VoiceSettingsHost
+class BrisvaneWindows final : public QObject
 {
     Q_OBJECT
 public:
@@ -37,16 +36,11 @@ public:
 
     // The lesson scope window, freshly loaded; the way in of the chooser's "Set" and the
     // settings window's "课文选择".
-    void openLessonScope() override;
+    void openLessonScope();
 
 private:
     void openChooser(SentenceChooser::Mode mode);
     void takeChoice(const ChosenSentence &choice);
-
-    // VoiceSettingsHost
-    void wordFilterChanged() override;
-    void startLibraryManager() override;
-    bool storeMainVoiceFolder(const QString &folder) override;
 
     BrisvaneCore &m_core;
     std::unique_ptr<ProgramStarter> m_starter;

@@ -2,13 +2,13 @@
 
 #include "base/ProgramState.h"
 #include "platform/SerifFont.h"
+#include "settings/SettingsStore.h"
 #include "shell/ListWidgetView.h"
 #include "shell/MeaningPopup.h"
 #include "shell/MeaningPopupPanel.h"
-#include "shell/VoicePreview.h"
 #include "shell/WordListBox.h"
 #include "shell/WordWorkspace.h"
-#include "voice/SettingsStore.h"
+#include "voice/VoicePreview.h"
 
 #include <QApplication>
 #include <QButtonGroup>

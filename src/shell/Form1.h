@@ -1,10 +1,10 @@
 #pragma once
 
 #include "audio/BatchRunDisplay.h"
+#include "settings/SettingsCatalogue.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/EditorWidgets.h"
 #include "shell/WordListWindow.h"
-#include "voice/SettingsCatalogue.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "voice/VoiceSettingsWindow.h"
 
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

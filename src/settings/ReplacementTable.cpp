@@ -1,4 +1,4 @@
-#include "voice/ReplacementTable.h"
+#include "settings/ReplacementTable.h"
 
 #include "base/Helpers.h"
 

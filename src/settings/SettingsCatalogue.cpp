@@ -1,4 +1,4 @@
-#include "voice/SettingsCatalogue.h"
+#include "settings/SettingsCatalogue.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/SettingsBackend.h"
-#include "voice/ReplacementTable.h"
-#include "voice/SettingsCatalogue.h"
+#include "settings/ReplacementTable.h"
+#include "settings/SettingsCatalogue.h"
 
 #include <QObject>
 #include <QString>

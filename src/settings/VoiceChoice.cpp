@@ -1,6 +1,6 @@
-#include "voice/VoiceChoice.h"
+#include "settings/VoiceChoice.h"
 
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <algorithm>
 

@@ -1,13 +1,27 @@
 #pragma once
 
-#include "shell/EditorBoxes.h"
-#include "shell/WordListContext.h"
+#include "base/EditorBoxes.h"
 
 #include <QObject>
 #include <QTimer>
 
 class MediaPlayer;
+class MemoryAidLookup;
+class Prompt;
+class SettingsStore;
 class SpeechEngine;
+struct ProgramState;
+
+// What the previews read: the editor's boxes, the live settings, whether the memory aids are
+// there, the memory aids themselves, and the prompt that reports their faults and chooses files.
+struct PreviewSources
+{
+    EditorBoxes &editor;
+    SettingsStore &settings;
+    const ProgramState &state;
+    const MemoryAidLookup &memoryAids;
+    Prompt &prompt;
+};
 
 // The "T" buttons beside the editor's fields and the choosers of its voice-file boxes: a field
 // is heard as a run would make it, from its recording when the field has a usable one, else
@@ -20,7 +34,7 @@ public:
     static constexpr int EndWatchMilliseconds = 100;
 
     // `player` may be null (no previews of recordings then; speech still works).
-    VoicePreview(WordListContext &context, SpeechEngine &speech, MediaPlayer *player,
+    VoicePreview(const PreviewSources &sources, SpeechEngine &speech, MediaPlayer *player,
         QObject *parent = nullptr);
 
     void previewWord();
@@ -43,7 +57,7 @@ private:
     bool playIfUsable(EditorBox box);
     void speak(const QString &markup);
 
-    WordListContext &m_context;
+    PreviewSources m_context;
     SpeechEngine &m_speech;
     MediaPlayer *m_player;
     QTimer m_endWatch;

@@ -1,4 +1,4 @@
-#include "shell/VoicePreview.h"
+#include "voice/VoicePreview.h"
 
 #include "audio/SpeechMarkup.h"
 #include "base/Helpers.h"
@@ -7,12 +7,12 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Prompt.h"
 #include "platform/SpeechEngine.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 VoicePreview::VoicePreview(
-    WordListContext &context, SpeechEngine &speech, MediaPlayer *player, QObject *parent)
+    const PreviewSources &sources, SpeechEngine &speech, MediaPlayer *player, QObject *parent)
     : QObject(parent)
-    , m_context(context)
+    , m_context(sources)
     , m_speech(speech)
     , m_player(player)
 {
@@ -56,7 +56,8 @@ void VoicePreview::previewMeaning()
         try {
             aid = m_context.memoryAids.find(text(EditorBox::Word), root);
         } catch (const MemoryAidLookup::Failure &failure) {
-            m_context.reportStoreError(failure.message);
+            m_context.prompt.ask(
+                failure.message, QStringLiteral("Error"), PromptButtons::Ok, PromptIcon::Critical);
         }
         if (aid) {
             if (hint)

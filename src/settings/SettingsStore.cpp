@@ -1,4 +1,4 @@
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include "base/Helpers.h"
 #include "platform/IniSettingsFile.h"
