@@ -2,7 +2,7 @@
 #include "TestFiles.h"
 
 #include "manager/QuorlenCore.h"
-#include "manager/QuorlenWindows.h"
+#include "manager/widgets/QuorlenWindows.h"
 #include "platform/ScriptedPrompt.h"
 #include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
