@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
+namespace morvane {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -146,7 +148,7 @@ void SplitterWindow::doFiles()
     m_splitter.doFiles(paths, m_charactersBox->text(), m_speedBox->text());
 }
 
+} // namespace morvane
+
 // Compiled here rather than with the library's other windows, so Morvane links none of them.
 #include "moc_SplitterWindow.cpp"
-
-namespace morvane { } // namespace morvane
