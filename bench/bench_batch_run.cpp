@@ -24,10 +24,10 @@
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/Mp3Length.h"
 #include "platform/ScriptedPrompt.h"
+#include "settings/SettingsStore.h"
 #include "shell/WordListImport.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -17,8 +17,8 @@
 #include "platform/AnsiText.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/ScriptedPrompt.h"
+#include "settings/SettingsStore.h"
 #include "shell/WordListImport.h"
-#include "voice/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

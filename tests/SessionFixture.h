@@ -4,17 +4,17 @@
 // temporary config folder, for tests of start-up and exit.
 
 #include "audio/BatchRunDisplay.h"
+#include "base/EditorBoxes.h"
 #include "base/WorkFolders.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/IniSettingsFile.h"
 #include "platform/ScriptedPrompt.h"
+#include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/EditorBoxes.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
-#include "voice/SettingsStore.h"
 
 #include "ConfigFolder.h"
 

@@ -3,18 +3,18 @@
 // A word store in a temporary folder with the word list logic wired to in-memory views, for the
 // tests of the list, the editor, import and export.
 
+#include "base/EditorBoxes.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
 #include "platform/ScriptedPrompt.h"
-#include "shell/EditorBoxes.h"
+#include "settings/SettingsStore.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "shell/WordWorkspace.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsStore.h"
 
 #include "ConfigFolder.h"
 

@@ -5,11 +5,11 @@
 #include "TestTexts.h"
 
 #include "base/LessonFilter.h"
-#include "manager/Form2.h"
-#include "manager/Form3.h"
-#include "manager/Form41.h"
-#include "sentences/Form4.h"
+#include "manager/widgets/Form2.h"
+#include "manager/widgets/Form3.h"
+#include "manager/widgets/Form41.h"
 #include "sentences/SentenceLibrary.h"
+#include "sentences/widgets/Form4.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 #include "TestFiles.h"
 
 #include "manager/QuorlenCore.h"
-#include "manager/QuorlenWindows.h"
+#include "manager/widgets/QuorlenWindows.h"
 #include "platform/ScriptedPrompt.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
 #include "store/StoreSchema.h"
-#include "voice/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/ProgramStarter.h"
 #include "sentences/SentenceLibrary.h"
-#include "shell/BrisvaneWindows.h"
+#include "shell/widgets/BrisvaneWindows.h"
 #include "store/RecordSet.h"
 
 #include <QCheckBox>
@@ -107,7 +107,7 @@ struct Windows
 
     SessionFixture::Parts parts;
     FakeStarter *starter;
-    BrisvaneWindows windows;
+    brisvane::BrisvaneWindows windows;
     const bool started;
 };
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
         addWords(fixture, { u"cat"_qs });
         Windows session(fixture);
         QVERIFY(session.started);
-        VoiceSettingsWindow &settings = session.windows.settingsWindow();
+        brisvane::VoiceSettingsWindow &settings = session.windows.settingsWindow();
         QVERIFY(!settings.isVisible());
         QCOMPARE(settings.windowTitle(), u"语音设置"_qs);
         // Loaded at start-up: the engine's voices, the defaults chosen.
@@ -254,7 +254,7 @@ private Q_SLOTS:
         session.openSettings();
         QVERIFY(session.windows.settingsWindow().isVisible());
 
-        AddVoiceWindow &addVoice = session.windows.addVoiceWindow();
+        brisvane::AddVoiceWindow &addVoice = session.windows.addVoiceWindow();
         QTest::mouseClick(session.field<QPushButton>(u"RecordMeaning"_qs), Qt::LeftButton);
         QVERIFY(addVoice.isVisible());
         QCOMPARE(addVoice.windowTitle(), u"单词中文词意录音"_qs);

@@ -7,9 +7,9 @@
 #include "platform/AnsiText.h"
 #include "platform/ScriptedPrompt.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/Form1.h"
 #include "shell/MeaningPopup.h"
 #include "shell/WordWorkspace.h"
+#include "shell/widgets/Form1.h"
 #include "store/RecordSet.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         StartedWindow session(fixture);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         BrisvaneCore &core = session.parts.core;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -182,7 +182,7 @@ private Q_SLOTS:
         }
         StartedWindow session(fixture);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         BrisvaneCore &core = session.parts.core;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *list = window.findChild<QListWidget *>(u"List1"_qs);
@@ -275,7 +275,7 @@ private Q_SLOTS:
             QVERIFY(rows->Update());
         }
         SessionFixture::Parts parts(fixture.folders);
-        Form1 window(parts.core, nullptr, nullptr);
+        brisvane::Form1 window(parts.core, nullptr, nullptr);
         QVERIFY(window.start());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -310,7 +310,7 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         StartedWindow session(fixture);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         QByteArray text;
         for (int i = 0; i < 500; ++i)
             text += "w" + QByteArray::number(i) + "=m\r\n";

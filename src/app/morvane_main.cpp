@@ -1,6 +1,6 @@
-#include "platform/QtTranslations.h"
+#include "platform/widgets/QtTranslations.h"
 #include "splitter/SplitterCommandLine.h"
-#include "splitter/SplitterWindow.h"
+#include "splitter/widgets/SplitterWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     font.setFamilies({ font.family(), u"Noto Sans CJK SC"_s });
     QApplication::setFont(font);
 
-    SplitterWindow window;
+    morvane::SplitterWindow window;
     window.show();
     return application.exec();
 }

@@ -12,9 +12,9 @@
 #include "base/WordRecord.h"
 #include "base/WorkFolders.h"
 #include "platform/Prompt.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "manager/LessonImport.h"
 #include "manager/QuorlenCore.h"
 #include "platform/ScriptedPrompt.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QCommandLineParser>
 #include <QDir>

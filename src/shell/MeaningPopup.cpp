@@ -2,10 +2,10 @@
 
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
+#include "settings/SettingsStore.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QTimer>
 

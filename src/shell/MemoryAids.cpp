@@ -1,9 +1,9 @@
 #include "shell/MemoryAids.h"
 
+#include "base/EditorBoxes.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
-#include "shell/EditorBoxes.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 void MemoryAids::ShowMemoryAids()
 {

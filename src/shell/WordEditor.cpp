@@ -7,13 +7,13 @@
 #include "base/WordRecord.h"
 #include "platform/Prompt.h"
 #include "sentences/SentenceMatching.h"
+#include "settings/SettingsStore.h"
 #include "shell/MemoryAids.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsStore.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 #include "shell/WordList.h"
 
+#include "base/EditorBoxes.h"
 #include "base/ProgramState.h"
 #include "base/SuppressListEvents.h"
 #include "base/WordRecord.h"
 #include "platform/Prompt.h"
-#include "shell/EditorBoxes.h"
+#include "settings/SettingsStore.h"
 #include "shell/StoreBatch.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QHash>
 

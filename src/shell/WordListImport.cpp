@@ -1,13 +1,14 @@
 #include "shell/WordListImport.h"
 
+#include "base/EditorBoxes.h"
 #include "base/Helpers.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
 #include "platform/AnsiText.h"
 #include "platform/Prompt.h"
+#include "settings/SettingsStore.h"
 #include "shell/AutoSentenceLookup.h"
-#include "shell/EditorBoxes.h"
 #include "shell/SentenceLookup.h"
 #include "shell/StoreBatch.h"
 #include "shell/WordEditor.h"
@@ -16,7 +17,6 @@
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsStore.h"
 
 #include <QStringDecoder>
 
