@@ -10,7 +10,7 @@
 #include "base/WavHeader.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/SpeechEngineMarkup.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -24,10 +24,10 @@
 #include "platform/AnsiText.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/Mp3Length.h"
+#include "settings/SettingsStore.h"
 #include "shell/WordListImport.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

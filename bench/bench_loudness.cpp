@@ -17,8 +17,8 @@
 #include "base/WorkFolders.h"
 #include "platform/AnsiText.h"
 #include "platform/EspeakSpeechEngine.h"
+#include "settings/SettingsStore.h"
 #include "shell/WordListImport.h"
-#include "voice/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,19 +7,19 @@
 //   bench_sentence_lookup [words [sentences]]   (default 2000 and 100000)
 
 #include "ScriptedPrompt.h"
+#include "base/EditorBoxes.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
 #include "sentences/SentenceLibrary.h"
 #include "sentences/SentenceMatcher.h"
-#include "shell/EditorBoxes.h"
+#include "settings/SettingsStore.h"
 #include "shell/LibrarySentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "shell/WordWorkspace.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

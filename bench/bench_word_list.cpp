@@ -3,20 +3,20 @@
 //   bench_word_list [rounds]
 
 #include "ScriptedPrompt.h"
+#include "base/EditorBoxes.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "platform/EspeakSpeechEngine.h"
+#include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/EditorBoxes.h"
-#include "shell/Form1.h"
 #include "shell/LibrarySentenceLookup.h"
-#include "shell/ListWidgetView.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "shell/WordWorkspace.h"
+#include "shell/widgets/Form1.h"
+#include "shell/widgets/ListWidgetView.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -181,7 +181,7 @@ void runWindowImport()
         qFatal("cannot make the store: %s", qPrintable(error));
     ScriptedPrompt prompt;
     BrisvaneCore core(folders, std::move(settings), prompt, EspeakSpeechEngine::instance());
-    Form1 window(core, nullptr, nullptr);
+    brisvane::Form1 window(core, nullptr, nullptr);
     if (!window.start())
         qFatal("the main window did not start");
     window.show();
@@ -217,8 +217,8 @@ int main(int argc, char *argv[])
     widget.setSelectionMode(QAbstractItemView::MultiSelection);
     widget.resize(260, 460);
     widget.show();
-    run(QStringLiteral("list box of the main window"), std::make_unique<ListWidgetView>(&widget),
-        rounds);
+    run(QStringLiteral("list box of the main window"),
+        std::make_unique<brisvane::ListWidgetView>(&widget), rounds);
     runWindowImport();
     return 0;
 }

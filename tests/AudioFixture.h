@@ -12,8 +12,8 @@
 #include "base/WavHeader.h"
 #include "base/WorkFolders.h"
 #include "platform/SpeechEngine.h"
-#include "voice/SettingsCatalogue.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsCatalogue.h"
+#include "settings/SettingsStore.h"
 
 #include "ConfigFolder.h"
 #include "TestFiles.h"

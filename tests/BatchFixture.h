@@ -3,6 +3,7 @@
 // A word store, a memory-aid store and a batch run over the audio fixture's fake speech engine,
 // whose every clip is a quarter second of tone.
 #include "AudioFixture.h"
+#include "TestTexts.h"
 
 #include "audio/BatchRun.h"
 #include "base/MemoryAidLookup.h"
@@ -29,13 +30,6 @@ inline QByteArray tone(int sampleCount)
 inline QString numbered(int i)
 {
     return u"w%1"_s.arg(i, 2, 10, QLatin1Char('0'));
-}
-
-// Seconds of an LRC time tag "[mm:ss.xx]".
-inline double tagSeconds(const QString &tag)
-{
-    const QString inner = tag.mid(1, tag.size() - 2);
-    return inner.section(u':', 0, 0).toDouble() * 60 + inner.section(u':', 1).toDouble();
 }
 
 inline QStringList lrcLines(const QString &path)

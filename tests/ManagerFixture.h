@@ -4,10 +4,10 @@
 // prompt and a player that only records what it was told.
 
 #include "ScriptedPrompt.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
-#include "voice/SettingsStore.h"
 
 #include "FakePlayer.h"
 

@@ -5,16 +5,16 @@
 
 #include "ScriptedPrompt.h"
 #include "audio/BatchRunDisplay.h"
+#include "base/EditorBoxes.h"
 #include "base/WorkFolders.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/IniSettingsFile.h"
+#include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/EditorBoxes.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
-#include "voice/SettingsStore.h"
 
 #include "ConfigFolder.h"
 

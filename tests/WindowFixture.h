@@ -3,7 +3,7 @@
 // The main window on a session fixture's folder, started as the program starts it.
 
 #include "SessionFixture.h"
-#include "shell/Form1.h"
+#include "shell/widgets/Form1.h"
 
 // The parts and the window made from them; the window is shown once start-up went on, unless
 // the test wants it hidden. `started` is what start() answered.
@@ -21,6 +21,6 @@ struct StartedWindow
     }
 
     SessionFixture::Parts parts;
-    Form1 window;
+    brisvane::Form1 window;
     const bool started;
 };

@@ -4,17 +4,17 @@
 // tests of the list, the editor, import and export.
 
 #include "ScriptedPrompt.h"
+#include "base/EditorBoxes.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
-#include "shell/EditorBoxes.h"
+#include "settings/SettingsStore.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "shell/WordWorkspace.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsStore.h"
 
 #include "ConfigFolder.h"
 

@@ -4,8 +4,8 @@
 #include "AudioFixture.h"
 #include "FakeRecorder.h"
 
-#include "platform/WidgetTextPicker.h"
-#include "voice/AddVoiceWindow.h"
+#include "platform/widgets/WidgetTextPicker.h"
+#include "voice/widgets/AddVoiceWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,7 +25,7 @@ struct AddVoiceWindowFixture : AudioFixture
         writeFile(folders.recorderTemplate(), WavHeader::clip(0).toBytes());
         auto fake = std::make_unique<FakeRecorder>();
         recorder = fake.get();
-        window = std::make_unique<AddVoiceWindow>(folders, *settings, prompt, speech,
+        window = std::make_unique<brisvane::AddVoiceWindow>(folders, *settings, prompt, speech,
             SpeechPrefixes { [] { return u"<en>"_qs; }, [] { return u"<zh>"_qs; } },
             std::move(fake));
     }
@@ -48,7 +48,7 @@ struct AddVoiceWindowFixture : AudioFixture
     }
 
     FakeRecorder *recorder = nullptr;
-    std::unique_ptr<AddVoiceWindow> window;
+    std::unique_ptr<brisvane::AddVoiceWindow> window;
 };
 
 // A press on the picker and its release at a point of the screen.
@@ -124,8 +124,8 @@ private Q_SLOTS:
     void exitAndCloseBox()
     {
         AddVoiceWindowFixture f;
-        QSignalSpy toSettings(f.window.get(), &AddVoiceWindow::returnToSettings);
-        QSignalSpy toMain(f.window.get(), &AddVoiceWindow::returnToMain);
+        QSignalSpy toSettings(f.window.get(), &brisvane::AddVoiceWindow::returnToSettings);
+        QSignalSpy toMain(f.window.get(), &brisvane::AddVoiceWindow::returnToMain);
         f.window->open(RealVoice::Word);
         f.voiceFileBox()->setText(u"/v/pear.wav"_qs);
         f.click(u"ExitButton"_qs);

@@ -121,23 +121,22 @@ private Q_SLOTS:
     void filterAndOrder_data()
     {
         QTest::addColumn<int>("wordSelect");
-        QTest::addColumn<int>("runOrderMode");
+        QTest::addColumn<RunOrder>("order");
         QTest::addColumn<QString>("name");
-        QTest::newRow("all, store order") << 1 << 0 << u"charlie_bravo"_s;
-        QTest::newRow("marked") << 2 << 0 << u"charlie_delta"_s;
-        QTest::newRow("unmarked") << 3 << 0 << u"alpha_bravo"_s;
-        // Modes 1 and 2 come from the match-class orderings of the list, yet the run goes
-        // alphabetically.
-        QTest::newRow("mode 1: by word") << 1 << 1 << u"alpha_delta"_s;
-        QTest::newRow("mode 2: by word descending") << 1 << 2 << u"delta_alpha"_s;
-        QTest::newRow("shuffled") << 1 << 3 << u"bravo_charlie"_s;
-        QTest::newRow("marked, by word descending") << 2 << 2 << u"delta_charlie"_s;
+        QTest::newRow("all, store order") << 1 << RunOrder::Store << u"charlie_bravo"_s;
+        QTest::newRow("marked") << 2 << RunOrder::Store << u"charlie_delta"_s;
+        QTest::newRow("unmarked") << 3 << RunOrder::Store << u"alpha_bravo"_s;
+        QTest::newRow("by word") << 1 << RunOrder::ByWord << u"alpha_delta"_s;
+        QTest::newRow("by word descending") << 1 << RunOrder::ByWordDescending << u"delta_alpha"_s;
+        QTest::newRow("shuffled") << 1 << RunOrder::ByShuffleKey << u"bravo_charlie"_s;
+        QTest::newRow("marked, by word descending")
+            << 2 << RunOrder::ByWordDescending << u"delta_charlie"_s;
     }
 
     void filterAndOrder()
     {
         QFETCH(int, wordSelect);
-        QFETCH(int, runOrderMode);
+        QFETCH(RunOrder, order);
         QFETCH(QString, name);
         BatchFixture f;
         // Store order, alphabetical order, match class and shuffle keys all differ.
@@ -145,9 +144,9 @@ private Q_SLOTS:
         f.addWord(u"alpha"_s, 0, 10, 0.3);
         f.addWord(u"delta"_s, 1, 20, 0.2);
         f.addWord(u"bravo"_s, 0, 40, 0.1);
-        f.state.RunOrderMode = qint16(runOrderMode);
         BatchRunOptions options = f.options(25);
         options.wordSelect = wordSelect;
+        options.order = order;
         QVERIFY(f.run->run(options));
         QCOMPARE(f.fileNames(), QStringList { name });
     }

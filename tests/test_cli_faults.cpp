@@ -6,8 +6,8 @@
 #include "base/WavHeader.h"
 #include "platform/AnsiText.h"
 #include "platform/Mp3Length.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include "ProgramFixture.h"
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 class HelpersTest : public QObject
 {
@@ -64,6 +65,33 @@ private Q_SLOTS:
     }
 
     void negativeZeroIsPlainZero() { QVERIFY(!std::signbit(::leadingNumber(u"-0"_qs))); }
+
+    // The three readers side by side where their rules part.
+    void numberReaders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("box"); // leadingNumber
+        QTest::addColumn<double>("lessonTag");
+        QTest::addColumn<double>("splitterTag");
+        QTest::newRow("plain") << u" -1.5x"_qs << -1.5 << -1.5 << -1.5;
+        QTest::newRow("no leading digit") << u".5"_qs << 0.5 << 0.5 << 0.5;
+        QTest::newRow("tab before") << u"\t5"_qs << 5.0 << 5.0 << 0.0;
+        QTest::newRow("blank inside") << u"1 2"_qs << 12.0 << 1.0 << 1.0;
+        QTest::newRow("exponent") << u"1e2"_qs << 100.0 << 1.0 << 1.0;
+        QTest::newRow("sign and point alone") << u"-."_qs << 0.0 << 0.0 << 0.0;
+        QTest::newRow("too large")
+            << QString(400, u'9') << 0.0 << 0.0 << std::numeric_limits<double>::infinity();
+    }
+    void numberReaders()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, box);
+        QFETCH(double, lessonTag);
+        QFETCH(double, splitterTag);
+        QCOMPARE(::leadingNumber(text), box);
+        QCOMPARE(lessonTagNumber(text), lessonTag);
+        QCOMPARE(splitterTagNumber(text), splitterTag);
+    }
 
     void fileAndFolderTests_data()
     {

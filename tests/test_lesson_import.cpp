@@ -7,10 +7,10 @@
 #include "manager/QuorlenCore.h"
 #include "platform/SingleInstance.h"
 #include "sentences/LibraryRecords.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
-#include "voice/SettingsStore.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>

@@ -2,13 +2,14 @@
 // correct and delete through the widgets, rename a lesson, search and open the lesson scope.
 
 #include "ManagerFixture.h"
+#include "TestTexts.h"
 
 #include "base/LessonFilter.h"
-#include "manager/Form2.h"
-#include "manager/Form3.h"
-#include "manager/Form41.h"
-#include "sentences/Form4.h"
+#include "manager/widgets/Form2.h"
+#include "manager/widgets/Form3.h"
+#include "manager/widgets/Form41.h"
 #include "sentences/SentenceLibrary.h"
+#include "sentences/widgets/Form4.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -36,14 +37,6 @@ void clickItem(QListWidget *list, int row)
 {
     QTest::mouseClick(
         list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-QStringList lines(QListWidget *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts.append(list->item(row)->text());
-    return texts;
 }
 
 void smallLibrary(ManagerFixture &fixture)

@@ -3,9 +3,9 @@
 #include "ScriptedPrompt.h"
 #include "audio/LetterClips.h"
 #include "platform/EspeakSpeechEngine.h"
-#include "platform/QtTranslations.h"
+#include "platform/widgets/QtTranslations.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/Form1.h"
+#include "shell/widgets/Form1.h"
 #include "store/RecordSet.h"
 
 #include <QApplication>
@@ -68,7 +68,7 @@ private Q_SLOTS:
             { u"DispMode"_qs, u"2"_qs }, { u"MergeNum"_qs, u"abc"_qs } });
         StartedWindow session(fixture);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
 
         QCOMPARE(window.windowTitle(), u"Brisvane  (ver 2.9)"_qs);
         QCOMPARE(window.minimumSize(), window.maximumSize());
@@ -86,7 +86,7 @@ private Q_SLOTS:
 
         window.optionBox(Setting::Mean)->setChecked(false);
         window.findChild<QLineEdit *>(u"Text8"_qs)->setText(u"30"_qs);
-        QSignalSpy exited(&window, &Form1::exited);
+        QSignalSpy exited(&window, &brisvane::Form1::exited);
         if (closeBox)
             window.close();
         else
@@ -106,7 +106,7 @@ private Q_SLOTS:
             | SessionFixture::MemoryAids);
         StartedWindow session(fixture, StartedWindow::Hidden);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         for (const char *name : { "Command3", "Command10", "Command11" })
             QVERIFY2(window.findChild<QPushButton *>(QLatin1String(name))->isEnabled(), name);
         QVERIFY(window.optionBox(Setting::MemAid)->isEnabled());
@@ -119,7 +119,7 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         StartedWindow session(fixture);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *modify = window.findChild<QPushButton *>(u"Command8"_qs);
         QCOMPARE(modify->toolTip(), u"Ctrl+S"_qs);
@@ -137,7 +137,7 @@ private Q_SLOTS:
         fixture.storeSettings({ { u"MergeNum"_qs, u"2"_qs } });
         StartedWindow session(fixture, StartedWindow::Hidden);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         QCOMPARE(window.findChild<QListWidget *>(u"List1"_qs)->count(), 3);
 
         auto *run = window.findChild<QPushButton *>(u"Command1"_qs);
@@ -155,14 +155,33 @@ private Q_SLOTS:
         window.close();
     }
 
+    // "Do!" walks the words in the order the list's last ordering left: after Ctrl+"↑" (by match
+    // class in the list) the run goes by word descending.
+    void doRunsInTheOrderTheListLeft()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        prepareRun(fixture, { u"dog"_qs, u"it"_qs, u"cat"_qs });
+        fixture.storeSettings({ { u"MergeNum"_qs, u"2"_qs } });
+        StartedWindow session(fixture, StartedWindow::Hidden);
+        QVERIFY(session.started);
+        session.parts.core.words().list.orderDescending(OrderKey::Ctrl);
+        session.window.findChild<QPushButton *>(u"Command1"_qs)->click();
+        QVERIFY2(session.parts.prompt.records().isEmpty(),
+            qPrintable(session.parts.prompt.records().value(0).text));
+        const QStringList expected
+            = { u"cat.lrc"_qs, u"cat.mp3"_qs, u"it_dog.lrc"_qs, u"it_dog.mp3"_qs };
+        QCOMPARE(outputFiles(fixture), expected);
+        session.window.close();
+    }
+
     void closingDuringARunEndsTheProgramThroughTheExitPath()
     {
         SessionFixture fixture(SessionFixture::WordStore);
         prepareRun(fixture, { u"cat"_qs, u"dog"_qs, u"it"_qs });
         StartedWindow session(fixture, StartedWindow::Hidden);
         QVERIFY(session.started);
-        Form1 &window = session.window;
-        QSignalSpy exited(&window, &Form1::exited);
+        brisvane::Form1 &window = session.window;
+        QSignalSpy exited(&window, &brisvane::Form1::exited);
         // The close arrives while the run handles events between its steps.
         QTimer::singleShot(0, &window, &QWidget::close);
         window.findChild<QPushButton *>(u"Command1"_qs)->click();
@@ -200,7 +219,7 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         StartedWindow session(fixture, StartedWindow::Hidden);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         QVERIFY(window.windowOpacity() < 0.6);
         QTRY_COMPARE_WITH_TIMEOUT(window.windowOpacity(), 1.0, 3000);
         window.close();

@@ -1,6 +1,6 @@
 #include "audio/GbkCharacterClass.h"
 #include "audio/SpeechMarkup.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QHash>
 #include <QTest>

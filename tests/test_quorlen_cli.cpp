@@ -2,9 +2,9 @@
 #include "TestFiles.h"
 
 #include "platform/AnsiText.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QDir>
 #include <QTest>

@@ -3,10 +3,10 @@
 
 #include "ScriptedPrompt.h"
 #include "manager/QuorlenCore.h"
-#include "manager/QuorlenWindows.h"
+#include "manager/widgets/QuorlenWindows.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
 #include "store/StoreSchema.h"
-#include "voice/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "voice/ReplacementTable.h"
-#include "voice/SettingsStore.h"
+#include "settings/ReplacementTable.h"
+#include "settings/SettingsStore.h"
 
 #include <QTest>
 

@@ -277,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(w.f.lineTexts(),
             (QStringList { u"3  zebra"_qs, u"1  walk"_qs, u"5  take care of"_qs, u"2  apple"_qs,
                 u"4  look after"_qs }));
-        QCOMPARE(int(w.f.state.RunOrderMode), 1);
+        QCOMPARE(w.f.workspace->list.runOrder(), RunOrder::ByWord);
         QCOMPARE(w.f.list.currentIndex(), 0);
         QCOMPARE(w.f.editor.text(EditorBox::Word), u"zebra"_qs);
         QCOMPARE(w.f.rows().at(1).sample, u"An apple a day."_qs);

@@ -2,7 +2,7 @@
 
 #include "sentences/SentenceMatcher.h"
 #include "sentences/SentenceMatching.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -4,9 +4,9 @@
 #include "SessionFixture.h"
 
 #include "platform/AnsiText.h"
-#include "shell/BrisvaneWindows.h"
+#include "settings/SettingsStore.h"
+#include "shell/widgets/BrisvaneWindows.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -36,7 +36,7 @@ private Q_SLOTS:
                 words.execute(u"INSERT INTO word (id, word) VALUES (1, 'zebra'), (2, 'walk')"_qs));
         }
         SessionFixture::Parts parts(fixture.folders);
-        Form1 window(parts.core, nullptr, nullptr);
+        brisvane::Form1 window(parts.core, nullptr, nullptr);
         QVERIFY(window.start());
         window.show();
         auto *search = window.findChild<QPushButton *>(u"Command11"_qs);
@@ -91,8 +91,8 @@ private Q_SLOTS:
                 { recording }));
         }
         SessionFixture::Parts parts(fixture.folders);
-        BrisvaneWindows windows(parts.core, nullptr, nullptr);
-        Form1 &window = windows.mainWindow();
+        brisvane::BrisvaneWindows windows(parts.core, nullptr, nullptr);
+        brisvane::Form1 &window = windows.mainWindow();
         QVERIFY(windows.start());
         window.show();
 
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(window.findChild<QLineEdit *>(u"Text1"_qs)->text(), u"walk"_qs);
 
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command10"_qs), Qt::LeftButton);
-        Form3 &chooser = windows.chooserWindow();
+        brisvane::Form3 &chooser = windows.chooserWindow();
         QVERIFY(chooser.isVisible());
         QVERIFY(!window.isEnabled());
         QCOMPARE(chooser.windowTitle(), u"walk -- 扩展真人语音例句选择"_qs);
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
         // "Set" opens the lesson scope beside the chooser.
         QTest::mouseClick(chooser.findChild<QPushButton *>(u"Command3"_qs), Qt::LeftButton);
-        Form4 &scope = windows.lessonScopeWindow();
+        brisvane::Form4 &scope = windows.lessonScopeWindow();
         QVERIFY(scope.isVisible());
         QCOMPARE(scope.windowTitle(), u"例句搜索课文"_qs);
         QCOMPARE(scope.findChild<QListWidget *>(u"List1"_qs)->item(0)->text(), u"1 One"_qs);

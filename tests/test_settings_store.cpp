@@ -1,5 +1,5 @@
 #include "platform/IniSettingsFile.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include "ConfigFolder.h"
 #include "TestFiles.h"

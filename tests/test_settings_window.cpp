@@ -2,13 +2,14 @@
 // settings file and the batch run, the word filter's question, the library buttons.
 
 #include "SessionFixture.h"
+#include "TestTexts.h"
 
 #include "audio/LetterClips.h"
 #include "platform/AnsiText.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "platform/ProgramStarter.h"
 #include "sentences/SentenceLibrary.h"
-#include "shell/BrisvaneWindows.h"
+#include "shell/widgets/BrisvaneWindows.h"
 #include "store/RecordSet.h"
 
 #include <QCheckBox>
@@ -75,12 +76,6 @@ QStringList lrcLines(const SessionFixture &fixture)
     return lrc.split(u"\r\n"_qs);
 }
 
-// The time of a line's "[mm:ss.xx]" tag, in seconds.
-double tagSeconds(const QString &line)
-{
-    return line.mid(1, 2).toDouble() * 60 + line.mid(4, 5).toDouble();
-}
-
 // The program's windows on the fixture's folder, started; the settings window stays hidden.
 struct Windows
 {
@@ -112,7 +107,7 @@ struct Windows
 
     SessionFixture::Parts parts;
     FakeStarter *starter;
-    BrisvaneWindows windows;
+    brisvane::BrisvaneWindows windows;
     const bool started;
 };
 
@@ -129,7 +124,7 @@ private Q_SLOTS:
         addWords(fixture, { u"cat"_qs });
         Windows session(fixture);
         QVERIFY(session.started);
-        VoiceSettingsWindow &settings = session.windows.settingsWindow();
+        brisvane::VoiceSettingsWindow &settings = session.windows.settingsWindow();
         QVERIFY(!settings.isVisible());
         QCOMPARE(settings.windowTitle(), u"语音设置"_qs);
         // Loaded at start-up: the engine's voices, the defaults chosen.
@@ -259,7 +254,7 @@ private Q_SLOTS:
         session.openSettings();
         QVERIFY(session.windows.settingsWindow().isVisible());
 
-        AddVoiceWindow &addVoice = session.windows.addVoiceWindow();
+        brisvane::AddVoiceWindow &addVoice = session.windows.addVoiceWindow();
         QTest::mouseClick(session.field<QPushButton>(u"RecordMeaning"_qs), Qt::LeftButton);
         QVERIFY(addVoice.isVisible());
         QCOMPARE(addVoice.windowTitle(), u"单词中文词意录音"_qs);

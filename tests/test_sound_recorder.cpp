@@ -2,8 +2,8 @@
 // server the test starts for itself.
 
 #include "base/WavHeader.h"
-#include "platform/QtSoundRecorder.h"
 #include "platform/RecordedSound.h"
+#include "platform/widgets/QtSoundRecorder.h"
 
 #include "TestFiles.h"
 

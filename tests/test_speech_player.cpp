@@ -1,5 +1,5 @@
 #include "base/WavHeader.h"
-#include "platform/QtMediaPlayer.h"
+#include "platform/widgets/QtMediaPlayer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

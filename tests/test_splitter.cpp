@@ -2,6 +2,7 @@
 #include "OddFiles.h"
 #include "ScriptedPrompt.h"
 #include "TestFiles.h"
+#include "TestTexts.h"
 #include "base/LrcTimeTag.h"
 #include "platform/AnsiText.h"
 #include "platform/Mp3Length.h"
@@ -22,11 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray gb(const QString &text)
-{
-    return AnsiText::encode(text, AnsiText::Encoding::Gb18030);
-}
 
 QStringList listing(const QString &folder)
 {

@@ -1,4 +1,4 @@
-#include "splitter/SplitterWindow.h"
+#include "splitter/widgets/SplitterWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,7 +31,7 @@ private Q_SLOTS:
             file.write("[00:00.00]This is a very long sentence indeed.\r\n");
         }
 
-        SplitterWindow window;
+        morvane::SplitterWindow window;
         window.setFolder(dir.path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,6 +1,6 @@
 // Which voices the English and the Chinese voice settings stand for.
 
-#include "voice/VoiceChoice.h"
+#include "settings/VoiceChoice.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "FakePlayer.h"
 #include "SessionFixture.h"
 
-#include "shell/VoicePreview.h"
+#include "voice/VoicePreview.h"
 
 #include <QFile>
 #include <QTest>

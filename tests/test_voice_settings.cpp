@@ -4,9 +4,8 @@
 #include "ScriptedPrompt.h"
 #include "base/ProgramState.h"
 #include "platform/SpeechEngine.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "voice/VoiceSettings.h"
-#include "voice/VoiceSettingsHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,16 +60,17 @@ public:
     QList<SpeechVoice> voiceList;
 };
 
-class RecordingHost final : public VoiceSettingsHost
+// What the program is asked to do by the settings' signals.
+struct RecordingHost
 {
-public:
-    void wordFilterChanged() override { ++filterChanges; }
-    void openLessonScope() override { ++scopeOpenings; }
-    void startLibraryManager() override { ++managerStarts; }
-    bool storeMainVoiceFolder(const QString &folder) override
+    void attach(VoiceSettings &logic)
     {
-        storedFolders << folder;
-        return true;
+        QObject::connect(&logic, &VoiceSettings::wordFilterChanged, [this] { ++filterChanges; });
+        QObject::connect(&logic, &VoiceSettings::lessonScopeRequested, [this] { ++scopeOpenings; });
+        QObject::connect(
+            &logic, &VoiceSettings::libraryManagerRequested, [this] { ++managerStarts; });
+        QObject::connect(&logic, &VoiceSettings::mainVoiceFolderConfirmed,
+            [this](const QString &folder) { storedFolders << folder; });
     }
 
     int filterChanges = 0;
@@ -88,6 +88,7 @@ struct Session
     {
         settings.readVoiceSettings();
         state.ListEventsSuppressed = false;
+        host.attach(logic);
     }
     QString stored(Setting setting) const
     {
@@ -100,7 +101,7 @@ struct Session
     VoiceListEngine engine;
     ScriptedPrompt prompt;
     RecordingHost host;
-    VoiceSettings logic { settings, state, engine, prompt, host };
+    VoiceSettings logic { settings, state, engine, prompt };
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "SessionFixture.h"
 
 #include "shell/BrisvaneCore.h"
-#include "shell/Form1.h"
+#include "shell/widgets/Form1.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -68,7 +68,7 @@ private Q_SLOTS:
             QSKIP("needs an X server");
         SessionFixture fixture(SessionFixture::WordStore);
         SessionFixture::Parts parts(fixture.folders);
-        Form1 window(parts.core, nullptr, nullptr);
+        brisvane::Form1 window(parts.core, nullptr, nullptr);
         QVERIFY(window.start());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,8 +1,8 @@
 // brisvane-cli import, export, list and lookup, run on a laid-out application folder.
 
 #include "platform/AnsiText.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include "ProgramFixture.h"
 

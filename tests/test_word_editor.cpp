@@ -250,6 +250,25 @@ private Q_SLOTS:
         QVERIFY(!f.state.ListEventsSuppressed);
     }
 
+    // Deleting and adding, whether the store takes the change or not, leave the list's events
+    // as suppressed as the caller had them.
+    void deleteAndAddKeepTheCallersSuppression()
+    {
+        WordFixture f;
+        f.addWords({ u"apple"_qs, u"pear"_qs });
+        f.start();
+        f.state.ListEventsSuppressed = true;
+        QVERIFY(f.workspace->editor.delrecord());
+        QVERIFY(f.state.ListEventsSuppressed);
+        f.editor.setText(EditorBox::Word, u"plum"_qs);
+        f.workspace->editor.addNew();
+        QCOMPARE(f.storedWords(), (QStringList { u"pear"_qs, u"plum"_qs }));
+        QVERIFY(f.state.ListEventsSuppressed);
+        f.store.close();
+        QVERIFY(!f.workspace->editor.delrecord());
+        QVERIFY(f.state.ListEventsSuppressed);
+    }
+
     void allWordsFilterSelectionFollowsTheCurrentLine()
     {
         WordFixture f;

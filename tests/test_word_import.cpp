@@ -3,15 +3,11 @@
 #include "platform/AnsiText.h"
 
 #include "TestFiles.h"
+#include "TestTexts.h"
 
 #include <QFile>
 
 namespace {
-
-QByteArray gb(const QString &text)
-{
-    return AnsiText::encode(text);
-}
 
 // A GDS record: the word and the meaning in their fixed fields, the rest zero.
 QByteArray gdsRecord(const QByteArray &word, const QByteArray &meaning, char padding = '\0')
@@ -110,7 +106,7 @@ private Q_SLOTS:
         // Shown anew by match class: the new words (class 0) first.
         QCOMPARE(f.lineTexts().first(), u"11  apple"_qs);
         QCOMPARE(f.lineTexts().at(1), u"12  b,ad"_qs);
-        QCOMPARE(int(f.state.RunOrderMode), 1);
+        QCOMPARE(f.workspace->list.runOrder(), RunOrder::ByWord);
         QCOMPARE(f.list.currentIndex(), 0);
         QCOMPARE(f.editor.text(EditorBox::Word), u"apple"_qs);
         QVERIFY(f.window.importControlsEnabled);

@@ -70,45 +70,50 @@ private Q_SLOTS:
         QTest::addColumn<int>("button"); // 0 "↓", 1 "↑", 2 "→"
         QTest::addColumn<OrderKey>("key");
         QTest::addColumn<QStringList>("order");
-        QTest::addColumn<int>("runOrderMode");
+        QTest::addColumn<RunOrder>("runOrder");
         QTest::addColumn<QString>("query");
         QTest::newRow("↓") << 0 << OrderKey::Plain
-                           << QStringList { u"Apple"_qs, u"mango"_qs, u"pear"_qs, u"zebra"_qs } << 0
-                           << u"SELECT * FROM word ORDER BY word"_qs;
+                           << QStringList { u"Apple"_qs, u"mango"_qs, u"pear"_qs, u"zebra"_qs }
+                           << RunOrder::Store << u"SELECT * FROM word ORDER BY word"_qs;
         QTest::newRow("Ctrl ↓") << 0 << OrderKey::Ctrl
                                 << QStringList { u"zebra"_qs, u"pear"_qs, u"mango"_qs, u"Apple"_qs }
-                                << 1 << u"SELECT * FROM word ORDER BY matchclass"_qs;
+                                << RunOrder::ByWord << u"SELECT * FROM word ORDER BY matchclass"_qs;
         QTest::newRow("Shift ↓") << 0 << OrderKey::Shift
                                  << QStringList { u"mango"_qs, u"zebra"_qs, u"pear"_qs,
                                         u"Apple"_qs }
-                                 << 0 << u"SELECT * FROM word ORDER BY wordsound"_qs;
+                                 << RunOrder::Store << u"SELECT * FROM word ORDER BY wordsound"_qs;
         QTest::newRow("↑") << 1 << OrderKey::Plain
-                           << QStringList { u"zebra"_qs, u"pear"_qs, u"mango"_qs, u"Apple"_qs } << 0
-                           << u"SELECT * FROM word ORDER BY word DESC"_qs;
+                           << QStringList { u"zebra"_qs, u"pear"_qs, u"mango"_qs, u"Apple"_qs }
+                           << RunOrder::Store << u"SELECT * FROM word ORDER BY word DESC"_qs;
         QTest::newRow("Ctrl ↑") << 1 << OrderKey::Ctrl
                                 << QStringList { u"Apple"_qs, u"mango"_qs, u"pear"_qs, u"zebra"_qs }
-                                << 2 << u"SELECT * FROM word ORDER BY matchclass DESC"_qs;
+                                << RunOrder::ByWordDescending
+                                << u"SELECT * FROM word ORDER BY matchclass DESC"_qs;
         QTest::newRow("Shift ↑") << 1 << OrderKey::Shift
                                  << QStringList { u"Apple"_qs, u"pear"_qs, u"zebra"_qs,
                                         u"mango"_qs }
-                                 << 0 << u"SELECT * FROM word ORDER BY wordsound DESC"_qs;
+                                 << RunOrder::Store
+                                 << u"SELECT * FROM word ORDER BY wordsound DESC"_qs;
         QTest::newRow("→") << 2 << OrderKey::Plain
-                           << QStringList { u"pear"_qs, u"Apple"_qs, u"zebra"_qs, u"mango"_qs } << 0
-                           << u"SELECT * FROM word "_qs;
+                           << QStringList { u"pear"_qs, u"Apple"_qs, u"zebra"_qs, u"mango"_qs }
+                           << RunOrder::Store << u"SELECT * FROM word "_qs;
     }
     void orderings()
     {
         QFETCH(int, button);
         QFETCH(OrderKey, key);
         QFETCH(QStringList, order);
-        QFETCH(int, runOrderMode);
+        QFETCH(RunOrder, runOrder);
         QFETCH(QString, query);
         WordFixture f;
         f.addRows(sampleRows());
         f.start();
-        f.click(2); // zebra is current
-        f.state.RunOrderMode = 9;
         WordList &list = f.workspace->list;
+        // An earlier Ctrl+"→" (no shuffle yet: the store's order) left an order no row expects.
+        list.orderByImport(OrderKey::Ctrl);
+        QCOMPARE(list.runOrder(), RunOrder::ByShuffleKey);
+        f.window.popupHides = 0;
+        f.click(2); // zebra is current
         if (button == 0)
             list.orderAscending(key);
         else if (button == 1)
@@ -116,7 +121,7 @@ private Q_SLOTS:
         else
             list.orderByImport(key);
         QCOMPARE(f.shownTexts(), order);
-        QCOMPARE(int(f.state.RunOrderMode), runOrderMode);
+        QCOMPARE(list.runOrder(), runOrder);
         QCOMPARE(f.state.ListQuery, query);
         // The remembered line stays current and its word is shown.
         QCOMPARE(f.list.currentIndex(), 2);
@@ -142,7 +147,7 @@ private Q_SLOTS:
         const QStringList second = f.shownTexts();
         QVERIFY(first != second);
         QVERIFY(second != words);
-        QCOMPARE(int(f.state.RunOrderMode), 3);
+        QCOMPARE(list.runOrder(), RunOrder::ByShuffleKey);
         QCOMPARE(f.state.ListQuery, u"SELECT * FROM word ORDER BY sort"_qs);
         for (const WordRecord &row : f.rows()) {
             QVERIFY(row.sort >= 0);

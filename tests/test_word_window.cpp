@@ -1,14 +1,15 @@
 // The word list on the real main window, offscreen: import, order, edit, save, delete.
 
+#include "TestTexts.h"
 #include "WindowFixture.h"
 
 #include "ScriptedPrompt.h"
 #include "base/ProgramState.h"
 #include "platform/AnsiText.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/Form1.h"
 #include "shell/MeaningPopup.h"
 #include "shell/WordWorkspace.h"
+#include "shell/widgets/Form1.h"
 #include "store/RecordSet.h"
 
 #include <QApplication>
@@ -27,14 +28,6 @@
 #include <QTimer>
 
 namespace {
-
-QStringList lines(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 QList<int> markedLines(const QListWidget *list)
 {
@@ -62,7 +55,7 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         StartedWindow session(fixture);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         BrisvaneCore &core = session.parts.core;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -89,14 +82,14 @@ private Q_SLOTS:
         QVERIFY(push("Command6")->isEnabled());
         QVERIFY(list->isEnabled());
         QVERIFY(!push("Command11")->isEnabled()); // "S" stays off without a library
-        QCOMPARE(int(core.state().RunOrderMode), 1);
+        QCOMPARE(core.words().list.runOrder(), RunOrder::ByWord);
 
         // Order: "↓" alphabetically, then Ctrl+"↑" by match class.
         QTest::mouseClick(push("Command14"), Qt::LeftButton);
         QCOMPARE(lines(list), (QStringList { u"2  apple"_qs, u"1  pear"_qs, u"3  zebra"_qs }));
-        QCOMPARE(int(core.state().RunOrderMode), 0);
+        QCOMPARE(core.words().list.runOrder(), RunOrder::Store);
         QTest::mouseClick(push("Command15"), Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(int(core.state().RunOrderMode), 2);
+        QCOMPARE(core.words().list.runOrder(), RunOrder::ByWordDescending);
         QCOMPARE(core.state().ListQuery, u"SELECT * FROM word ORDER BY matchclass DESC"_qs);
         QTest::mouseClick(push("Command14"), Qt::LeftButton);
 
@@ -189,7 +182,7 @@ private Q_SLOTS:
         }
         StartedWindow session(fixture);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         BrisvaneCore &core = session.parts.core;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *list = window.findChild<QListWidget *>(u"List1"_qs);
@@ -282,7 +275,7 @@ private Q_SLOTS:
             QVERIFY(rows->Update());
         }
         SessionFixture::Parts parts(fixture.folders);
-        Form1 window(parts.core, nullptr, nullptr);
+        brisvane::Form1 window(parts.core, nullptr, nullptr);
         QVERIFY(window.start());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -317,7 +310,7 @@ private Q_SLOTS:
         SessionFixture fixture(SessionFixture::WordStore);
         StartedWindow session(fixture);
         QVERIFY(session.started);
-        Form1 &window = session.window;
+        brisvane::Form1 &window = session.window;
         QByteArray text;
         for (int i = 0; i < 500; ++i)
             text += "w" + QByteArray::number(i) + "=m\r\n";

@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the programs and the tests need.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+  cmake ninja-build g++ pkg-config clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-multimedia-dev libespeak-ng-dev libmp3lame-dev libmpg123-dev
   libsndfile1-dev libsoxr-dev libsqlcipher-dev libtag1-dev libebur128-dev
   espeak-ng-data gstreamer1.0-plugins-good fonts-noto-cjk fonts-liberation qt6-translations-l10n

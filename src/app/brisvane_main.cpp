@@ -1,11 +1,11 @@
 #include "platform/EspeakSpeechEngine.h"
-#include "platform/QtMediaPlayer.h"
-#include "platform/QtPrompt.h"
-#include "platform/QtSoundOutput.h"
-#include "platform/WindowStartup.h"
+#include "platform/widgets/QtMediaPlayer.h"
+#include "platform/widgets/QtPrompt.h"
+#include "platform/widgets/QtSoundOutput.h"
+#include "platform/widgets/WindowStartup.h"
+#include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/BrisvaneWindows.h"
-#include "voice/SettingsStore.h"
+#include "shell/widgets/BrisvaneWindows.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -59,12 +59,13 @@ int main(int argc, char *argv[])
     QtSoundOutput soundOutput;
     BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
         SettingsStore::openUserStore(), prompt, EspeakSpeechEngine::instance());
-    BrisvaneWindows windows(core, &player, &soundOutput);
-    Form1 &window = windows.mainWindow();
+    brisvane::BrisvaneWindows windows(core, &player, &soundOutput);
+    brisvane::Form1 &window = windows.mainWindow();
     prompt.setParent(&window);
     if (!windows.start())
         return 1;
-    QObject::connect(&window, &Form1::exited, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(
+        &window, &brisvane::Form1::exited, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     closeOnTermination(window);
     window.show();
     return QApplication::exec();

@@ -1,6 +1,6 @@
-#include "platform/WindowStartup.h"
+#include "platform/widgets/WindowStartup.h"
 #include "splitter/SplitterCommandLine.h"
-#include "splitter/SplitterWindow.h"
+#include "splitter/widgets/SplitterWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"Morvane"_s);
     setUpWindowTexts();
 
-    SplitterWindow window;
+    morvane::SplitterWindow window;
     window.show();
     return application.exec();
 }

@@ -3,11 +3,11 @@
 #include "base/WorkFolders.h"
 #include "manager/QuorlenCommandLine.h"
 #include "manager/QuorlenCore.h"
-#include "manager/QuorlenWindows.h"
-#include "platform/QtMediaPlayer.h"
-#include "platform/QtPrompt.h"
-#include "platform/WindowStartup.h"
-#include "voice/SettingsStore.h"
+#include "manager/widgets/QuorlenWindows.h"
+#include "platform/widgets/QtMediaPlayer.h"
+#include "platform/widgets/QtPrompt.h"
+#include "platform/widgets/WindowStartup.h"
+#include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>

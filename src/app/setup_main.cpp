@@ -4,9 +4,9 @@
 
 #include "base/WavHeader.h"
 #include "base/WorkFolders.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
-#include "voice/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,9 +12,9 @@
 #include "base/WordRecord.h"
 #include "base/WorkFolders.h"
 #include "platform/Prompt.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,26 +45,24 @@ BatchRun::BatchRun(
     , m_assembly(context)
 { }
 
-QString BatchRun::wordQuery(int wordSelect, int runOrderMode)
+QString BatchRun::wordQuery(int wordSelect, RunOrder order)
 {
     QString query = QStringLiteral("Select * from word");
     if (wordSelect == 2)
         query += QStringLiteral(" where selected=1 ");
     else if (wordSelect == 3)
         query += QStringLiteral(" where selected=0 ");
-    // The run reads RunOrderMode 1 and 2 as the alphabetical orders, not as the match-class
-    // orders of the list that set them: after an import the run goes alphabetically.
-    switch (runOrderMode) {
-    case 1:
+    switch (order) {
+    case RunOrder::Store:
+        break;
+    case RunOrder::ByWord:
         query += QStringLiteral(" ORDER BY word");
         break;
-    case 2:
+    case RunOrder::ByWordDescending:
         query += QStringLiteral(" ORDER BY word DESC");
         break;
-    case 3:
+    case RunOrder::ByShuffleKey:
         query += QStringLiteral(" ORDER BY sort");
-        break;
-    default:
         break;
     }
     return query;
@@ -77,22 +75,20 @@ int BatchRun::kilobitsPerSecond(int rateIndex)
 
 QString BatchRun::meaningWithMemoryAids(const QString &word, const QString &mean) const
 {
-    const bool hint = m_context.settings.isOn(Setting::MemAid);
-    const bool root = m_context.settings.isOn(Setting::MemRoot);
-    if ((!hint && !root) || !m_context.state.MemAidAvailable)
-        return mean;
+    const MemoryAidChoice choice { m_context.settings.isOn(Setting::MemAid),
+        m_context.settings.isOn(Setting::MemRoot) };
     std::optional<MemoryAid> aid;
     try {
-        aid = m_memoryAids.find(word, root);
+        aid = m_memoryAids.findChosen(word, choice, m_context.state.MemAidAvailable);
     } catch (const MemoryAidLookup::Failure &failure) {
         throw AudioStepError { failure.message, QStringLiteral("RecordStore") };
     }
     if (!aid)
         return mean;
     QString text = mean + QStringLiteral("。");
-    if (hint)
+    if (choice.hint)
         text += QStringLiteral("助记：") + aid->memorization + QStringLiteral("。");
-    if (root && aid->root)
+    if (choice.root && aid->root)
         text += QStringLiteral("词根：") + aid->root->root + QStringLiteral("，")
             + aid->root->rootChinese;
     return text;
@@ -313,7 +309,7 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
 
     const int wordSelect = options.wordSelect.value_or(settings.integer(Setting::WordSelect));
     std::unique_ptr<RecordSet> rows
-        = m_wordStore.openRecordSet(wordQuery(wordSelect, m_context.state.RunOrderMode));
+        = m_wordStore.openRecordSet(wordQuery(wordSelect, options.order));
     if (!rows)
         throw AudioStepError { m_wordStore.errorMessage(), QStringLiteral("RecordStore") };
     if (m_recordSetObserver)

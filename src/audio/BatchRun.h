@@ -3,6 +3,7 @@
 #include "audio/AudioWorkContext.h"
 #include "audio/EncoderPool.h"
 #include "audio/LrcWriter.h"
+#include "audio/RunOrder.h"
 #include "audio/WordAssembly.h"
 #include "audio/WordWork.h"
 
@@ -31,6 +32,8 @@ struct BatchRunOptions
     std::optional<LrcWriter::Encoding> lrcEncoding;
     // Encoder threads; by default one per processor beyond the one building the words' audio.
     std::optional<int> encoders;
+    // The word list's order when the run starts from the main window; store order otherwise.
+    RunOrder order = RunOrder::Store;
 };
 
 // One MP3 file and its LRC file, as the run wrote them.
@@ -83,9 +86,8 @@ public:
         m_recordSetObserver = std::move(observer);
     }
 
-    // "Select * from word" with the filter's condition and the ordering of RunOrderMode: 1 by
-    // word, 2 by word descending, 3 by the shuffle keys, 0 in store order.
-    static QString wordQuery(int wordSelect, int runOrderMode);
+    // "Select * from word" with the filter's condition and the ordering of `order`.
+    static QString wordQuery(int wordSelect, RunOrder order);
     // The bit rate of an entry of the bit-rate list (Mp3Rate).
     static int kilobitsPerSecond(int rateIndex);
     // The meaning with the word's memory aids, as the run reads it.

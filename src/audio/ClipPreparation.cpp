@@ -12,7 +12,7 @@
 #include "base/WorkFolders.h"
 #include "platform/Prompt.h"
 #include "platform/SpeechEngine.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>

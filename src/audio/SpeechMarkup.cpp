@@ -1,7 +1,7 @@
 #include "audio/SpeechMarkup.h"
 
 #include "audio/GbkCharacterClass.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 using namespace GbkCharacterClass;
 

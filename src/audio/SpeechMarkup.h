@@ -1,6 +1,6 @@
 #pragma once
 
-#include "voice/VoiceChoice.h"
+#include "settings/VoiceChoice.h"
 
 #include <QString>
 

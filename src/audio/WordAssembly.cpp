@@ -7,7 +7,7 @@
 #include "base/FileError.h"
 #include "base/WorkFolders.h"
 #include "platform/Prompt.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QFile>
 

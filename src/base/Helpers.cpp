@@ -2,7 +2,11 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
 bool FolderExists(const QString &path)
 {
@@ -78,4 +82,64 @@ double leadingNumber(const QString &text)
     if (!ok || !std::isfinite(value))
         return 0.0;
     return value == 0.0 ? 0.0 : value; // no "-0"
+}
+
+double lessonTagNumber(QStringView text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
+        ++at;
+    const qsizetype start = at;
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        ++at;
+    bool point = false;
+    while (at < text.size()) {
+        const QChar c = text[at];
+        if (c == u'.' && !point)
+            point = true;
+        else if (c < u'0' || c > u'9')
+            break;
+        ++at;
+    }
+    bool ok = false;
+    const double value = text.mid(start, at - start).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+double splitterTagNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    while (i < text.size()) {
+        const QChar ch = text[i];
+        if (ch == u'.' && !seenPoint)
+            seenPoint = true;
+        else if (ch < u'0' || ch > u'9')
+            break;
+        else
+            seenDigit = true;
+        ++i;
+    }
+    if (!seenDigit)
+        return 0.0;
+    const std::string number = text.mid(start, i - start).toLatin1().toStdString();
+    // from_chars takes no "+" and ignores the locale's decimal point.
+    const char *first = number.data() + (number.front() == '+' ? 1 : 0);
+    const char *last = number.data() + number.size();
+    double value = 0.0;
+    const std::from_chars_result parsed = std::from_chars(first, last, value);
+    if (parsed.ec == std::errc::result_out_of_range) {
+        // A whole part other than 0 overflowed; else the fraction was too small to hold.
+        const bool huge = std::any_of(
+            first, std::find(first, last, '.'), [](char c) { return c >= '1' && c <= '9'; });
+        const double size = huge ? std::numeric_limits<double>::infinity() : 0.0;
+        return number.front() == '-' ? -size : size;
+    }
+    return parsed.ec == std::errc() ? value : 0.0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // True when `path` names an existing folder; a file of that name does not count.
 bool FolderExists(const QString &path);
@@ -19,3 +20,13 @@ int CountOccurrences(const QString &text, const QString &find);
 // "30.0" gives 30, "12abc" 12, "abc" 0, " -3" -3, ".5" 0.5. A number too large for a double
 // gives 0.
 double leadingNumber(const QString &text);
+
+// The minutes or seconds of a time tag in a lesson's LRC file (Quorlen's import): leading blanks
+// and tabs, a sign, digits and one "." are read; no exponent, no blanks inside; 0 when there is
+// no number or it is too large for a double.
+double lessonTagNumber(QStringView text);
+
+// The minutes or seconds of a time tag in the splitter's LRC file: leading spaces, a sign,
+// digits and one "." are read; 0 when there is no digit. A number too large for a double is
+// infinite, so that the tag is refused rather than read as 0.
+double splitterTagNumber(QStringView text);

@@ -8,6 +8,14 @@ bool MemoryAidLookup::available() const
     return m_store.isOpen();
 }
 
+std::optional<MemoryAid> MemoryAidLookup::findChosen(
+    const QString &word, MemoryAidChoice choice, bool available) const
+{
+    if ((!choice.hint && !choice.root) || !available)
+        return std::nullopt;
+    return find(word, choice.root);
+}
+
 std::optional<MemoryAid> MemoryAidLookup::find(const QString &word, bool withRoot) const
 {
     if (!available())

@@ -19,8 +19,6 @@ struct ProgramState
     qint16 EditorIndex = 0;
     qint32 NextWordId = 1;
     QString ListQuery = DefaultListQuery;
-    // Ordering code read by the batch run: 0 store order, 1/2 match class up/down, 3 shuffled.
-    qint16 RunOrderMode = 0;
     bool LibraryInUse = false;
     // The sentence library's maindir followed by "/".
     QString MainVoiceFolder;

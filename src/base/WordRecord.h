@@ -21,6 +21,9 @@ inline const QString selected = QStringLiteral("selected");
 inline const QString sort = QStringLiteral("sort");
 } // namespace WordColumn
 
+// The word row of an id (one parameter).
+inline const QString WordById = QStringLiteral("Select * from word where id=?");
+
 // The display options of the word list, as the DispMode setting stores them.
 enum class DisplayMode { Word = 1, Meaning = 2, WordAndMeaning = 3 };
 

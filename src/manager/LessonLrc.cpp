@@ -1,34 +1,11 @@
 #include "manager/LessonLrc.h"
 
+#include "base/Helpers.h"
 #include "platform/AnsiText.h"
 
 namespace quorlen {
 
 namespace {
-
-// A decimal number at the start of `text` ("." as the decimal mark, leading blanks and a sign
-// allowed), ignoring what follows it; 0 when there is none.
-double leadingNumber(QStringView text)
-{
-    qsizetype at = 0;
-    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
-        ++at;
-    const qsizetype start = at;
-    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
-        ++at;
-    bool point = false;
-    while (at < text.size()) {
-        const QChar c = text[at];
-        if (c == u'.' && !point)
-            point = true;
-        else if (c < u'0' || c > u'9')
-            break;
-        ++at;
-    }
-    bool ok = false;
-    const double value = text.mid(start, at - start).toDouble(&ok);
-    return ok ? value : 0.0;
-}
 
 bool beginsWithDigit(const QString &text)
 {
@@ -42,7 +19,7 @@ std::optional<double> lessonTagTime(QStringView tagText)
     const qsizetype colon = tagText.indexOf(u':');
     if (colon < 0)
         return std::nullopt;
-    return leadingNumber(tagText.left(colon)) * 60 + leadingNumber(tagText.mid(colon + 1));
+    return lessonTagNumber(tagText.left(colon)) * 60 + lessonTagNumber(tagText.mid(colon + 1));
 }
 
 bool parseLessonText(QStringView joinedText, LessonLrc *lesson, QString *error)

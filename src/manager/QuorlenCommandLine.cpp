@@ -1,11 +1,12 @@
 #include "manager/QuorlenCommandLine.h"
 
+#include "ScriptedPrompt.h"
 #include "base/ProgramVersion.h"
 #include "base/WorkFolders.h"
 #include "manager/LessonImport.h"
 #include "manager/QuorlenCore.h"
 #include "platform/ConsolePrompt.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
 #include "sentences/SentenceLibrary.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace quorlen {
 

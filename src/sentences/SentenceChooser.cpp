@@ -6,8 +6,8 @@
 #include "platform/Prompt.h"
 #include "sentences/SentenceLibrary.h"
 #include "sentences/SentenceMatcher.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "sentences/SentenceMatcher.h"
 
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 SentenceMatcher::SentenceMatcher(const SettingsStore &settings)
     : m_settings(settings)

@@ -1,18 +1,18 @@
 #include "shell/AutoSentenceLookup.h"
 
+#include "base/EditorBoxes.h"
 #include "base/Helpers.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
 #include "sentences/SentenceMatching.h"
-#include "shell/EditorBoxes.h"
+#include "settings/SettingsStore.h"
 #include "shell/SentenceLookup.h"
 #include "shell/StoreBatch.h"
 #include "shell/WordEditor.h"
 #include "shell/WordList.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 AutoSentenceLookup::AutoSentenceLookup(WordListContext &context, WordList &list, WordEditor &editor)
     : m_context(context)
@@ -124,10 +124,8 @@ void AutoSentenceLookup::searchWordsWithoutSentence()
         window.setImportControlsEnabled(false);
         window.setImportCaption(QStringLiteral("为无例句单词查找例句，请稍候......"));
         searchsamplea(0);
-        if (!window.stopRequested()) {
-            state.RunOrderMode = 1;
-            m_list.refill(QStringLiteral("SELECT * FROM word ORDER BY matchclass"), 0);
-        }
+        if (!window.stopRequested())
+            m_list.showByMatchClass(0);
         window.setImportControlsEnabled(true);
     }
     window.setListBusy(false);

@@ -4,19 +4,19 @@
 #include "audio/BatchRunDisplay.h"
 #include "audio/LrcWriter.h"
 #include "audio/Mp3Encoder.h"
+#include "base/EditorBoxes.h"
 #include "base/Helpers.h"
 #include "base/ProgramVersion.h"
 #include "base/WordRecord.h"
 #include "base/WorkFolders.h"
 #include "platform/ConsolePrompt.h"
 #include "platform/EspeakSpeechEngine.h"
+#include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/EditorBoxes.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

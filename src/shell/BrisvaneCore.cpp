@@ -8,11 +8,11 @@
 #include "platform/Prompt.h"
 #include "platform/SpeechEngine.h"
 #include "sentences/SentenceLibrary.h"
-#include "shell/VoicePreview.h"
+#include "settings/SettingsStore.h"
+#include "settings/VoiceChoice.h"
 #include "shell/WordListView.h"
 #include "store/RecordSet.h"
-#include "voice/SettingsStore.h"
-#include "voice/VoiceChoice.h"
+#include "voice/VoicePreview.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,11 @@ void BrisvaneCore::attach(const BrisvaneFront &front)
         m_folders, *m_settings, m_state, m_prompt, m_speech, m_wavClips, front.runDisplay });
     m_batchRun = std::make_unique<BatchRun>(*m_audioContext, *m_wordStore, m_memoryAids);
     m_batchRun->setRecordSetObserver([this](RecordSet *records) { m_runRecordSet = records; });
-    m_preview = std::make_unique<VoicePreview>(m_words->context(), m_speech, front.player);
+    const WordListContext &context = m_words->context();
+    m_preview
+        = std::make_unique<VoicePreview>(PreviewSources { context.editor, context.settings,
+                                             context.state, context.memoryAids, context.prompt },
+            m_speech, front.player);
 }
 
 RecordStore *BrisvaneCore::sentenceLibrary()
@@ -210,7 +214,9 @@ void BrisvaneCore::ensureFolder(const QString &path)
 
 bool BrisvaneCore::runBatch(const BatchRunOptions &options)
 {
-    return m_batchRun->run(options, [this] {
+    BatchRunOptions inListOrder = options;
+    inListOrder.order = m_words->list.runOrder();
+    return m_batchRun->run(inListOrder, [this] {
         m_words->editor.ConfirmSaveEdits();
         m_words->list.savecheck();
     });

@@ -4,8 +4,8 @@
 #include "base/ProgramState.h"
 #include "platform/Prompt.h"
 #include "sentences/SentenceLibrary.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 LibrarySentenceLookup::LibrarySentenceLookup(
     const ProgramState &state, const SettingsStore &settings, RecordStore &library, Prompt &prompt)

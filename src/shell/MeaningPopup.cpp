@@ -2,10 +2,10 @@
 
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
+#include "settings/SettingsStore.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QTimer>
 
@@ -67,8 +67,8 @@ bool MeaningPopup::hintTiming() const
 
 QString MeaningPopup::popupText(int line) const
 {
-    std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(
-        QStringLiteral("Select * from word where id=?"), { lineId(m_context.list.line(line)) });
+    std::unique_ptr<RecordSet> rows
+        = m_context.wordStore.openRecordSet(WordById, { lineId(m_context.list.line(line)) });
     if (!rows || rows->Eof())
         return {};
     const bool showsWords

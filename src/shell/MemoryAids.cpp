@@ -1,9 +1,9 @@
 #include "shell/MemoryAids.h"
 
+#include "base/EditorBoxes.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
-#include "shell/EditorBoxes.h"
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 void MemoryAids::ShowMemoryAids()
 {
@@ -18,11 +18,10 @@ void MemoryAids::ShowMemoryAids()
 
 QString MemoryAids::aidsFor(const QString &word, bool hint, bool root) const
 {
-    if ((!hint && !root) || !m_context.state.MemAidAvailable)
-        return {};
     std::optional<MemoryAid> aid;
     try {
-        aid = m_context.memoryAids.find(word, root);
+        aid = m_context.memoryAids.findChosen(
+            word, MemoryAidChoice { hint, root }, m_context.state.MemAidAvailable);
     } catch (const MemoryAidLookup::Failure &failure) {
         m_context.reportStoreError(failure.message);
         return {};

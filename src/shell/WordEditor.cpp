@@ -3,29 +3,44 @@
 #include "base/Helpers.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
+#include "base/SuppressListEvents.h"
 #include "base/WordRecord.h"
 #include "platform/Prompt.h"
 #include "sentences/SentenceMatching.h"
+#include "settings/SettingsStore.h"
 #include "shell/MemoryAids.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsStore.h"
 
 #include <algorithm>
 
 namespace {
 
 const QString ConfirmTitle = QStringLiteral("确认");
-const QString WordById = QStringLiteral("Select * from word where id=?");
 
 // Times as the start and end boxes show them: up to 15 significant digits, no needless
 // fraction ("12.5", "0").
 QString timeText(double seconds)
 {
     return QString::number(seconds, 'g', 15);
+}
+
+// Puts what the boxes hold into the current row: the word, its texts, recordings and times.
+// Saved by the caller's Update.
+bool setFieldsFromBoxes(RecordSet &row, const EditorBoxes &editor)
+{
+    return row.setField(WordColumn::word, editor.text(EditorBox::Word))
+        && row.setField(WordColumn::mean, editor.text(EditorBox::Meaning))
+        && row.setField(WordColumn::sample, editor.text(EditorBox::Sentence))
+        && row.setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
+        && row.setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
+        && row.setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
+        && row.setField(WordColumn::samplesoundcn, editor.text(EditorBox::SentenceMeaningVoice))
+        && row.setField(WordColumn::starttime, leadingNumber(editor.text(EditorBox::StartTime)))
+        && row.setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)));
 }
 
 } // namespace
@@ -107,12 +122,11 @@ void WordEditor::LoadWordIntoEditor()
 
     // Under the all-words filter the selection only follows the current line.
     if (m_context.allWordsFilter()) {
-        state.ListEventsSuppressed = true;
+        const SuppressListEvents suppress(state);
         const int previous = state.EditorIndex;
         if (previous >= 0 && previous != current && previous < list.count())
             list.setSelected(previous, false);
         list.setSelected(current, true);
-        state.ListEventsSuppressed = false;
     }
 
     state.EditorIndex = qint16(current);
@@ -162,19 +176,8 @@ void WordEditor::SaveEditorToWord(const QString &idText, int next)
                 editor.setText(box, QString());
         }
 
-        const QString sentence = editor.text(EditorBox::Sentence);
-        bool written = rows->setField(WordColumn::word, editor.text(EditorBox::Word))
-            && rows->setField(WordColumn::mean, editor.text(EditorBox::Meaning))
-            && rows->setField(WordColumn::sample, sentence)
-            && rows->setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
-            && rows->setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
-            && rows->setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
-            && rows->setField(
-                WordColumn::samplesoundcn, editor.text(EditorBox::SentenceMeaningVoice))
-            && rows->setField(
-                WordColumn::starttime, leadingNumber(editor.text(EditorBox::StartTime)))
-            && rows->setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)));
-        if (written && !sentence.isEmpty())
+        bool written = setFieldsFromBoxes(*rows, editor);
+        if (written && !editor.text(EditorBox::Sentence).isEmpty())
             written = rows->setField(WordColumn::matchclass, ExactMatchClass);
         if (written)
             written = rows->Update();
@@ -204,14 +207,13 @@ bool WordEditor::delrecord()
     if (remembered < 0)
         return false;
 
-    state.ListEventsSuppressed = true;
+    const SuppressListEvents suppress(state);
     {
         std::unique_ptr<RecordSet> rows
             = m_context.wordStore.openRecordSet(WordById, { lineId(list.line(remembered)) });
         const bool deleted = rows && (rows->Eof() || rows->Delete());
         if (!deleted) {
             m_context.reportStoreError();
-            state.ListEventsSuppressed = false;
             return false;
         }
     }
@@ -232,7 +234,6 @@ bool WordEditor::delrecord()
             largest = std::max(largest, lineId(list.line(i)));
         state.NextWordId = largest + 1;
     }
-    state.ListEventsSuppressed = false;
     return true;
 }
 
@@ -310,20 +311,9 @@ void WordEditor::addNew()
 
     const qint32 id = state.NextWordId;
     {
-        std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(
-            QStringLiteral("Select * from word where id=?"), { id });
-        bool written = rows && rows->AddNew() && rows->setField(WordColumn::word, word)
-            && rows->setField(WordColumn::mean, editor.text(EditorBox::Meaning))
-            && rows->setField(WordColumn::sample, sentence)
-            && rows->setField(WordColumn::wordsound, editor.text(EditorBox::WordVoice))
-            && rows->setField(WordColumn::meansound, editor.text(EditorBox::MeaningVoice))
-            && rows->setField(WordColumn::samplesound, editor.text(EditorBox::SentenceVoice))
-            && rows->setField(
-                WordColumn::samplesoundcn, editor.text(EditorBox::SentenceMeaningVoice))
+        std::unique_ptr<RecordSet> rows = m_context.wordStore.openRecordSet(WordById, { id });
+        bool written = rows && rows->AddNew() && setFieldsFromBoxes(*rows, editor)
             && rows->setField(WordColumn::id, id)
-            && rows->setField(
-                WordColumn::starttime, leadingNumber(editor.text(EditorBox::StartTime)))
-            && rows->setField(WordColumn::endtime, leadingNumber(editor.text(EditorBox::EndTime)))
             && rows->setField(WordColumn::matchclass, matchClass)
             && rows->setField(WordColumn::selected, 1) && rows->Update();
         if (!written) {
@@ -335,7 +325,7 @@ void WordEditor::addNew()
     }
     ++state.NextWordId;
 
-    state.ListEventsSuppressed = true;
+    const SuppressListEvents suppress(state);
     if (!list.isEmpty() && m_context.allWordsFilter() && list.currentIndex() >= 0)
         list.setSelected(list.currentIndex(), false);
     list.appendLine(wordListLine(id, displayTextOfBoxes()));
@@ -343,7 +333,6 @@ void WordEditor::addNew()
     list.setCurrentIndex(last);
     list.setSelected(last, true);
     state.EditorIndex = qint16(last);
-    state.ListEventsSuppressed = false;
 }
 
 void WordEditor::modify()

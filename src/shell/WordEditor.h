@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/EditorBoxes.h"
+#include "base/EditorBoxes.h"
 #include "shell/WordListContext.h"
 
 #include <QString>

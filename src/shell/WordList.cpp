@@ -1,16 +1,16 @@
 #include "shell/WordList.h"
 
+#include "base/EditorBoxes.h"
 #include "base/ProgramState.h"
 #include "base/SuppressListEvents.h"
 #include "base/WordRecord.h"
 #include "platform/Prompt.h"
-#include "shell/EditorBoxes.h"
+#include "settings/SettingsStore.h"
 #include "shell/StoreBatch.h"
 #include "shell/WordEditor.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 #include <QHash>
 
@@ -18,6 +18,7 @@ namespace {
 
 const QString StoreOrder = QStringLiteral("SELECT * FROM word ");
 const QString ByShuffleKey = QStringLiteral("ORDER BY sort");
+const QString ByMatchClass = QStringLiteral("SELECT * FROM word ORDER BY matchclass");
 
 } // namespace
 
@@ -160,7 +161,7 @@ void WordList::savecheck(bool regardless)
         m_context.reportStoreError();
 }
 
-void WordList::order(const QString &query, qint16 runOrderMode)
+void WordList::order(const QString &query, RunOrder runOrder)
 {
     WordListView &list = m_context.list;
     if (list.isEmpty())
@@ -171,20 +172,26 @@ void WordList::order(const QString &query, qint16 runOrderMode)
     const int current = list.currentIndex();
     if (current < 0)
         return;
-    m_context.state.RunOrderMode = runOrderMode;
+    setRunOrder(runOrder);
     m_context.state.ListQuery = query;
     refill(query, current);
+}
+
+void WordList::showByMatchClass(int current)
+{
+    setRunOrder(RunOrder::ByWord);
+    refill(ByMatchClass, current);
 }
 
 void WordList::orderAscending(OrderKey key)
 {
     switch (key) {
     case OrderKey::Plain:
-        return order(QStringLiteral("SELECT * FROM word ORDER BY word"), 0);
+        return order(QStringLiteral("SELECT * FROM word ORDER BY word"), RunOrder::Store);
     case OrderKey::Ctrl:
-        return order(QStringLiteral("SELECT * FROM word ORDER BY matchclass"), 1);
+        return order(ByMatchClass, RunOrder::ByWord);
     case OrderKey::Shift:
-        return order(QStringLiteral("SELECT * FROM word ORDER BY wordsound"), 0);
+        return order(QStringLiteral("SELECT * FROM word ORDER BY wordsound"), RunOrder::Store);
     }
 }
 
@@ -192,11 +199,12 @@ void WordList::orderDescending(OrderKey key)
 {
     switch (key) {
     case OrderKey::Plain:
-        return order(QStringLiteral("SELECT * FROM word ORDER BY word DESC"), 0);
+        return order(QStringLiteral("SELECT * FROM word ORDER BY word DESC"), RunOrder::Store);
     case OrderKey::Ctrl:
-        return order(QStringLiteral("SELECT * FROM word ORDER BY matchclass DESC"), 2);
+        return order(QStringLiteral("SELECT * FROM word ORDER BY matchclass DESC"),
+            RunOrder::ByWordDescending);
     case OrderKey::Shift:
-        return order(QStringLiteral("SELECT * FROM word ORDER BY wordsound DESC"), 0);
+        return order(QStringLiteral("SELECT * FROM word ORDER BY wordsound DESC"), RunOrder::Store);
     }
 }
 
@@ -215,7 +223,7 @@ void WordList::orderByImport(OrderKey key)
     {
         SuppressListEvents suppress(state);
         savecheck();
-        state.RunOrderMode = 0;
+        setRunOrder(RunOrder::Store);
         QString query = StoreOrder;
         if (key == OrderKey::Shift) {
             // Keys of at least 0 and below the line count, 24 random bits each (a float's worth).
@@ -229,7 +237,7 @@ void WordList::orderByImport(OrderKey key)
         }
         if (key != OrderKey::Plain) {
             query += ByShuffleKey;
-            state.RunOrderMode = 3;
+            setRunOrder(RunOrder::ByShuffleKey);
         }
         state.ListQuery = query;
         list.clear();

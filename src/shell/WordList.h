@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/RunOrder.h"
 #include "shell/WordListContext.h"
 
 #include <QString>
@@ -35,6 +36,12 @@ public:
     void orderAscending(OrderKey key);
     void orderDescending(OrderKey key);
     void orderByImport(OrderKey key);
+    // Shows the list by match class with line `current` current, as an import and "S" leave
+    // it. Unlike the ordering buttons this neither asks to save edits nor saves the marks first,
+    // and it leaves ListQuery (the export's order) as it was.
+    void showByMatchClass(int current);
+    // The order of the batch run, as the last ordering of the list left it.
+    RunOrder runOrder() const { return m_runOrder; }
 
     // The display option ("单词", "词意", "单词+词意") has changed in the DispMode setting.
     void displayOptionChanged();
@@ -48,7 +55,8 @@ public:
     void deleteAll();
 
 private:
-    void order(const QString &query, qint16 runOrderMode);
+    void order(const QString &query, RunOrder runOrder);
+    void setRunOrder(RunOrder order) { m_runOrder = order; }
     // Fills the list from `query`, numbering the lines 1..N and the rows to match.
     int fillNumbered(const QString &query, const QString &keyOrder, qint32 followId);
     bool renumberStore(const QString &keyOrder);
@@ -59,4 +67,5 @@ private:
 
     WordListContext &m_context;
     WordEditor &m_editor;
+    RunOrder m_runOrder = RunOrder::Store;
 };

@@ -1,8 +1,8 @@
 #include "shell/WordListContext.h"
 
 #include "platform/Prompt.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordStore.h"
-#include "voice/SettingsStore.h"
 
 void WordListContext::reportStoreError() const
 {

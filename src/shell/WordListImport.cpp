@@ -1,13 +1,14 @@
 #include "shell/WordListImport.h"
 
+#include "base/EditorBoxes.h"
 #include "base/Helpers.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
 #include "platform/AnsiText.h"
 #include "platform/Prompt.h"
+#include "settings/SettingsStore.h"
 #include "shell/AutoSentenceLookup.h"
-#include "shell/EditorBoxes.h"
 #include "shell/SentenceLookup.h"
 #include "shell/StoreBatch.h"
 #include "shell/WordEditor.h"
@@ -16,7 +17,6 @@
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsStore.h"
 
 #include <QStringDecoder>
 
@@ -332,8 +332,7 @@ int WordListImport::ImportWordList(const QString &path)
 
     if (state.NextWordId != 1) {
         const int current = std::max(m_context.list.currentIndex(), 0);
-        state.RunOrderMode = 1;
-        m_list.refill(QStringLiteral("SELECT * FROM word ORDER BY matchclass"), current);
+        m_list.showByMatchClass(current);
     }
     window.setImportControlsEnabled(true);
     return added;

@@ -1,5 +1,6 @@
 #include "splitter/LrcSplitter.h"
 
+#include "base/Helpers.h"
 #include "base/LrcTimeTag.h"
 #include "platform/Mp3Length.h"
 #include "platform/Prompt.h"
@@ -9,10 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
-#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -34,46 +32,6 @@ qsizetype characterCount(QStringView text)
     for (const QChar ch : text)
         count += ch.isLowSurrogate() ? 0 : 1;
     return count;
-}
-
-// The leading decimal number of a text ("15.45abc" gives 15.45, "abc" gives 0). A number too
-// large for a double is infinite, so that it is refused rather than read as 0.
-double leadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    bool seenPoint = false;
-    bool seenDigit = false;
-    while (i < text.size()) {
-        const QChar ch = text[i];
-        if (ch == u'.' && !seenPoint)
-            seenPoint = true;
-        else if (ch < u'0' || ch > u'9')
-            break;
-        else
-            seenDigit = true;
-        ++i;
-    }
-    if (!seenDigit)
-        return 0.0;
-    const std::string number = text.mid(start, i - start).toLatin1().toStdString();
-    // from_chars takes no "+" and ignores the locale's decimal point.
-    const char *first = number.data() + (number.front() == '+' ? 1 : 0);
-    const char *last = number.data() + number.size();
-    double value = 0.0;
-    const std::from_chars_result parsed = std::from_chars(first, last, value);
-    if (parsed.ec == std::errc::result_out_of_range) {
-        // A whole part other than 0 overflowed; else the fraction was too small to hold.
-        const bool huge = std::any_of(
-            first, std::find(first, last, '.'), [](char c) { return c >= '1' && c <= '9'; });
-        const double size = huge ? std::numeric_limits<double>::infinity() : 0.0;
-        return number.front() == '-' ? -size : size;
-    }
-    return parsed.ec == std::errc() ? value : 0.0;
 }
 
 QString trimBlanks(const QString &text)
@@ -234,8 +192,8 @@ bool LrcSplitter::readTimedLines(QStringView text, QStringList *lines, QList<dou
         const qsizetype colon = tag.indexOf(u':');
         if (colon < 0)
             return false;
-        *times << 60.0 * leadingNumber(QStringView(tag).left(colon))
-                + leadingNumber(QStringView(tag).mid(colon + 1));
+        *times << 60.0 * splitterTagNumber(QStringView(tag).left(colon))
+                + splitterTagNumber(QStringView(tag).mid(colon + 1));
         *lines << line;
         return true;
     };

@@ -3,8 +3,8 @@
 #include "platform/Prompt.h"
 #include "platform/SoundRecorder.h"
 #include "platform/SpeechEngine.h"
-#include "voice/SettingsStore.h"
-#include "voice/VoiceChoice.h"
+#include "settings/SettingsStore.h"
+#include "settings/VoiceChoice.h"
 #include "voice/VoiceIndex.h"
 
 #include <QFileInfo>

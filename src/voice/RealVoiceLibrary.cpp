@@ -1,6 +1,6 @@
 #include "voice/RealVoiceLibrary.h"
 
-#include "voice/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "voice/VoiceIndex.h"
 
 Setting RealVoiceLibrary::indexSetting(RealVoice voice)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "voice/SettingsCatalogue.h"
+#include "settings/SettingsCatalogue.h"
 
 #include <QString>
 

@@ -4,9 +4,8 @@
 #include "base/ProgramState.h"
 #include "platform/Prompt.h"
 #include "platform/SpeechEngine.h"
-#include "voice/SettingsStore.h"
-#include "voice/VoiceChoice.h"
-#include "voice/VoiceSettingsHost.h"
+#include "settings/SettingsStore.h"
+#include "settings/VoiceChoice.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,13 +43,12 @@ QString missingIndexMessage(RealVoice voice)
 } // namespace
 
 VoiceSettings::VoiceSettings(SettingsStore &settings, ProgramState &state, SpeechEngine &speech,
-    Prompt &prompt, VoiceSettingsHost &host, QObject *parent)
+    Prompt &prompt, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_state(state)
     , m_speech(speech)
     , m_prompt(prompt)
-    , m_host(host)
 {
     connect(&m_settings, &SettingsStore::changed, this, &VoiceSettings::settingChanged);
 }
@@ -117,7 +115,7 @@ void VoiceSettings::chooseWordFilter(int choice)
 {
     m_settings.setText(Setting::WordSelect, QString::number(choice));
     if (!m_state.ListEventsSuppressed)
-        m_host.wordFilterChanged();
+        emit wordFilterChanged();
 }
 
 void VoiceSettings::chooseIndexFile(RealVoice voice)
@@ -156,12 +154,12 @@ void VoiceSettings::chooseMainFolder()
 
 void VoiceSettings::chooseLessons()
 {
-    m_host.openLessonScope();
+    emit lessonScopeRequested();
 }
 
 void VoiceSettings::startLibraryManager()
 {
-    m_host.startLibraryManager();
+    emit libraryManagerRequested();
 }
 
 bool VoiceSettings::record(RealVoice voice)
@@ -187,7 +185,7 @@ void VoiceSettings::confirm()
     editMainFolder(folder);
     if (!FolderExists(folder))
         return;
-    m_host.storeMainVoiceFolder(folder);
+    emit mainVoiceFolderConfirmed(folder);
     m_state.MainVoiceFolder = folder + FolderSeparator;
 }
 

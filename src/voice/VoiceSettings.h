@@ -1,7 +1,7 @@
 #pragma once
 
+#include "settings/SettingsCatalogue.h"
 #include "voice/RealVoiceLibrary.h"
-#include "voice/SettingsCatalogue.h"
 
 #include <QObject>
 #include <QString>
@@ -10,7 +10,6 @@
 class Prompt;
 class SettingsStore;
 class SpeechEngine;
-class VoiceSettingsHost;
 struct ProgramState;
 
 // The voice settings window without its widgets: the voice lists, the edit rules of its fields,
@@ -23,7 +22,7 @@ class VoiceSettings final : public QObject
     Q_OBJECT
 public:
     VoiceSettings(SettingsStore &settings, ProgramState &state, SpeechEngine &speech,
-        Prompt &prompt, VoiceSettingsHost &host, QObject *parent = nullptr);
+        Prompt &prompt, QObject *parent = nullptr);
 
     SettingsStore &settings() { return m_settings; }
     const SettingsStore &settings() const { return m_settings; }
@@ -62,7 +61,8 @@ public:
     void editMainFolder(const QString &folder);
     void chooseMainFolder();
 
-    // "课文选择" and "例句管理".
+    // "课文选择" and "例句管理": the program opens the lesson scope window or starts the
+    // library manager (see the signals).
     void chooseLessons();
     void startLibraryManager();
     // "英语录音", "中文录音", "例句录音": true when the library's index file exists and the
@@ -70,7 +70,8 @@ public:
     // the index box is to take the focus.
     bool record(RealVoice voice);
 
-    // "确 定": writes the settings written on confirm and stores a main folder that exists.
+    // "确 定": writes the settings written on confirm and hands a main folder that exists to
+    // the program, which stores it in the sentence library.
     // The window hides afterwards.
     void confirm();
 
@@ -83,6 +84,16 @@ signals:
     void addVoiceWindowRequested(RealVoice mode);
     // A recording button found no index file: its box takes the focus with its text selected.
     void indexBoxFocusRequested(RealVoice voice);
+    // The live WordSelect has changed: the word list shows the new filter (for "全部单词" it
+    // asks whether to clear every stored mark). Not emitted while list events are suppressed.
+    void wordFilterChanged();
+    // "课文选择": the lesson scope window, or the message that there is no sentence library.
+    void lessonScopeRequested();
+    // "例句管理": the library manager starts without arguments; the program does not wait.
+    void libraryManagerRequested();
+    // "确 定" with an existing main folder of the dictionary sentence recordings: it is to be
+    // stored in the sentence library.
+    void mainVoiceFolderConfirmed(const QString &folder);
 
 private:
     void settingChanged(Setting setting);
@@ -91,7 +102,6 @@ private:
     ProgramState &m_state;
     SpeechEngine &m_speech;
     Prompt &m_prompt;
-    VoiceSettingsHost &m_host;
     QStringList m_englishVoices;
     QStringList m_chineseVoices;
     QString m_mainFolder;
