@@ -1,6 +1,5 @@
 #include "manager/QuorlenCommandLine.h"
 
-#include "ScriptedPrompt.h"
 #include "base/ProgramVersion.h"
 #include "base/WorkFolders.h"
 #include "manager/LessonImport.h"
