@@ -1,40 +1,12 @@
 // --help and --version of the command lines, run as a user would, with no display and no Qt
 // platform named: neither may need a window system, and both succeed with status 0.
 
-#include <QProcess>
+#include "HeadlessRun.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-Run runProgram(const QString &program, const QStringList &arguments, const QString &configFolder)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
-        environment.remove(name);
-    environment.insert(u"XDG_CONFIG_HOME"_s, configFolder);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-} // namespace
 
 class ProgramOptionsTest : public QObject
 {
@@ -66,7 +38,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, program);
         QFETCH(QStringList, listed);
-        const Run run = runProgram(program, { u"--help"_s }, m_config.path());
+        const HeadlessRun run = runHeadless(program, { u"--help"_s }, m_config.path());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.errors, QString());
         for (const QString &text : listed)
@@ -85,7 +57,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, program);
         QFETCH(QString, name);
-        const Run run = runProgram(program, { u"--version"_s }, m_config.path());
+        const HeadlessRun run = runHeadless(program, { u"--version"_s }, m_config.path());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.errors, QString());
         QCOMPARE(run.output, name + u' ' + QStringLiteral(PROJECT_VERSION) + u'\n');

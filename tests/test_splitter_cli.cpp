@@ -1,3 +1,4 @@
+#include "HeadlessRun.h"
 #include "OddFiles.h"
 #include "TestFiles.h"
 
@@ -15,30 +16,10 @@ Q_DECLARE_METATYPE(AnsiText::Encoding)
 
 namespace {
 
-struct Run
+// Morvane's command line must not need a display.
+HeadlessRun morvane(const QStringList &arguments, const QString &configFolder)
 {
-    int exitCode = -1;
-    QStringList lines;
-    QByteArray errors;
-};
-
-// Runs morvane with no display at all: the command line must not need one.
-Run morvane(const QStringList &arguments, const QString &configFolder)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
-        environment.remove(name);
-    environment.insert(u"XDG_CONFIG_HOME"_s, configFolder);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(MORVANE_PROGRAM), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    run.errors = process.readAllStandardError();
-    return run;
+    return runHeadless(QStringLiteral(MORVANE_PROGRAM), arguments, configFolder);
 }
 
 const QByteArray longLine("[00:10.00]This is a very long sentence indeed.\r\n[00:14.00]\r\n");
@@ -61,9 +42,9 @@ private Q_SLOTS:
         const QByteArray badTag("[00:00.00]x\r\n[7]y\r\n");
         writeFile(folder.filePath(u"c.lrc"_s), badTag);
 
-        const Run run = morvane({ dir.path() }, config.path());
+        const HeadlessRun run = morvane({ dir.path() }, config.path());
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.lines,
+        QCOMPARE(run.lines(),
             (QStringList { u"split: a.lrc (4 lines)"_s,
                 u"skipped: b.lrc (backup b.lrc.bak exists; --replace-backups replaces it)"_s,
                 u"failed: c.lrc (a time tag has no \":\"; file left as it was)"_s }));
@@ -87,11 +68,11 @@ private Q_SLOTS:
         writeFile(folder.filePath(u"a.lrc"_s), input);
         writeFile(folder.filePath(u"a.lrc.bak"_s), "older backup");
 
-        const Run run = morvane(
+        const HeadlessRun run = morvane(
             { u"--chars"_s, u"6"_s, u"--speed"_s, u"2.6"_s, u"--replace-backups"_s, dir.path() },
             config.path());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.lines, QStringList { u"split: a.lrc (4 lines)"_s });
+        QCOMPARE(run.lines(), QStringList { u"split: a.lrc (4 lines)"_s });
         // 13 characters at 2.6 per second: 5 s; the pieces start after 0, 4 and 8 characters.
         QCOMPARE(readExistingFile(folder.filePath(u"a.lrc"_s)),
             QByteArray("[00:00.00]one\r\n[00:01.53]two\r\n[00:03.07]three\r\n[00:05.00]\r\n"));
@@ -149,10 +130,10 @@ private Q_SLOTS:
         writeFile(folder.filePath(u"b.lrc"_s), longLine);
         const QFileInfo before(path);
 
-        const Run run
+        const HeadlessRun run
             = morvane({ u"--replace-backups"_s, u"--speed"_s, speed, dir.path() }, config.path());
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.lines,
+        QCOMPARE(run.lines(),
             (QStringList { u"failed: a.lrc (%1; file left as it was)"_s.arg(reason),
                 u"split: b.lrc (4 lines)"_s }));
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
@@ -189,9 +170,9 @@ private Q_SLOTS:
                 encoding);
         writeFile(path, input);
 
-        const Run run = morvane({ dir.path() }, config.path());
+        const HeadlessRun run = morvane({ dir.path() }, config.path());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.lines, QStringList { u"split: a.lrc (4 lines)"_s });
+        QCOMPARE(run.lines(), QStringList { u"split: a.lrc (4 lines)"_s });
         // 32 characters from 10 s to 14 s; the second piece starts after 18 of them.
         QCOMPARE(readExistingFile(path),
             AnsiText::encode(u"[00:10.00]我们今天 learn a very\r\n[00:12.25]long sentence.\r\n"
@@ -251,7 +232,7 @@ private Q_SLOTS:
         }
         // The kill came in the middle of the folder.
         QVERIFY(untouched > 0 && untouched < Files);
-        const Run again = morvane({ u"--chars"_s, u"10"_s, dir.path() }, config.path());
+        const HeadlessRun again = morvane({ u"--chars"_s, u"10"_s, dir.path() }, config.path());
         QCOMPARE(again.exitCode, 0);
     }
 
@@ -260,9 +241,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QTemporaryDir config;
         QVERIFY(dir.isValid() && config.isValid());
-        const Run run = morvane({ dir.path() }, config.path());
+        const HeadlessRun run = morvane({ dir.path() }, config.path());
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(run.lines.isEmpty());
+        QVERIFY(run.lines().isEmpty());
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
@@ -286,7 +267,7 @@ private Q_SLOTS:
         writeFile(QDir(dir.path()).filePath(u"a.lrc"_s), longLine);
         arguments.replaceInStrings(u"FOLDER"_s, dir.path());
 
-        const Run run = morvane(arguments, config.path());
+        const HeadlessRun run = morvane(arguments, config.path());
         QCOMPARE(run.exitCode, 2);
         QVERIFY(!run.errors.isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { u"a.lrc"_s });

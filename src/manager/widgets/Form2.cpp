@@ -3,6 +3,7 @@
 #include "manager/widgets/EntryListBinding.h"
 #include "manager/widgets/Form41.h"
 #include "manager/widgets/SentenceEditArea.h"
+#include "platform/widgets/ObjectName.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -13,16 +14,6 @@
 #include <QVBoxLayout>
 
 namespace quorlen {
-
-namespace {
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 Form2::Form2(RecordStore &library, Prompt &prompt, MediaPlayer *player, QWidget *parent)
     : QWidget(parent, Qt::Window)

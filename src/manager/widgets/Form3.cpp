@@ -2,6 +2,7 @@
 
 #include "manager/widgets/EntryListBinding.h"
 #include "manager/widgets/SentenceEditArea.h"
+#include "platform/widgets/ObjectName.h"
 #include "sentences/widgets/Form4.h"
 
 #include <QCheckBox>
@@ -14,16 +15,6 @@
 #include <QVBoxLayout>
 
 namespace quorlen {
-
-namespace {
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 Form3::Form3(RecordStore &library, LessonFilter &filter, Prompt &prompt, MediaPlayer *player,
     QWidget *parent)

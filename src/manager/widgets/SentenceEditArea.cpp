@@ -1,21 +1,13 @@
 #include "manager/widgets/SentenceEditArea.h"
 
+#include "platform/widgets/ObjectName.h"
+
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace quorlen {
-
-namespace {
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 SentenceEditArea::SentenceEditArea(QWidget *parent, QBoxLayout *layout, const Names &names,
     int sentenceHeight, const QString &deleteText)

@@ -1,5 +1,7 @@
 #include "sentences/widgets/Form3.h"
 
+#include "platform/widgets/ObjectName.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -11,16 +13,6 @@
 #include <QVBoxLayout>
 
 namespace brisvane {
-
-namespace {
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 Form3::Form3(SentenceChooser &chooser, QWidget *parent)
     : QWidget(parent, Qt::Window)
