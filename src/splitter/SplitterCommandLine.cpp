@@ -71,14 +71,16 @@ QString describe(const SplitResult &result)
 bool SplitterCommandLine::wanted(const QStringList &arguments)
 {
     // Qt's own window options begin with one dash (-platform offscreen, -reverse); anything else
-    // asks for the command line, so that a mistyped option gets its message rather than a window.
+    // asks for the command line (and so do -h and -?, the help), so that a mistyped option gets
+    // its message rather than a window.
     static const QStringList windowOptionsWithValue { u"-platform"_s, u"-platformpluginpath"_s,
         u"-platformtheme"_s, u"-plugin"_s, u"-style"_s, u"-stylesheet"_s, u"-display"_s,
         u"-geometry"_s, u"-qwindowgeometry"_s, u"-qwindowtitle"_s, u"-qwindowicon"_s, u"-session"_s,
         u"-name"_s, u"-title"_s };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (!argument.startsWith(u'-') || argument.startsWith(u"--"_s))
+        if (!argument.startsWith(u'-') || argument.startsWith(u"--"_s) || argument == u"-h"_s
+            || argument == u"-?"_s)
             return true;
         if (windowOptionsWithValue.contains(argument))
             ++i;
