@@ -69,14 +69,18 @@ struct RecordingHost
         QObject::connect(&logic, &VoiceSettings::lessonScopeRequested, [this] { ++scopeOpenings; });
         QObject::connect(
             &logic, &VoiceSettings::libraryManagerRequested, [this] { ++managerStarts; });
-        QObject::connect(&logic, &VoiceSettings::mainVoiceFolderConfirmed,
-            [this](const QString &folder) { storedFolders << folder; });
+        logic.storeMainFolder = [this](const QString &folder) {
+            storedFolders << folder;
+            return storeSucceeds;
+        };
     }
 
     int filterChanges = 0;
     int scopeOpenings = 0;
     int managerStarts = 0;
+    // Every folder handed over for storing, also those whose storing failed.
     QStringList storedFolders;
+    bool storeSucceeds = true;
 };
 
 // The logic over a settings store in memory, with the values `stored` read as the window's load
@@ -364,28 +368,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("libraryInUse");
         QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("storeSucceeds");
+        QTest::addColumn<bool>("handed");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("existing folder") << true << true << true;
-        QTest::newRow("missing folder") << true << false << false;
-        QTest::newRow("no library") << false << true << false;
+        QTest::newRow("existing folder") << true << true << true << true << true;
+        QTest::newRow("store fails") << true << true << false << true << false;
+        QTest::newRow("missing folder") << true << false << true << false << false;
+        QTest::newRow("no library") << false << true << true << false << false;
     }
     void confirmStoresAnExistingMainFolder()
     {
         QFETCH(bool, libraryInUse);
         QFETCH(bool, exists);
+        QFETCH(bool, storeSucceeds);
+        QFETCH(bool, handed);
         QFETCH(bool, stored);
         QTemporaryDir root;
         const QString folder = root.filePath(u"voices"_qs);
         if (exists)
             QVERIFY(QDir().mkpath(folder));
         Session session;
+        session.host.storeSucceeds = storeSucceeds;
         session.state.LibraryInUse = libraryInUse;
         session.state.MainVoiceFolder = u"/before/"_qs;
         session.logic.showLibraryMainFolder(u"/before"_qs);
         QVERIFY(session.logic.mainFolderEnabled());
         session.logic.editMainFolder(folder + u'/');
         session.logic.confirm();
-        QCOMPARE(session.host.storedFolders, stored ? QStringList { folder } : QStringList());
+        QCOMPARE(session.host.storedFolders, handed ? QStringList { folder } : QStringList());
         QCOMPARE(session.state.MainVoiceFolder, stored ? folder + u'/' : u"/before/"_qs);
         // One trailing separator goes whenever the library is in use.
         QCOMPARE(session.logic.mainFolder(), libraryInUse ? folder : folder + u'/');

@@ -183,9 +183,8 @@ void VoiceSettings::confirm()
     if (folder.endsWith(FolderSeparator))
         folder.chop(1);
     editMainFolder(folder);
-    if (!FolderExists(folder))
+    if (!FolderExists(folder) || !storeMainFolder || !storeMainFolder(folder))
         return;
-    emit mainVoiceFolderConfirmed(folder);
     m_state.MainVoiceFolder = folder + FolderSeparator;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Prompt;
 class SettingsStore;
 class SpeechEngine;
@@ -71,9 +73,13 @@ public:
     bool record(RealVoice voice);
 
     // "确 定": writes the settings written on confirm and hands a main folder that exists to
-    // the program, which stores it in the sentence library.
+    // storeMainFolder. The run's main folder changes only when that stored it.
     // The window hides afterwards.
     void confirm();
+
+    // Stores a confirmed main folder in the sentence library; false when it was not stored
+    // (the user has been told). Without it no folder is stored.
+    std::function<bool(const QString &folder)> storeMainFolder;
 
 signals:
     // load6 has filled the voice lists.
@@ -91,9 +97,6 @@ signals:
     void lessonScopeRequested();
     // "例句管理": the library manager starts without arguments; the program does not wait.
     void libraryManagerRequested();
-    // "确 定" with an existing main folder of the dictionary sentence recordings: it is to be
-    // stored in the sentence library.
-    void mainVoiceFolderConfirmed(const QString &folder);
 
 private:
     void settingChanged(Setting setting);

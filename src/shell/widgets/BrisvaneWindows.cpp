@@ -56,8 +56,8 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
         &BrisvaneWindows::openLessonScope);
     connect(m_voiceSettings.get(), &VoiceSettings::libraryManagerRequested, this,
         [this] { m_core.startLibraryManagerForImport(*m_starter); });
-    connect(m_voiceSettings.get(), &VoiceSettings::mainVoiceFolderConfirmed, this,
-        [this](const QString &folder) { m_core.storeMainVoiceFolder(folder); });
+    m_voiceSettings->storeMainFolder
+        = [this](const QString &folder) { return m_core.storeMainVoiceFolder(folder); };
     connect(m_voiceSettings.get(), &VoiceSettings::addVoiceWindowRequested, m_addVoiceWindow.get(),
         &AddVoiceWindow::open);
     connect(m_addVoiceWindow.get(), &AddVoiceWindow::returnToSettings, m_settingsWindow.get(),
