@@ -16,7 +16,7 @@ namespace {
 const QString A = u"/lessons/one/a.mp3"_qs;
 const QString B = u"/lessons/one/b.mp3"_qs;
 const QString C = u"/lessons/two/c.mp3"_qs;
-const QString DeleteSentenceText = u"真的要删除例句吗？\r\n\r\n删除确认"_qs;
+const QString DeleteSentenceText = u"真的要删除例句吗？\n\n删除确认"_qs;
 
 // Lesson 1 has the recordings A (two sentences) and B, lesson 2 the recording C.
 void twoLessons(ManagerFixture &fixture)
@@ -208,7 +208,7 @@ private Q_SLOTS:
 
         fixture.prompt.queueAnswer(PromptAnswer::Yes);
         browser.deleteLesson();
-        checkQuestion(fixture.prompt, u"真的要删除课文吗？\r\n\r\n删除确认"_qs);
+        checkQuestion(fixture.prompt, u"真的要删除课文吗？\n\n删除确认"_qs);
         QCOMPARE(browser.lessons().entries(), (QStringList { u"(全部语音文件)"_qs, u"2 Two"_qs }));
         QCOMPARE(browser.lessons().current(), -1);
         QVERIFY(browser.recordings().isEmpty());

@@ -208,8 +208,8 @@ private Q_SLOTS:
             open.fixture.prompt.queueAnswer(PromptAnswer::Yes);
             search.deleteSentence();
             QCOMPARE(open.fixture.prompt.questions().size(), 1);
-            QCOMPARE(open.fixture.prompt.questions().first().text,
-                u"真的要删除例句吗？\r\n\r\n删除确认"_qs);
+            QCOMPARE(
+                open.fixture.prompt.questions().first().text, u"真的要删除例句吗？\n\n删除确认"_qs);
             QCOMPARE(open.fixture.prompt.questions().first().title, u"确认"_qs);
         } else {
             search.deleteSentenceWithoutAsking();

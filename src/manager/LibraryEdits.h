@@ -26,8 +26,8 @@ inline const QString DeleteSentence = QStringLiteral("Delete from ludra where id
 // Questions of the library windows, all with the title Confirm.
 inline const QString Confirm = QStringLiteral("确认");
 inline const QString ModifyQuestion = QStringLiteral("真的要修改例句吗");
-inline const QString DeleteSentenceQuestion = QStringLiteral("真的要删除例句吗？\r\n\r\n删除确认");
-inline const QString DeleteLessonQuestion = QStringLiteral("真的要删除课文吗？\r\n\r\n删除确认");
+inline const QString DeleteSentenceQuestion = QStringLiteral("真的要删除例句吗？\n\n删除确认");
+inline const QString DeleteLessonQuestion = QStringLiteral("真的要删除课文吗？\n\n删除确认");
 
 // The rows of a sentence query in table order, read in one read transaction; nothing on a
 // store failure.
