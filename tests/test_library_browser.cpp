@@ -254,6 +254,30 @@ private Q_SLOTS:
         QCOMPARE(browser.boxes().starttime, u"1.75s"_qs);
     }
 
+    // Times late in a long lesson show with all their digits and keep them through a correction
+    // of the text alone.
+    void longTimesKeepTheirValue()
+    {
+        ManagerFixture fixture;
+        fixture.addLessons({ u"Long"_qs });
+        fixture.addSentences({ { 1, u"Late line."_qs, A, 12345.67, 12349.123456 } });
+        LibraryBrowser browser(fixture.library, fixture.prompt, &fixture.player);
+        browser.open();
+        browser.chooseLesson(1);
+        QCOMPARE(browser.boxes().starttime, u"12345.67"_qs);
+        QCOMPARE(browser.boxes().endtime, u"12349.123456"_qs);
+        SentenceBoxes boxes = browser.boxes();
+        boxes.sentence = u"Late lines."_qs;
+        browser.setBoxes(boxes);
+        fixture.prompt.queueAnswer(PromptAnswer::Yes);
+        browser.modify();
+        auto row = fixture.library.openRecordSet(u"Select * from ludra where id=1"_qs);
+        QVERIFY(row && !row->Eof());
+        QCOMPARE(row->text(u"sentence"_qs), u"Late lines."_qs);
+        QCOMPARE(row->Fields(u"starttime"_qs).toDouble(), 12345.67);
+        QCOMPARE(row->Fields(u"endtime"_qs).toDouble(), 12349.123456);
+    }
+
     void playStopsAtTheEndTime_data()
     {
         QTest::addColumn<int>("row");

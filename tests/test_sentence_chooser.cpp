@@ -81,16 +81,17 @@ void threeLessons(RecordStore &library, const QString &)
 }
 
 // Lesson 1's sentences have a recording in the application folder, lesson 2's has none; the
-// dictionary has one sentence for "walk" whose recording lies in the main voice folder.
+// dictionary has one sentence for "walk" whose recording lies in the main voice folder. The first
+// sentence's start takes seven digits, late in a long lesson.
 void walkSentences(RecordStore &library, const QString &app)
 {
     QFile(app + u"/lesson1.mp3"_qs).open(QIODevice::WriteOnly);
     QFile(app + u"/walk.mp3"_qs).open(QIODevice::WriteOnly);
     QVERIFY(library.execute(u"INSERT INTO book (name) VALUES ('One'), ('Two')"_qs));
-    QVERIFY(library.execute(
-        u"INSERT INTO ludra (book, sentence, starttime, endtime, file) VALUES "
-        u"(1, 'He walked home.', 1.5, 3.25, ?), (2, 'They walk far.', 2, 0, '/missing/2.mp3'), "
-        u"(1, 'No match here.', 0, 0, ?)"_qs,
+    QVERIFY(library.execute(u"INSERT INTO ludra (book, sentence, starttime, endtime, file) VALUES "
+                            u"(1, 'He walked home.', 1234.567, 1236.25, ?), (2, 'They walk far.', "
+                            u"2, 0, '/missing/2.mp3'), "
+                            u"(1, 'No match here.', 0, 0, ?)"_qs,
         { app + u"/lesson1.mp3"_qs, app + u"/lesson1.mp3"_qs }));
     QVERIFY(library.execute(u"UPDATE maindir SET maindir=?"_qs, { app }));
     QVERIFY(library.execute(
@@ -213,10 +214,10 @@ private Q_SLOTS:
 
         QTest::newRow("choose a row with its recording")
             << false << 0 << u"choose"_qs << u"He walked home."_qs << u"/lesson1.mp3"_qs
-            << u"1.5"_qs << u"3.25"_qs;
+            << u"1234.567"_qs << u"1236.25"_qs;
         QTest::newRow("double-click a row")
             << false << 0 << u"double-click"_qs << u"He walked home."_qs << u"/lesson1.mp3"_qs
-            << u"1.5"_qs << u"3.25"_qs;
+            << u"1234.567"_qs << u"1236.25"_qs;
         QTest::newRow("recording missing: no recording, no times")
             << false << 1 << u"choose"_qs << u"They walk far."_qs << QString() << QString()
             << QString();
@@ -336,12 +337,12 @@ private Q_SLOTS:
         chooser.logic.selectRow(0);
         chooser.logic.play();
         QCOMPARE(player.played, started.fixture.folders.app() + u"/lesson1.mp3"_qs);
-        QCOMPARE(player.at, 1.5);
+        QCOMPARE(player.at, 1234.567);
         QVERIFY(chooser.logic.stopTimerActive());
-        player.at = 3.2;
+        player.at = 1236.2;
         chooser.logic.stopTick();
         QVERIFY(player.playing);
-        player.at = 3.25;
+        player.at = 1236.25;
         chooser.logic.stopTick();
         QVERIFY(!player.playing);
         QVERIFY(!chooser.logic.stopTimerActive());

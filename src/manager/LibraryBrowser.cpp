@@ -1,5 +1,6 @@
 #include "manager/LibraryBrowser.h"
 
+#include "base/DecimalText.h"
 #include "base/Helpers.h"
 #include "manager/LibraryEdits.h"
 #include "platform/Prompt.h"
@@ -93,7 +94,8 @@ void LibraryBrowser::chooseRecording(int index)
     for (const SentenceRecord &row : *rows) {
         texts.append(row.sentence);
         m_sentenceIds.append(row.id);
-        m_sentenceRows.append({ row.sentence, timeText(row.starttime), timeText(row.endtime) });
+        m_sentenceRows.append(
+            { row.sentence, decimalText(row.starttime), decimalText(row.endtime) });
     }
     m_sentences.reset(texts);
     if (!texts.isEmpty())

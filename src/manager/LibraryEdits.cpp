@@ -26,11 +26,6 @@ std::optional<QList<SentenceRecord>> readSentences(
     return sentences;
 }
 
-QString timeText(double seconds)
-{
-    return QString::number(seconds);
-}
-
 qint32 lessonId(const QString &entry)
 {
     return LessonScope::idText(entry).trimmed().toInt();

@@ -34,9 +34,6 @@ inline const QString DeleteLessonQuestion = QStringLiteral("真的要删除课�
 std::optional<QList<SentenceRecord>> readSentences(
     RecordStore &library, const QString &sql, const QVariantList &values = {});
 
-// A time as the edit boxes show it: "12.5", "0".
-QString timeText(double seconds);
-
 // The lesson id of a lesson entry "id name"; 0 when the entry holds none.
 qint32 lessonId(const QString &entry);
 

@@ -1,5 +1,6 @@
 #include "manager/SentenceSearch.h"
 
+#include "base/DecimalText.h"
 #include "base/Helpers.h"
 #include "base/LessonFilter.h"
 #include "manager/LibraryEdits.h"
@@ -17,7 +18,7 @@ namespace {
 
 SearchRow searchRow(const SentenceRecord &record)
 {
-    return { record.id, record.sentence, timeText(record.starttime), timeText(record.endtime),
+    return { record.id, record.sentence, decimalText(record.starttime), decimalText(record.endtime),
         record.file };
 }
 

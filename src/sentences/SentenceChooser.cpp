@@ -1,5 +1,6 @@
 #include "sentences/SentenceChooser.h"
 
+#include "base/DecimalText.h"
 #include "base/Helpers.h"
 #include "base/ProgramState.h"
 #include "platform/MediaPlayer.h"
@@ -12,12 +13,6 @@
 namespace {
 
 const QString NoneTitle = QStringLiteral("没有");
-
-// Times as the editor's boxes hold them: "12.5", "0".
-QString timeText(double seconds)
-{
-    return QString::number(seconds);
-}
 
 } // namespace
 
@@ -103,7 +98,7 @@ bool SentenceChooser::fillExtended(const QString &phrase)
     for (const SentenceRecord &row : *rows) {
         if (m_matcher.search(row.sentence, phrase) == 1)
             m_candidates.append(
-                { row.sentence, row.file, timeText(row.starttime), timeText(row.endtime) });
+                { row.sentence, row.file, decimalText(row.starttime), decimalText(row.endtime) });
     }
     return true;
 }

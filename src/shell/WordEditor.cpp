@@ -1,5 +1,6 @@
 #include "shell/WordEditor.h"
 
+#include "base/DecimalText.h"
 #include "base/Helpers.h"
 #include "base/PauseEditTracking.h"
 #include "base/ProgramState.h"
@@ -20,13 +21,6 @@
 namespace {
 
 const QString ConfirmTitle = QStringLiteral("确认");
-
-// Times as the start and end boxes show them: up to 15 significant digits, no needless
-// fraction ("12.5", "0").
-QString timeText(double seconds)
-{
-    return QString::number(seconds, 'g', 15);
-}
 
 // Puts what the boxes hold into the current row: the word, its texts, recordings and times.
 // Saved by the caller's Update.
@@ -117,8 +111,8 @@ void WordEditor::LoadWordIntoEditor()
     editor.setText(EditorBox::SentenceVoice, record.samplesound);
     editor.setText(EditorBox::SentenceMeaningVoice, record.samplesoundcn);
     editor.setText(EditorBox::MatchClass, QString::number(record.matchclass));
-    editor.setText(EditorBox::StartTime, timeText(record.starttime));
-    editor.setText(EditorBox::EndTime, timeText(record.endtime));
+    editor.setText(EditorBox::StartTime, decimalText(record.starttime));
+    editor.setText(EditorBox::EndTime, decimalText(record.endtime));
 
     // Under the all-words filter the selection only follows the current line.
     if (m_context.allWordsFilter()) {
@@ -272,8 +266,8 @@ void WordEditor::addNew()
                 // A sentence whose recording is missing comes without recording and times.
                 editor.setText(EditorBox::SentenceVoice, found->recording);
                 if (found->withRecording) {
-                    editor.setText(EditorBox::StartTime, timeText(found->starttime));
-                    editor.setText(EditorBox::EndTime, timeText(found->endtime));
+                    editor.setText(EditorBox::StartTime, decimalText(found->starttime));
+                    editor.setText(EditorBox::EndTime, decimalText(found->endtime));
                 }
             }
         }
