@@ -328,18 +328,26 @@ private Q_SLOTS:
         QVERIFY(f.prompt.questions().isEmpty());
     }
 
-    // A recording that was not written does not become the voice file.
+    // A recording that was not written does not become the voice file, not even by "确定"
+    // after it, which also no longer offers the file opened before; "添　加" then has nothing.
     void failedSaveKeepsThePanel()
     {
         AddVoiceFixture f;
         f.addVoice.setKeyText(u"apple"_qs);
         QVERIFY(f.addVoice.startRecording());
+        f.prompt.queueChoice(u"/v/pear.wav"_qs);
+        f.addVoice.openSound();
         f.recorder.saves = false;
         f.prompt.queueChoice(u"/nowhere/apple.wav"_qs);
         QVERIFY(!f.addVoice.saveSound());
         QCOMPARE(lastMessage(f.prompt), u"错误: 声音文件保存失败：\r\n/nowhere/apple.wav"_qs);
         QVERIFY(f.addVoice.recorderShown());
         QCOMPARE(f.addVoice.voiceFile(), QString());
+
+        f.addVoice.confirmRecording();
+        QCOMPARE(f.addVoice.voiceFile(), QString());
+        QVERIFY(!f.addVoice.add());
+        QCOMPARE(lastMessage(f.prompt), u"错误: 单词和语音文件不能为空！"_qs);
     }
 
     void leaveClosesTheRecorder()

@@ -157,14 +157,16 @@ bool AddVoice::saveSound()
         = m_prompt.chooseSaveFile(QStringLiteral("保存声音文件"), m_keyText, PanelFilter);
     if (path.isEmpty())
         return false;
-    m_panelFile = path;
     m_recorder.setFileName(path);
-    // A recording that did not reach its file must not become the voice file.
+    // A recording that did not reach its file must not become the voice file, neither now nor
+    // by "确定": the file opened before is no longer in the recorder either.
     if (!m_recorder.save()) {
+        m_panelFile.clear();
         m_prompt.ask(u"声音文件保存失败：\r\n"_qs + path, QStringLiteral("错误"), PromptButtons::Ok,
             PromptIcon::Critical);
         return false;
     }
+    m_panelFile = path;
     setRecorderShown(false);
     setVoiceFile(path);
     return true;
