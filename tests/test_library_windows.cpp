@@ -161,8 +161,23 @@ private Q_SLOTS:
         QTest::mouseClick(button(window, u"Course Select"_qs), Qt::LeftButton);
         QVERIFY(window.lessonScopeWindow().isVisible());
         QCOMPARE(window.lessonScopeWindow().windowTitle(), u"课文选择"_qs);
+        window.lessonScopeWindow().close();
+        window.findChild<QCheckBox *>(u"Check4"_qs)->click();
         window.close();
         QCOMPARE(closed.count(), 1);
+
+        // Opened again, the window starts afresh, without the sentence deleted meanwhile.
+        QVERIFY(fixture.library.execute(u"DELETE FROM ludra WHERE id=1"_qs));
+        window.open();
+        QVERIFY(search->text().isEmpty());
+        QVERIFY(!fuzzy->isChecked() && !keyWord->isChecked() && !keyWord->isEnabled());
+        QVERIFY(window.findChild<QCheckBox *>(u"Check4"_qs)->isChecked());
+        QCOMPARE(
+            lines(results), (QStringList { u"3 : Fine, \"thanks\"."_qs, u"4 : Other lesson."_qs }));
+        QCOMPARE(results->currentRow(), 0);
+        QCOMPARE(window.findChild<QPlainTextEdit *>(u"Text2"_qs)->toPlainText(),
+            u"Fine, \"thanks\"."_qs);
+        window.close();
         QVERIFY(fixture.prompt.records().isEmpty());
     }
 };

@@ -40,7 +40,15 @@ SentenceSearch::SentenceSearch(RecordStore &library, const LessonFilter &filter,
 
 void SentenceSearch::open()
 {
+    // Every opening starts afresh: nothing of an earlier opening's search, boxes or list stays,
+    // so sentences deleted meanwhile are gone from it.
     m_open = true;
+    m_searchText.clear();
+    m_matchBoxes = {};
+    m_displayMatchOnly = true;
+    m_boxes = {};
+    setRows({});
+    Q_EMIT boxesChanged();
     newSearch();
 }
 

@@ -58,7 +58,8 @@ public:
     // "Display Match Sentence only ", checked at start.
     bool displayMatchOnly() const { return m_displayMatchOnly; }
 
-    // The window opens: a first "New Search" with the search text as it stands.
+    // The window opens afresh: an empty search text, the match boxes as at start, an empty edit
+    // area, and a first "New Search", which lists every sentence of the searched lessons.
     void open();
     // The window closes: playing stops.
     void close();

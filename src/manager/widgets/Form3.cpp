@@ -26,24 +26,24 @@ Form3::Form3(RecordStore &library, LessonFilter &filter, Prompt &prompt, MediaPl
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QGridLayout;
-    auto *searchBox = named(new QLineEdit(this), "Text1");
+    m_searchBox = named(new QLineEdit(this), "Text1");
     auto *newSearch = named(new QPushButton(QStringLiteral("New Search"), this), "Command1");
     auto *searchNext = named(new QPushButton(QStringLiteral("Search Next"), this), "Command2");
     auto *courseSelect = named(new QPushButton(QStringLiteral("Course Select"), this), "Command3");
-    auto *fuzzy = named(new QCheckBox(QStringLiteral("Fuzzy Search"), this), "Check1");
+    m_fuzzy = named(new QCheckBox(QStringLiteral("Fuzzy Search"), this), "Check1");
     m_keyWord = named(new QCheckBox(QStringLiteral("KeyWord Match"), this), "Check2");
-    auto *phraseFuzzy
+    m_phraseFuzzy
         = named(new QCheckBox(QStringLiteral("Fuzzy Search for Phrase "), this), "Check3");
-    auto *matchOnly
+    m_matchOnly
         = named(new QCheckBox(QStringLiteral("Display Match Sentence only "), this), "Check4");
-    top->addWidget(searchBox, 0, 0, 1, 2);
+    top->addWidget(m_searchBox, 0, 0, 1, 2);
     top->addWidget(newSearch, 0, 2);
     top->addWidget(searchNext, 0, 3);
     top->addWidget(courseSelect, 0, 4);
-    top->addWidget(fuzzy, 1, 0);
+    top->addWidget(m_fuzzy, 1, 0);
     top->addWidget(m_keyWord, 1, 1);
-    top->addWidget(phraseFuzzy, 1, 2);
-    top->addWidget(matchOnly, 1, 3, 1, 2);
+    top->addWidget(m_phraseFuzzy, 1, 2);
+    top->addWidget(m_matchOnly, 1, 3, 1, 2);
     layout->addLayout(top);
 
     // The list takes every width and height the other controls leave; the edit area stays at
@@ -57,24 +57,25 @@ Form3::Form3(RecordStore &library, LessonFilter &filter, Prompt &prompt, MediaPl
     resize(700, 520);
 
     m_keyWord->setEnabled(false);
-    matchOnly->setChecked(m_search.displayMatchOnly());
+    m_matchOnly->setChecked(m_search.displayMatchOnly());
     m_scopeWindow = new brisvane::Form4(library, filter, prompt, QStringLiteral("课文选择"), this);
 
     new EntryListBinding(m_search.results(), results, [this](int row) { m_search.chooseRow(row); });
     connect(results, &QListWidget::itemDoubleClicked, this,
         [this, results](QListWidgetItem *item) { m_search.playRow(results->row(item)); });
-    connect(searchBox, &QLineEdit::textChanged, &m_search, &SentenceSearch::setSearchText);
-    connect(searchBox, &QLineEdit::returnPressed, &m_search, &SentenceSearch::newSearch);
+    connect(m_searchBox, &QLineEdit::textChanged, &m_search, &SentenceSearch::setSearchText);
+    connect(m_searchBox, &QLineEdit::returnPressed, &m_search, &SentenceSearch::newSearch);
     connect(newSearch, &QPushButton::clicked, &m_search, &SentenceSearch::newSearch);
     connect(searchNext, &QPushButton::clicked, &m_search, &SentenceSearch::searchNext);
     connect(courseSelect, &QPushButton::clicked, m_scopeWindow, &brisvane::Form4::open);
-    connect(fuzzy, &QCheckBox::toggled, this, [this](bool checked) {
+    connect(m_fuzzy, &QCheckBox::toggled, this, [this](bool checked) {
         m_search.setFuzzySearch(checked);
         m_keyWord->setEnabled(m_search.keyWordMatchEnabled());
     });
     connect(m_keyWord, &QCheckBox::toggled, &m_search, &SentenceSearch::setKeyWordMatch);
-    connect(phraseFuzzy, &QCheckBox::toggled, &m_search, &SentenceSearch::setFuzzySearchForPhrase);
-    connect(matchOnly, &QCheckBox::clicked, &m_search, &SentenceSearch::setDisplayMatchOnly);
+    connect(
+        m_phraseFuzzy, &QCheckBox::toggled, &m_search, &SentenceSearch::setFuzzySearchForPhrase);
+    connect(m_matchOnly, &QCheckBox::clicked, &m_search, &SentenceSearch::setDisplayMatchOnly);
     editArea.bind(m_search);
     new CtrlXRelease(this, [this] { m_search.deleteSentenceWithoutAsking(); });
 }
@@ -89,6 +90,12 @@ Form3::~Form3()
 
 void Form3::open()
 {
+    // The controls as a newly built window has them; the logic starts afresh likewise.
+    m_searchBox->clear();
+    m_fuzzy->setChecked(false);
+    m_keyWord->setChecked(false);
+    m_phraseFuzzy->setChecked(false);
+    m_matchOnly->setChecked(true);
     show();
     raise();
     activateWindow();

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLineEdit;
 
 namespace brisvane {
 class Form4;
@@ -14,7 +15,7 @@ namespace quorlen {
 
 // The sentence search window "例句管理": wires its search controls, match boxes, result list
 // and edit area to the search logic; "Course Select" opens the lesson scope window
-// "课文选择". Hidden, not destroyed, between openings.
+// "课文选择". Hidden, not destroyed, between openings, but every opening starts afresh.
 class Form3 final : public QWidget
 {
     Q_OBJECT
@@ -25,7 +26,8 @@ public:
         QWidget *parent = nullptr);
     ~Form3() override;
 
-    // Shows the window and runs a first "New Search".
+    // Shows the window with an empty search box and the match boxes as at start, and runs a
+    // first "New Search".
     void open();
 
     SentenceSearch &search() { return m_search; }
@@ -42,7 +44,11 @@ protected:
 private:
     SentenceSearch m_search;
     brisvane::Form4 *m_scopeWindow = nullptr;
+    QLineEdit *m_searchBox = nullptr;
+    QCheckBox *m_fuzzy = nullptr;
     QCheckBox *m_keyWord = nullptr;
+    QCheckBox *m_phraseFuzzy = nullptr;
+    QCheckBox *m_matchOnly = nullptr;
 };
 
 } // namespace quorlen
