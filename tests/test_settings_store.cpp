@@ -201,8 +201,16 @@ private Q_SLOTS:
         row("EnTTSRate 15 clamped", Setting::EnTTSRate, u"15"_qs, u"10"_qs, u"10"_qs);
         row("ChTTSRate -12 clamped", Setting::ChTTSRate, u"-12"_qs, u"-10"_qs, u"-10"_qs);
         row("EnTTSRate -3", Setting::EnTTSRate, u"-3"_qs, u"-3"_qs, u"-3"_qs);
-        row("WordTimes as stored", Setting::WordTimes, u"7"_qs, u"7"_qs, u"7"_qs);
+        // Repetition counts and pauses are read as their boxes show them; "确 定" writes that.
+        row("WordTimes 7", Setting::WordTimes, u"7"_qs, u"7"_qs, u"7"_qs);
+        row("WordTimes 0 is 1", Setting::WordTimes, u"0"_qs, u"1"_qs, u"0"_qs);
+        row("LetterTimes empty is 1", Setting::LetterTimes, u""_qs, u"1"_qs, u""_qs);
+        row("SampleTimes abc is 1", Setting::SampleTimes, u"abc"_qs, u"1"_qs, u"abc"_qs);
+        row("MeanTimes 12 is 9", Setting::MeanTimes, u"12"_qs, u"9"_qs, u"12"_qs);
         row("Delaytime as typed", Setting::Delaytime, u"x"_qs, u"x"_qs, u"x"_qs);
+        row("WordSpaceTime cut to three", Setting::WordSpaceTime, u"12.5"_qs, u"12."_qs,
+            u"12.5"_qs);
+        row("MeancnSpaceTime 0.5", Setting::MeancnSpaceTime, u"0.5"_qs, u"0.5"_qs, u"0.5"_qs);
         row("VOICE1 untrimmed", Setting::VOICE1, u" VW Paul "_qs, u" VW Paul "_qs, u" VW Paul "_qs);
         row("IDXCN Chinese path", Setting::IDXCN, u"/音库/词意.idx"_qs, u"/音库/词意.idx"_qs,
             u"/音库/词意.idx"_qs);

@@ -58,20 +58,21 @@ constexpr std::array catalogue{
     SettingEntry{S::ECTTS,          "ECTTS",          F::Switch,    "1",  W::OnChange,  G::Voice, R::Switch},
     SettingEntry{S::IDXSample,      "IDXSample",      F::Path,      "请输入英语例句语音库索引文件",
                  W::OnConfirm, G::Voice, R::AsStored},
-    // Repetition counts, one digit each.
-    SettingEntry{S::WordTimes,      "WordTimes",      F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored},
-    SettingEntry{S::LetterTimes,    "LetterTimes",    F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored},
-    SettingEntry{S::SampleTimes,    "SampleTimes",    F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored},
-    SettingEntry{S::MeanTimes,      "MeanTimes",      F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored},
-    // Pauses in seconds, up to three characters each.
-    SettingEntry{S::WordSpaceTime,  "WordSpaceTime",  F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored},
-    SettingEntry{S::SampleSpaceTime, "SampleSpaceTime", F::Number,  "2",  W::OnConfirm, G::Voice, R::AsStored},
-    SettingEntry{S::MeanSpaceTime,  "MeanSpaceTime",  F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored},
+    // Repetition counts, one digit each: a count below 1 is 1, one above 9 is 9.
+    SettingEntry{S::WordTimes,      "WordTimes",      F::Number,    "1",  W::OnConfirm, G::Voice, R::Clamped, 1, 9},
+    SettingEntry{S::LetterTimes,    "LetterTimes",    F::Number,    "1",  W::OnConfirm, G::Voice, R::Clamped, 1, 9},
+    SettingEntry{S::SampleTimes,    "SampleTimes",    F::Number,    "1",  W::OnConfirm, G::Voice, R::Clamped, 1, 9},
+    SettingEntry{S::MeanTimes,      "MeanTimes",      F::Number,    "1",  W::OnConfirm, G::Voice, R::Clamped, 1, 9},
+    // Pauses in seconds, up to three characters each: a longer stored text is read as the
+    // first three, as its box holds it.
+    SettingEntry{S::WordSpaceTime,  "WordSpaceTime",  F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored, 0, 3},
+    SettingEntry{S::SampleSpaceTime, "SampleSpaceTime", F::Number,  "2",  W::OnConfirm, G::Voice, R::AsStored, 0, 3},
+    SettingEntry{S::MeanSpaceTime,  "MeanSpaceTime",  F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored, 0, 3},
     // Stored with this spelling; names match without regard to case.
-    SettingEntry{S::MeancnSpaceTime, "MeancnSpacetime", F::Number,  "1",  W::OnConfirm, G::Voice, R::AsStored},
-    SettingEntry{S::LetterSpaceTime, "LetterSpaceTime", F::Number,  "1",  W::OnConfirm, G::Voice, R::AsStored},
-    // Seconds before the hover meaning fades.
-    SettingEntry{S::Delaytime,      "Delaytime",      F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored},
+    SettingEntry{S::MeancnSpaceTime, "MeancnSpacetime", F::Number,  "1",  W::OnConfirm, G::Voice, R::AsStored, 0, 3},
+    SettingEntry{S::LetterSpaceTime, "LetterSpaceTime", F::Number,  "1",  W::OnConfirm, G::Voice, R::AsStored, 0, 3},
+    // Seconds before the hover meaning fades; up to three characters, like the pauses.
+    SettingEntry{S::Delaytime,      "Delaytime",      F::Number,    "1",  W::OnConfirm, G::Voice, R::AsStored, 0, 3},
     SettingEntry{S::UseLongmanSample, "UseLongmanSample", F::Switch, "1", W::OnChange,  G::Voice, R::Switch},
     SettingEntry{S::UseExtSample,   "UseExtSample",   F::Switch,    "1",  W::OnChange,  G::Voice, R::Switch},
     SettingEntry{S::ArrowKey,       "ArrowKey",       F::Switch,    "0",  W::OnChange,  G::Voice, R::Switch},

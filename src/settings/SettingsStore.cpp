@@ -134,7 +134,8 @@ void SettingsStore::readStored(Setting setting)
     const SettingEntry &entry = settingEntry(setting);
     switch (entry.readRule) {
     case ReadRule::AsStored:
-        setText(setting, *stored);
+        // A box of limited length (the pauses) holds only the first characters.
+        setText(setting, entry.highest > 0 ? stored->left(entry.highest) : *stored);
         break;
     case ReadRule::Switch:
         // Only the text opposite the default moves the switch; anything else leaves it.
