@@ -73,10 +73,12 @@ private Q_SLOTS:
             QVERIFY(split.last() != originalOf(file));
         }
 
-        // Killed once this many files were reported, then after this many microseconds more;
-        // a round with no lines to wait for is killed while the program starts.
-        const QList<QPair<int, int>> moments { { 0, 0 }, { 0, 30000 }, { 1, 0 }, { 3, 150 },
-            { 10, 400 }, { 25, 0 }, { 60, 900 }, { 120, 50 }, { 200, 2000 }, { 280, 0 } };
+        // Killed once this many files were reported, then after this many microseconds more:
+        // during start-up, and in every step of a file (reading, writing, the backup, the
+        // rename), as far as the delays fall.
+        const QList<QPair<int, int>> moments { { 0, 0 }, { 0, 20000 }, { 0, 80000 }, { 0, 150000 },
+            { 0, 250000 }, { 0, 400000 }, { 1, 1500 }, { 5, 3000 }, { 20, 800 }, { 60, 5000 },
+            { 150, 2000 }, { 280, 300 } };
         int unsplitAfterKills = 0;
         for (const auto &[lines, micros] : moments) {
             const QString round = u"after %1 files and %2 µs"_s.arg(lines).arg(micros);
