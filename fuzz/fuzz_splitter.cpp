@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(result.failure == SplitResult::Failure::BadTimeTag
             || result.failure == SplitResult::Failure::TimeOutOfRange
             || result.failure == SplitResult::Failure::NotText);
-        FUZZ_CHECK(!result.originalLeftInBackup);
+        FUZZ_CHECK(!result.restored);
         return 0;
     }
     FUZZ_CHECK(splitter.outputLines().size() == splitter.outputTimes().size());

@@ -20,6 +20,8 @@
 #include <limits>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -320,13 +322,17 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const QString &name : { u"b.lrc"_s, u"A.LRC"_s, u"c.lrc.bak"_s, u"d.txt"_s })
+        // c.lrc is only its backup (it is listed, to be restored); the new text of a stopped
+        // split is not an LRC file.
+        for (const QString &name : { u"b.lrc"_s, u"b.lrc.bak"_s, u"A.LRC"_s, u"c.lrc.bak"_s,
+                 u"d.txt"_s, u"b.lrc.splitting"_s, u"b.lrc.bak.copying"_s })
             writeFile(dir.filePath(name), "[00:00.00]x\r\n");
         QVERIFY(QDir(dir.path()).mkdir(u"e.lrc"_s));
+        QVERIFY(QDir(dir.path()).mkdir(u"g.lrc.bak"_s));
         QVERIFY(makeOddFile(dir.filePath(u"f.lrc"_s), u"fifo"_s));
         QCOMPARE(LrcSplitter::lrcFiles(dir.path()),
-            (QStringList {
-                dir.filePath(u"A.LRC"_s), dir.filePath(u"b.lrc"_s), dir.filePath(u"f.lrc"_s) }));
+            (QStringList { dir.filePath(u"A.LRC"_s), dir.filePath(u"b.lrc"_s),
+                dir.filePath(u"c.lrc"_s), dir.filePath(u"f.lrc"_s) }));
     }
 
     void doWithNoFilesOnlySaysDone()
@@ -445,6 +451,74 @@ private Q_SLOTS:
         QCOMPARE(prompt.last()->text, u"完成了"_s);
     }
 
+    // What a split that was stopped can leave behind, and what the next "Do" makes of it.
+    void leftoversOfAStoppedSplit_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<bool>("split");
+        QTest::newRow("only the backup") << u"backup only"_s << true << true;
+        QTest::newRow("only the backup and a new text") << u"backup and new text"_s << true << true;
+        QTest::newRow("backup linked to the file") << u"linked"_s << false << true;
+        QTest::newRow("backup copied, a copy under way") << u"copied"_s << false << true;
+        // Same size, other bytes: a real old backup, asked about (and kept on No).
+        QTest::newRow("older backup, a new text") << u"older"_s << false << false;
+    }
+
+    void leftoversOfAStoppedSplit()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, restored);
+        QFETCH(bool, split);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"a.lrc"_s);
+        const QString backup = path + u".bak"_s;
+        const QByteArray input("[00:00.00]A line long enough to be split\r\n[00:03.00]\r\n");
+        const QByteArray older("[00:00.00]A line long enough to be split\r\n[00:03.01]\r\n");
+        // 19 of 30 characters before the second piece; the bare end tag comes out twice.
+        const QByteArray done("[00:00.00]A line long enough\r\n[00:01.90]to be split\r\n"
+                              "[00:03.00]\r\n[00:03.00]\r\n");
+        if (state.startsWith(u"backup"_s)) {
+            writeFile(backup, input);
+        } else {
+            writeFile(path, input);
+            if (state == u"linked"_s)
+                QVERIFY(::link(QFile::encodeName(path).constData(),
+                            QFile::encodeName(backup).constData())
+                    == 0);
+            else
+                writeFile(backup, state == u"older"_s ? older : input);
+        }
+        if (state != u"backup only"_s)
+            writeFile(path + u".splitting"_s, "[00:00.00]A line");
+        if (state == u"copied"_s)
+            writeFile(backup + u".copying"_s, "[00:00");
+        writeFile(dir.filePath(u"b.lrc"_s), "[00:00.00]fine\r\n");
+
+        ScriptedPrompt prompt;
+        prompt.setDefaultAnswer(PromptAnswer::No);
+        LrcSplitter splitter(prompt);
+        const QList<SplitResult> results
+            = splitter.doFiles(LrcSplitter::lrcFiles(dir.path()), u"20"_s, u"11"_s);
+
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results[0].path, path);
+        QCOMPARE(results[0].restored, restored);
+        QCOMPARE(results[0].outcome,
+            split ? SplitResult::Outcome::Split : SplitResult::Outcome::Declined);
+        QCOMPARE(results[1].outcome, SplitResult::Outcome::Split);
+        QCOMPARE(yesNoQuestions(prompt).size(), split ? 0 : 1);
+        QCOMPARE(readExistingFile(path), split ? done : input);
+        QCOMPARE(readExistingFile(backup), split ? input : older);
+        QCOMPARE(listing(dir.path()),
+            (QStringList { u"a.lrc"_s, u"a.lrc.bak"_s, u"b.lrc"_s, u"b.lrc.bak"_s }));
+        QCOMPARE(prompt.last()->text,
+            restored
+                ? u"完成了\n\n以下文件只剩备份文件（上次拆分被中断），已从备份文件恢复：\na.lrc"_s
+                : u"完成了"_s);
+    }
+
     void failedFileIsLeftAsItWas_data()
     {
         QTest::addColumn<QString>("fault");
@@ -453,10 +527,10 @@ private Q_SLOTS:
         QTest::newRow("unreadable")
             << u"unreadable"_s << SplitResult::Failure::CannotRead << u"无法读取"_s;
         QTest::newRow("folder read-only")
-            << u"read-only folder"_s << SplitResult::Failure::CannotRename
-            << u"无法改名为备份文件"_s;
+            << u"read-only folder"_s << SplitResult::Failure::CannotWrite
+            << u"无法写入，原文件未改动"_s;
         QTest::newRow("disk full")
-            << u"write fails"_s << SplitResult::Failure::CannotWrite << u"无法写入，原文件已恢复"_s;
+            << u"write fails"_s << SplitResult::Failure::CannotWrite << u"无法写入，原文件未改动"_s;
         QTest::newRow("time tag without colon")
             << u"bad tag"_s << SplitResult::Failure::BadTimeTag << u"时间标签有误"_s;
         QTest::newRow("time beyond a tag") << u"huge time"_s << SplitResult::Failure::TimeOutOfRange
@@ -507,7 +581,6 @@ private Q_SLOTS:
 
         QCOMPARE(result.outcome, SplitResult::Outcome::Failed);
         QCOMPARE(result.failure, failure);
-        QVERIFY(!result.originalLeftInBackup);
         QCOMPARE(readExistingFile(path), input);
         QCOMPARE(listing(dir.path()), (QStringList { u"a.lrc"_s, u"b.lrc"_s }));
         QCOMPARE(prompt.last()->text, u"完成了\n\n以下文件没有拆分：\na.lrc："_s + reason);

@@ -181,8 +181,8 @@ private Q_SLOTS:
         QCOMPARE(readExistingFile(path + u".bak"_s), input);
     }
 
-    // Morvane killed in the middle of a folder: every file is either split completely or still
-    // whole in its backup (never half-written under its name), and a second run succeeds.
+    // Morvane killed in the middle of a folder: every file is under its own name, either split
+    // completely or as it was, and a second run splits the rest.
     void killedRunLosesNoFile()
     {
         QTemporaryDir dir;
@@ -221,19 +221,50 @@ private Q_SLOTS:
         int untouched = 0;
         for (int i = 0; i < Files; ++i) {
             const QString name = folder.filePath(u"f%1.lrc"_s.arg(i, 3, 10, QChar(u'0')));
-            untouched += QFile::exists(name + u".bak"_s) ? 0 : 1;
-            if (QFile::exists(name + u".bak"_s)) {
+            // Never only in its backup, never half-written.
+            QVERIFY2(QFile::exists(name), qPrintable(name));
+            const QByteArray now = readExistingFile(name);
+            QVERIFY2(now == original || now == split, qPrintable(name));
+            if (now == split)
                 QCOMPARE(readExistingFile(name + u".bak"_s), original);
-                if (QFile::exists(name))
-                    QVERIFY2(readExistingFile(name) == split, qPrintable(name));
-            } else {
-                QCOMPARE(readExistingFile(name), original);
-            }
+            else
+                ++untouched;
         }
         // The kill came in the middle of the folder.
         QVERIFY(untouched > 0 && untouched < Files);
         const HeadlessRun again = morvane({ u"--chars"_s, u"10"_s, dir.path() }, config.path());
         QCOMPARE(again.exitCode, 0);
+        for (int i = 0; i < Files; ++i) {
+            const QString name = folder.filePath(u"f%1.lrc"_s.arg(i, 3, 10, QChar(u'0')));
+            QVERIFY2(readExistingFile(name) == split, qPrintable(name));
+            QVERIFY2(readExistingFile(name + u".bak"_s) == original, qPrintable(name));
+        }
+        QCOMPARE(folder.entryList(QDir::Files).size(), 2 * Files);
+    }
+
+    // A backup without its file (left by an older Morvane stopped between its two renames) gets
+    // the file's name back and is split; the output says so.
+    void restoresAFileLeftOnlyInItsBackup()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir config;
+        QVERIFY(dir.isValid() && config.isValid());
+        const QDir folder(dir.path());
+        writeFile(folder.filePath(u"a.lrc"_s), longLine);
+        writeFile(folder.filePath(u"b.lrc.bak"_s), longLine);
+        writeFile(folder.filePath(u"b.lrc.splitting"_s), "[00:10.00]This");
+
+        const HeadlessRun run = morvane({ dir.path() }, config.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines(),
+            (QStringList { u"split: a.lrc (4 lines)"_s,
+                u"restored: b.lrc (only its backup b.lrc.bak was left, by a run that was stopped)"_s,
+                u"split: b.lrc (4 lines)"_s }));
+        QCOMPARE(folder.entryList(QDir::Files),
+            (QStringList { u"a.lrc"_s, u"a.lrc.bak"_s, u"b.lrc"_s, u"b.lrc.bak"_s }));
+        QCOMPARE(readExistingFile(folder.filePath(u"b.lrc"_s)),
+            readExistingFile(folder.filePath(u"a.lrc"_s)));
+        QCOMPARE(readExistingFile(folder.filePath(u"b.lrc.bak"_s)), longLine);
     }
 
     void emptyFolderPrintsNothing()

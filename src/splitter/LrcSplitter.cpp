@@ -10,7 +10,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +68,99 @@ QString mp3Beside(const QString &lrcPath)
     return {};
 }
 
+// Where the new text is written before it is renamed over the file, and where a backup that has
+// to be copied is made before it gets its name. A run that was stopped may leave either behind.
+QString newTextOf(const QString &path)
+{
+    return path + u".splitting"_s;
+}
+
+QString backupOf(const QString &path)
+{
+    return path + u".bak"_s;
+}
+
+QString backupCopyOf(const QString &path)
+{
+    return backupOf(path) + u".copying"_s;
+}
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString errorText(const std::error_code &error)
+{
+    return QString::fromStdString(error.message());
+}
+
+// Whether deleting the backup loses nothing: it is the file itself (a hard link, as a stopped
+// split leaves it) or holds the same bytes.
+bool backupIsTheFile(const QString &path, const QString &backup)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(fsPath(path), fsPath(backup), error))
+        return true;
+    const QFileInfo file(path);
+    const QFileInfo copy(backup);
+    if (!file.isFile() || !copy.isFile() || file.size() != copy.size())
+        return false;
+    QFile a(path);
+    QFile b(backup);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!a.atEnd()) {
+        const QByteArray bytes = a.read(chunk);
+        if (bytes.isEmpty() || bytes != b.read(chunk))
+            return false;
+    }
+    return b.atEnd();
+}
+
+// Writes the bytes to a new file and makes sure they are on the disk before it is renamed.
+bool writeDurably(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QFile file(path);
+    // Unbuffered, so that a short write (disk full, file too large) shows in write()'s count.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        *error = file.errorString();
+        return false;
+    }
+    if (::fsync(file.handle()) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// The backup as a hard link to the file, or, where the file system has none, as a copy that gets
+// the backup's name only once it is complete.
+bool linkOrCopy(const QString &path, const QString &backup, QString *error)
+{
+    std::error_code linkError;
+    std::filesystem::create_hard_link(fsPath(path), fsPath(backup), linkError);
+    if (!linkError)
+        return true;
+    const QString copy = backupCopyOf(path);
+    std::error_code copyError;
+    std::filesystem::copy_file(
+        fsPath(path), fsPath(copy), std::filesystem::copy_options::overwrite_existing, copyError);
+    if (!copyError)
+        std::filesystem::rename(fsPath(copy), fsPath(backup), copyError);
+    if (copyError) {
+        QFile::remove(copy);
+        *error = errorText(copyError);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LrcSplitter::LrcSplitter(Prompt &prompt)
@@ -89,11 +188,27 @@ std::optional<double> LrcSplitter::parseSpeed(const QString &text)
 QStringList LrcSplitter::lrcFiles(const QString &folder)
 {
     const QDir dir(folder);
-    QStringList paths;
     // FIFOs, devices and broken links are listed too, so that each is named and refused rather
     // than silently left out.
-    const QStringList names
+    QStringList names
         = dir.entryList({ u"*.lrc"_s }, QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
+    // A backup whose file is gone: a run was stopped between the two renames of an older Morvane.
+    const QStringList backups = dir.entryList({ u"*.lrc.bak"_s }, QDir::Files);
+    bool restoring = false;
+    for (const QString &backup : backups) {
+        const QString name = backup.chopped(4);
+        if (!names.contains(name) && !QFileInfo(dir.filePath(name)).isSymLink()
+            && !QFileInfo::exists(dir.filePath(name))) {
+            names << name;
+            restoring = true;
+        }
+    }
+    if (restoring) {
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+    }
+    QStringList paths;
     for (const QString &name : names)
         paths << dir.filePath(name);
     return paths;
@@ -116,13 +231,19 @@ QList<SplitResult> LrcSplitter::doFiles(
     m_speed = *speed;
 
     QList<SplitResult> results;
+    QStringList restored;
     QStringList failures;
     for (const QString &path : paths) {
         results << splitFile(path);
+        if (results.last().restored)
+            restored << QFileInfo(path).fileName();
         if (results.last().outcome == SplitResult::Outcome::Failed)
             failures << QFileInfo(path).fileName() + u"："_s + failureText(results.last());
     }
     QString message = u"完成了"_s;
+    if (!restored.isEmpty())
+        message += u"\n\n以下文件只剩备份文件（上次拆分被中断），已从备份文件恢复：\n"_s
+            + restored.join(u'\n');
     if (!failures.isEmpty())
         message += u"\n\n以下文件没有拆分：\n"_s + failures.join(u'\n');
     m_prompt.inform(
@@ -134,6 +255,20 @@ SplitResult LrcSplitter::splitFile(const QString &path)
 {
     SplitResult result;
     result.path = path;
+    // What a stopped run may have left of its work on this file.
+    QFile::remove(newTextOf(path));
+    QFile::remove(backupCopyOf(path));
+    const QString backup = backupOf(path);
+    if (!QFileInfo(path).isSymLink() && !QFileInfo::exists(path) && QFileInfo(backup).isFile()) {
+        std::error_code error;
+        std::filesystem::rename(fsPath(backup), fsPath(path), error);
+        if (error) {
+            result.failure = SplitResult::Failure::CannotRestore;
+            result.systemError = errorText(error);
+            return result;
+        }
+        result.restored = true;
+    }
     AnsiText::Encoding encoding = AnsiText::Encoding::Gb18030;
     if (!readlrc(path, &result, &encoding))
         return result;
@@ -142,7 +277,7 @@ SplitResult LrcSplitter::splitFile(const QString &path)
         result.failure = SplitResult::Failure::TimeOutOfRange;
         return result;
     }
-    if (!makeBackup(path, &result))
+    if (!backupMayGo(path, &result))
         return result;
     write(path, encoding, &result);
     return result;
@@ -264,35 +399,24 @@ bool LrcSplitter::outputTimesFit() const
         && (m_sourceTimes.isEmpty() || fits(m_sourceTimes.last()));
 }
 
-// The question about an old backup, its deletion and the rename of the file to its backup.
-bool LrcSplitter::makeBackup(const QString &path, SplitResult *result)
+// The question about an old backup. A backup that is the file itself was left by a split that was
+// stopped, and goes without asking.
+bool LrcSplitter::backupMayGo(const QString &path, SplitResult *result)
 {
-    const QString backup = path + u".bak"_s;
+    const QString backup = backupOf(path);
     const QFileInfo backupInfo(backup);
-    if (backupInfo.exists() || backupInfo.isSymLink()) {
-        if (!m_replacesBackups) {
-            const PromptAnswer answer = m_prompt.ask(
-                u"备份文件：*.lrc.bak 已存在，是否删除？"_s, QString(), PromptButtons::YesNo);
-            if (answer != PromptAnswer::Yes) {
-                m_replacesBackups = false;
-                result->outcome = SplitResult::Outcome::Declined;
-                return false;
-            }
-            m_replacesBackups = true;
-        }
-        QFile oldBackup(backup);
-        if (!oldBackup.remove()) {
-            result->failure = SplitResult::Failure::BackupNotRemoved;
-            result->systemError = oldBackup.errorString();
-            return false;
-        }
-    }
-    QFile file(path);
-    if (!file.rename(backup)) {
-        result->failure = SplitResult::Failure::CannotRename;
-        result->systemError = file.errorString();
+    if (!backupInfo.exists() && !backupInfo.isSymLink())
+        return true;
+    if (m_replacesBackups || backupIsTheFile(path, backup))
+        return true;
+    const PromptAnswer answer = m_prompt.ask(
+        u"备份文件：*.lrc.bak 已存在，是否删除？"_s, QString(), PromptButtons::YesNo);
+    if (answer != PromptAnswer::Yes) {
+        m_replacesBackups = false;
+        result->outcome = SplitResult::Outcome::Declined;
         return false;
     }
+    m_replacesBackups = true;
     return true;
 }
 
@@ -342,13 +466,33 @@ void LrcSplitter::write(const QString &path, AnsiText::Encoding encoding, SplitR
     if (!m_sourceTimes.isEmpty())
         lines << tagOf(m_sourceTimes.last());
 
-    const QString backup = path + u".bak"_s;
-    if (!AnsiText::writeLines(path, lines, encoding, &result->systemError)) {
-        result->failure = SplitResult::Failure::CannotWrite;
-        result->originalLeftInBackup = !QFile::rename(backup, path);
-        return;
+    // The new text is complete on the disk before the old backup goes and the new one is made;
+    // only then does it take the file's name, in one rename.
+    const QString newText = newTextOf(path);
+    const auto fail = [&](SplitResult::Failure failure, const QString &error) {
+        QFile::remove(newText);
+        result->failure = failure;
+        result->systemError = error;
+    };
+    QString error;
+    if (!writeDurably(newText, AnsiText::encode(AnsiText::joinLines(lines), encoding), &error))
+        return fail(SplitResult::Failure::CannotWrite, error);
+    QFile::setPermissions(newText, QFile::permissions(path));
+
+    const QString backup = backupOf(path);
+    const QFileInfo backupInfo(backup);
+    if (backupInfo.exists() || backupInfo.isSymLink()) {
+        QFile oldBackup(backup);
+        if (!oldBackup.remove())
+            return fail(SplitResult::Failure::BackupNotRemoved, oldBackup.errorString());
     }
-    QFile::setPermissions(path, QFile::permissions(backup));
+    if (!linkOrCopy(path, backup, &error))
+        return fail(SplitResult::Failure::CannotBackup, error);
+
+    std::error_code renameError;
+    std::filesystem::rename(fsPath(newText), fsPath(path), renameError);
+    if (renameError)
+        return fail(SplitResult::Failure::CannotWrite, errorText(renameError));
     result->outcome = SplitResult::Outcome::Split;
     result->linesWritten = int(lines.size());
 }
@@ -360,8 +504,10 @@ QString LrcSplitter::failureText(const SplitResult &result)
         return u"无法删除旧的备份文件"_s;
     case SplitResult::Failure::CannotRead:
         return u"无法读取"_s;
-    case SplitResult::Failure::CannotRename:
-        return u"无法改名为备份文件"_s;
+    case SplitResult::Failure::CannotRestore:
+        return u"只有备份文件，无法恢复原文件名"_s;
+    case SplitResult::Failure::CannotBackup:
+        return u"无法建立备份文件"_s;
     case SplitResult::Failure::NotRegularFile:
         return AnsiText::failureReason(AnsiText::ReadFailure::NotRegularFile);
     case SplitResult::Failure::TooLarge:
@@ -373,8 +519,7 @@ QString LrcSplitter::failureText(const SplitResult &result)
     case SplitResult::Failure::TimeOutOfRange:
         return u"时间超出了时间标签能表示的范围"_s;
     case SplitResult::Failure::CannotWrite:
-        return result.originalLeftInBackup ? u"无法写入，原文件在备份文件中"_s
-                                           : u"无法写入，原文件已恢复"_s;
+        return u"无法写入，原文件未改动"_s;
     case SplitResult::Failure::None:
         break;
     }

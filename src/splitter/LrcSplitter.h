@@ -17,13 +17,14 @@ struct SplitResult
     enum class Failure {
         None,
         BackupNotRemoved,
+        CannotRestore, // only the backup was there, and it could not get the file's name back
         CannotRead,
         NotRegularFile, // a device, a FIFO, a folder (also behind a symbolic link)
         TooLarge, // larger than AnsiText::MaxOutsideFileSize
         NotText, // binary: NUL bytes near its start
         BadTimeTag,
         TimeOutOfRange, // a time to write is beyond what a tag can show (LrcTimeTag::fits)
-        CannotRename,
+        CannotBackup,
         CannotWrite
     };
 
@@ -31,8 +32,9 @@ struct SplitResult
     Outcome outcome = Outcome::Failed;
     Failure failure = Failure::None;
     QString systemError;
-    // After CannotWrite: the original could not be renamed back and is the backup.
-    bool originalLeftInBackup = false;
+    // Only "<file>.bak" was there (a run stopped in the middle, by an older Morvane): it was
+    // given the file's name back before the split.
+    bool restored = false;
     // Lines of the new file, the final bare tag included; 0 for a file without time tags.
     int linesWritten = 0;
 };
@@ -41,9 +43,14 @@ struct SplitResult
 // piece with a time tag interpolated between its line's start and the next line's start. The file
 // as it was stays beside the new one as "<file>.bak". Characters are counted as code points.
 //
-// A failed file is left as it was: it is read, and its new lines made and checked, before an old
-// backup is deleted or the file renamed; it is renamed back when the new file cannot be written,
-// and never appended to.
+// The file is under its own name at every moment, with its old text or its new one: the new text
+// goes to a temporary file beside it ("<file>.new-XXXXXX"), the backup is a hard link to (or a
+// copy of) the file, and the temporary file is then renamed over the file. A run that is stopped
+// leaves at worst a temporary file, removed by the next split of that file, and a backup that is
+// the same as its file, which the next split replaces without asking (nothing is lost).
+//
+// A failed file is left as it was: it is read, and its new lines made, checked and written to the
+// temporary file, before an old backup is deleted; it is never appended to.
 class LrcSplitter final
 {
 public:
@@ -65,10 +72,12 @@ public:
 
     // The "*.lrc" files of a folder as full paths, in the order the file list shows them. FIFOs,
     // devices and broken links of that name are listed too: splitting them fails with a reason.
+    // A "<name>.lrc.bak" without its "<name>.lrc" lists "<name>.lrc": splitting it restores it.
     static QStringList lrcFiles(const QString &folder);
 
     // The "Do" button: checks both boxes (refusing with a message before any file is touched),
-    // splits each file in order and ends with "完成了", naming the files that failed.
+    // splits each file in order and ends with "完成了", naming the files restored from their
+    // backups and those that failed.
     // Returns nothing when a box was refused.
     QList<SplitResult> doFiles(
         const QStringList &paths, const QString &charactersText, const QString &speedText);
@@ -95,7 +104,7 @@ public:
 private:
     bool readlrc(const QString &path, SplitResult *result, AnsiText::Encoding *encoding);
     bool outputTimesFit() const;
-    bool makeBackup(const QString &path, SplitResult *result);
+    bool backupMayGo(const QString &path, SplitResult *result);
     void write(const QString &path, AnsiText::Encoding encoding, SplitResult *result);
     double endOfLastLine(const QString &path) const;
 

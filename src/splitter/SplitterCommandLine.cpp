@@ -40,8 +40,11 @@ QString describe(const SplitResult &result)
     case SplitResult::Failure::CannotRead:
         why = u"cannot read the file"_s;
         break;
-    case SplitResult::Failure::CannotRename:
-        why = u"cannot rename the file to its backup"_s;
+    case SplitResult::Failure::CannotRestore:
+        why = u"only its backup %1.bak is there, and it cannot be renamed back"_s.arg(name);
+        break;
+    case SplitResult::Failure::CannotBackup:
+        why = u"cannot make the backup"_s;
         break;
     case SplitResult::Failure::BadTimeTag:
         why = u"a time tag has no \":\""_s;
@@ -61,8 +64,7 @@ QString describe(const SplitResult &result)
     }
     if (!result.systemError.isEmpty())
         why += u": "_s + result.systemError;
-    why += result.originalLeftInBackup ? u"; the original is %1.bak"_s.arg(name)
-                                       : u"; file left as it was"_s;
+    why += u"; file left as it was"_s;
     return u"failed: %1 (%2)"_s.arg(name, why);
 }
 
@@ -148,6 +150,9 @@ int SplitterCommandLine::run(const QStringList &arguments, QTextStream &out, QTe
     for (const QString &path : paths) {
         const SplitResult result = splitter.splitFile(path);
         anyFailed = anyFailed || result.outcome == SplitResult::Outcome::Failed;
+        if (result.restored)
+            out << u"restored: %1 (only its backup %1.bak was left, by a run that was stopped)\n"_s
+                       .arg(QFileInfo(path).fileName());
         out << describe(result) << u'\n';
         out.flush();
     }
