@@ -187,7 +187,7 @@ int main(int argc, char *argv[])
             settings->setOn(Setting::Mp3Tags, extras);
             settings->setOn(Setting::MatchLoudness, extras);
             BatchRunOptions each;
-            each.outputFolder = folders.inTmp(QStringLiteral("extras%1").arg(round));
+            each.outputFolder = folders.inScratch(QStringLiteral("extras%1").arg(round));
             timer.restart();
             again.run(each);
             best[extras] = std::min(best[extras], seconds(timer));
@@ -201,14 +201,14 @@ int main(int argc, char *argv[])
     }
 
     // The floor: the same markup spoken, and one encode of the same audio.
-    const QString spokenFolder = folders.inTmp(QStringLiteral("floor"));
+    const QString spokenFolder = folders.inScratch(QStringLiteral("floor"));
     QDir().mkpath(spokenFolder);
     timer.restart();
     for (qsizetype i = 0; i < speech.markups.size(); ++i)
         engine.speakToFile(speech.markups.at(i), spokenFolder + QStringLiteral("/%1.wav").arg(i));
     const double speakSeconds = seconds(timer);
     // The run's audio, built again word by word (not timed) and joined into one file.
-    const QString whole = folders.inTmp(QStringLiteral("floor.wav"));
+    const QString whole = folders.inScratch(QStringLiteral("floor.wav"));
     {
         ScriptedPrompt quiet;
         WavClips joins(quiet);
@@ -233,7 +233,7 @@ int main(int argc, char *argv[])
         }
     }
     timer.restart();
-    Mp3Encoder::encode(whole, folders.inTmp(QStringLiteral("floor.mp3")), 32);
+    Mp3Encoder::encode(whole, folders.inScratch(QStringLiteral("floor.mp3")), 32);
     const double encodeSeconds = seconds(timer);
     const double floorSeconds = speakSeconds + encodeSeconds;
     std::printf("floor audio: %.1f s\n", (QFileInfo(whole).size() - WavHeader::Size) / 32000.0);
@@ -249,7 +249,7 @@ int main(int argc, char *argv[])
         std::printf("process pipeline: skipped (espeak-ng or lame not installed)\n");
         return completed ? 0 : 1;
     }
-    const QString naive = folders.inTmp(QStringLiteral("naive"));
+    const QString naive = folders.inScratch(QStringLiteral("naive"));
     QDir().mkpath(naive);
     const auto clip = [&](const QString &voice, const QString &text, const QString &name) {
         const QString raw = naive + u'/' + name + QStringLiteral("-raw.wav");

@@ -204,7 +204,7 @@ int main(int argc, char *argv[])
                 all.add(clip);
                 if (!match) {
                     // The matching alone, on a copy of the unmatched clip.
-                    const QString copy = folders.inTmp(QStringLiteral("~bench.wav"));
+                    const QString copy = folders.inScratch(QStringLiteral("~bench.wav"));
                     QFile::remove(copy);
                     QFile::copy(clip, copy);
                     QElapsedTimer timer;

@@ -312,7 +312,7 @@ private Q_SLOTS:
     {
         BatchFixture f;
         f.addWords(2);
-        QLockFile other(f.folders.inTmp(u"~run.lock"_s));
+        QLockFile other(f.folders.runLock());
         QVERIFY(other.tryLock(0));
         bool prepared = false;
         QVERIFY(!f.run->run(f.options(2), [&] { prepared = true; }));
@@ -327,7 +327,7 @@ private Q_SLOTS:
         other.unlock();
         QVERIFY(f.run->run(f.options(2), [&] { prepared = true; }));
         QVERIFY(prepared);
-        QVERIFY(!QFile::exists(f.folders.inTmp(u"~run.lock"_s)));
+        QVERIFY(!QFile::exists(f.folders.runLock()));
     }
 
     // Rows that share an id (the store does not forbid it) and a word still keep their own audio.

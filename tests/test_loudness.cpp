@@ -201,7 +201,7 @@ private Q_SLOTS:
         std::vector<qint16> before = tone(3, toneAmplitude);
         for (size_t i = 4000; i < before.size(); i += 8000)
             before[i] = qint16(std::lround(32767 * clickAmplitude));
-        const QString clip = f.folders.inTmp(u"~meantmp.wav"_s);
+        const QString clip = f.folders.inScratch(u"~meantmp.wav"_s);
         writeWav(clip, 16000, 1, before);
 
         double gain = 0;
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(bool, unreadable);
         QFETCH(QString, message);
         AudioFixture f;
-        const QString clip = f.folders.inTmp(u"~sampletmp.wav"_s);
+        const QString clip = f.folders.inScratch(u"~sampletmp.wav"_s);
         writeWav(clip, 16000, 1, tone(2, 0.01));
         const QByteArray bytes = readFile(clip);
 

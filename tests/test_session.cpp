@@ -254,8 +254,12 @@ private Q_SLOTS:
         core.settings().setText(Setting::DispMode, u"2"_qs);
         QCOMPARE(SessionFixture::storedText(Setting::Spell), QString()); // written only at exit
 
-        const QString decoded = fixture.folders.inTmp(u"~stmp0"_qs);
-        for (const QString &path : { decoded, fixture.folders.wordClipCopy() }) {
+        // The program's working files are in its own folder under tmp/.
+        const WorkFolders &folders = core.folders();
+        QCOMPARE(QFileInfo(folders.scratch()).path(), folders.tmp());
+        const QString decoded = folders.inScratch(u"~stmp0"_qs);
+        const QString wordClipCopy = folders.wordClipCopy();
+        for (const QString &path : { decoded, wordClipCopy }) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -268,7 +272,9 @@ private Q_SLOTS:
         QCOMPARE(SessionFixture::storedText(Setting::MergeNum), u"40"_qs);
         QCOMPARE(SessionFixture::storedText(Setting::DispMode), u"2"_qs);
         QVERIFY(!QFile::exists(decoded));
-        QVERIFY(!QFile::exists(fixture.folders.wordClipCopy()));
+        QVERIFY(!QFile::exists(wordClipCopy));
+        QVERIFY(
+            QDir(folders.tmp()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         QVERIFY(!core.wordStore().isOpen());
 
         core.exit();

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int Files = 300;
+constexpr int Files = 600;
 
 QString nameOf(int file)
 {
@@ -78,7 +78,7 @@ private Q_SLOTS:
         // rename), as far as the delays fall.
         const QList<QPair<int, int>> moments { { 0, 0 }, { 0, 20000 }, { 0, 80000 }, { 0, 150000 },
             { 0, 250000 }, { 0, 400000 }, { 1, 1500 }, { 5, 3000 }, { 20, 800 }, { 60, 5000 },
-            { 150, 2000 }, { 280, 300 } };
+            { 150, 2000 }, { 280, 300 }, { 450, 1200 }, { 590, 400 } };
         int unsplitAfterKills = 0;
         for (const auto &[lines, micros] : moments) {
             const QString round = u"after %1 files and %2 µs"_s.arg(lines).arg(micros);

@@ -202,19 +202,19 @@ private Q_SLOTS:
         first.endtime = 15;
         assembly.assemble(first);
         QCOMPARE(f.state.TempSourceList, QStringList { f.path(u"lesson.mp3"_s) });
-        QCOMPARE(f.state.TempFileList, QStringList { f.folders.inTmp(u"~stmp0"_s) });
+        QCOMPARE(f.state.TempFileList, QStringList { f.folders.inScratch(u"~stmp0"_s) });
         const QByteArray word = f.speech.data(u"w"_s);
         // word, 1 s, 2.5 s of the lesson, 1 s
         QCOMPARE(first.totalLength, qint64(word.size() + 32000 + 80000 + 32000));
         QCOMPARE(first.thirdOffset, qint64(word.size() + 32000));
-        const QDateTime decoded = QFileInfo(f.folders.inTmp(u"~stmp0"_s)).lastModified();
+        const QDateTime decoded = QFileInfo(f.folders.inScratch(u"~stmp0"_s)).lastModified();
 
         WordWork second = wordEntry(u"it"_s, QString(), u"I like it."_s, 8);
         second.samplesound = first.samplesound;
         second.endtime = 2; // from the start
         assembly.assemble(second);
         QCOMPARE(f.state.TempFileList.size(), 1);
-        QCOMPARE(QFileInfo(f.folders.inTmp(u"~stmp0"_s)).lastModified(), decoded);
+        QCOMPARE(QFileInfo(f.folders.inScratch(u"~stmp0"_s)).lastModified(), decoded);
         QCOMPARE(second.totalLength, qint64(word.size() + 32000 + 64000 + 32000));
 
         // A range past the end of the lesson: the message, and the word without a sentence.

@@ -243,7 +243,8 @@ void BatchRun::writeBatchFile(int count, bool lastBatch)
     const QString name = m_outputFolder + u'/'
         + WordWork::fileNameStem({ m_entries.front().word, m_entries[size_t(count - 1)].word });
     // A name of its own: earlier batch files may still be with the encoders.
-    const QString batch = m_context.folders.inTmp(QStringLiteral("~batch%1.wav").arg(m_batches++));
+    const QString batch
+        = m_context.folders.inScratch(QStringLiteral("~batch%1.wav").arg(m_batches++));
     QFile::remove(batch);
 
     qint64 total = 0;
@@ -288,11 +289,11 @@ void BatchRun::removeTemporaryFiles()
     for (const QString &name : { QStringLiteral("~meantmp.wav"), QStringLiteral("~sampletmp.wav"),
              QStringLiteral("~samplecn.wav"), QStringLiteral("~tmp.mp3"),
              QStringLiteral("~chang~") })
-        QFile::remove(m_context.folders.inTmp(name));
-    const QDir tmp(m_context.folders.tmp());
+        QFile::remove(m_context.folders.inScratch(name));
+    const QDir scratch(m_context.folders.scratch());
     for (const QString &name :
-        tmp.entryList({ QStringLiteral("~batch*.wav") }, QDir::Files | QDir::Hidden))
-        QFile::remove(tmp.filePath(name));
+        scratch.entryList({ QStringLiteral("~batch*.wav") }, QDir::Files | QDir::Hidden))
+        QFile::remove(scratch.filePath(name));
 }
 
 bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
@@ -409,16 +410,15 @@ bool BatchRun::run(const BatchRunOptions &options, const std::function<void()> &
     m_failedWords = 0;
     m_failedFiles = 0;
 
-    // Two runs in one application folder would share the clips and batch files of tmp/. The
+    // One run at a time in an application folder: two would write the same output files. The
     // lock names the process holding it; one whose process is gone is taken over, however old.
-    QLockFile lock(m_context.folders.inTmp(QStringLiteral("~run.lock")));
+    QLockFile lock(m_context.folders.runLock());
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
         const QString text = lock.error() == QLockFile::LockFailedError
             ? busyMessage()
             : QStringLiteral("无法创建文件：%1（%2）")
-                  .arg(m_context.folders.inTmp(QStringLiteral("~run.lock")),
-                      describeFileError(errno));
+                  .arg(m_context.folders.runLock(), describeFileError(errno));
         m_context.prompt.ask(text, Program, PromptButtons::Ok, PromptIcon::Warning);
         return false;
     }

@@ -87,7 +87,7 @@ bool ClipPreparation::isClip(const QString &path)
 
 QString ClipPreparation::tmpClip(const QString &name) const
 {
-    return m_context.folders.inTmp(name + QStringLiteral(".wav"));
+    return m_context.folders.inScratch(name + QStringLiteral(".wav"));
 }
 
 QString ClipPreparation::wordClipPath(const WordWork &entry) const
@@ -163,7 +163,7 @@ QString ClipPreparation::lessonCopy(const QString &recording)
     // A copy that has gone is made again in its old place.
     const bool again = known >= 0 && known < state.TempFileList.size();
     const QString copy = again ? state.TempFileList.at(known)
-                               : m_context.folders.inTmp(QStringLiteral("~stmp")
+                               : m_context.folders.inScratch(QStringLiteral("~stmp")
                                    + QString::number(state.TempFileList.size()));
     QFile::remove(copy);
     bringToClipFormat(recording, copy, kindByName(recording));

@@ -138,7 +138,7 @@ void WordAssembly::build(WordWork &entry, const QString &w)
     if (order == 5 && clips.meaning.isEmpty())
         order = entry.sequence = 2;
     if (order == 5) {
-        const QString exchange = m_context.folders.inTmp(QStringLiteral("~chang~"));
+        const QString exchange = m_context.folders.inScratch(QStringLiteral("~chang~"));
         moveFile(w, exchange);
         moveFile(clips.meaning, w);
         moveFile(exchange, clips.meaning);

@@ -13,9 +13,15 @@ public:
     QString letter() const { return path(QStringLiteral("letter")); }
     QString output() const { return path(QStringLiteral("output")); }
     QString tmp() const { return path(QStringLiteral("tmp")); }
-    QString inTmp(const QString &fileName) const { return tmp() + u'/' + fileName; }
+    // The lock that lets one run at a time work in this application folder.
+    QString runLock() const { return tmp() + QStringLiteral("/~run.lock"); }
+    // The program's own folder for its working files (see ScratchFolder); tmp/ itself until
+    // one is set.
+    void setScratch(const QString &folder) { m_scratch = folder; }
+    QString scratch() const { return m_scratch.isEmpty() ? tmp() : m_scratch; }
+    QString inScratch(const QString &fileName) const { return scratch() + u'/' + fileName; }
     // The copy of one utterance of the word that word assembly repeats; deleted at exit.
-    QString wordClipCopy() const { return inTmp(QStringLiteral("~word2.~tmp")); }
+    QString wordClipCopy() const { return inScratch(QStringLiteral("~word2.~tmp")); }
     QString wordStore() const { return path(QStringLiteral("word.mdb")); }
     QString sentenceLibrary() const { return path(QStringLiteral("sample.mdb")); }
     QString memoryAidStore() const { return path(QStringLiteral("MemAid.mdb")); }
@@ -26,4 +32,5 @@ private:
     QString path(const QString &name) const { return m_app + u'/' + name; }
 
     QString m_app;
+    QString m_scratch;
 };

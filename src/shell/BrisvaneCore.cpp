@@ -154,6 +154,10 @@ bool BrisvaneCore::start()
     steps.setOutputFolder(m_folders.output());
     ensureFolder(m_folders.output());
     ensureFolder(m_folders.tmp());
+    // Working files of programs killed earlier go; those of a program still at work stay.
+    ScratchFolder::removeLeftovers(m_folders.tmp());
+    if (m_scratch.create(m_folders.tmp()))
+        m_folders.setScratch(m_scratch.path());
 
     // The speech voice: speaking aloud goes to the front's sound output.
     if (m_front->soundOutput)
@@ -238,6 +242,8 @@ void BrisvaneCore::exit()
     // A run stopped by the exit leaves its clips behind for this step.
     if (m_batchRun)
         m_batchRun->removeTemporaryFiles();
+    m_scratch.remove();
+    ScratchFolder::removeLeftovers(m_folders.tmp());
 
     if (m_runRecordSet) {
         m_runRecordSet->release();

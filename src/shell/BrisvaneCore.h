@@ -5,6 +5,7 @@
 #include "audio/WavClips.h"
 #include "base/MemoryAidLookup.h"
 #include "base/ProgramState.h"
+#include "base/ScratchFolder.h"
 #include "base/WorkFolders.h"
 #include "shell/LibrarySentenceLookup.h"
 #include "shell/WordWorkspace.h"
@@ -137,6 +138,8 @@ private:
     bool showFirstWord();
 
     WorkFolders m_folders;
+    // Where this program's runs keep their working files, set as m_folders' scratch at start.
+    ScratchFolder m_scratch;
     std::unique_ptr<SettingsStore> m_settings;
     Prompt &m_prompt;
     SpeechEngine &m_speech;
