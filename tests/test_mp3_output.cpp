@@ -123,8 +123,8 @@ private slots:
         QVERIFY(!mp3.hasID3v2Tag());
     }
 
-    // GBK by default; "UTF-8" writes UTF-8 with a byte-order mark, which ffmpeg reads without
-    // being told the character set.
+    // GBK by default; "UTF-8" writes UTF-8 without a byte-order mark, which ffmpeg reads whole
+    // without being told the character set.
     void lrcEncoding_data()
     {
         QTest::addColumn<QString>("setting");
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(f.run->run(f.options(2)));
         const QString lrc = f.run->files().first().lrc;
         const QByteArray bytes = readExistingFile(lrc);
-        QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
         const QByteArray meaning = u"苹果1"_s.toUtf8();
         QCOMPARE(bytes.contains(meaning), utf8);
         QVERIFY(bytes.contains("\r\n"));
@@ -158,8 +158,16 @@ private slots:
         QVERIFY(convert.waitForFinished(60000));
         const QString subtitles = QString::fromUtf8(convert.readAllStandardOutput());
         QCOMPARE(subtitles.contains(u"苹果1"_s), utf8);
-        if (utf8)
-            QCOMPARE(convert.exitCode(), 0);
+        if (!utf8)
+            return;
+        QCOMPARE(convert.exitCode(), 0);
+        // Every timed line with a text, the first one too, is a subtitle.
+        for (const QString &line : lrcLines(lrc)) {
+            const QString text = line.mid(line.indexOf(u']') + 1).trimmed();
+            if (line.startsWith(u'[') && !text.isEmpty())
+                QVERIFY2(subtitles.contains(u'\n' + text + u'\n'),
+                    qPrintable(line + u" not in:\n"_s + subtitles));
+        }
     }
 
     // Several encoders make the same files, byte for byte, listed in the order of their words.

@@ -66,12 +66,15 @@ private Q_SLOTS:
         QCOMPARE(m_cli.run({ u"run"_s, u"--merge"_s, u"36"_s, u"--no-tags"_s, u"--lrc-encoding"_s,
                      u"utf8"_s, u"--output"_s, plain }),
             0);
-        QCOMPARE(firstBytes(plain + u"/apple_lunch.lrc"_s, 3), QByteArray("\xEF\xBB\xBF"));
+        // UTF-8 without a byte-order mark.
+        QCOMPARE(firstBytes(plain + u"/apple_lunch.lrc"_s, 3), QByteArray("[00"));
+        QVERIFY(firstBytes(plain + u"/apple_lunch.lrc"_s, 4096).contains(u"苹果"_s.toUtf8()));
         QVERIFY(firstBytes(plain + u"/apple_lunch.mp3"_s, 3) != "ID3");
 
         const QString usual = m_app.filePath(u"usual"_s);
         QCOMPARE(m_cli.run({ u"run"_s, u"--merge"_s, u"36"_s, u"--output"_s, usual }), 0);
         QCOMPARE(firstBytes(usual + u"/apple_lunch.lrc"_s, 3), QByteArray("[00"));
+        QVERIFY(!firstBytes(usual + u"/apple_lunch.lrc"_s, 4096).contains(u"苹果"_s.toUtf8()));
         QCOMPARE(firstBytes(usual + u"/apple_lunch.mp3"_s, 3), QByteArray("ID3"));
 
         QCOMPARE(m_cli.run({ u"run"_s, u"--lrc-encoding"_s, u"latin1"_s }), 2);

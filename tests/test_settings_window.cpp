@@ -2,6 +2,7 @@
 // settings file and the batch run, the word filter's question, the library buttons.
 
 #include "SessionFixture.h"
+#include "TestFiles.h"
 #include "TestTexts.h"
 
 #include "audio/LetterClips.h"
@@ -211,7 +212,10 @@ private Q_SLOTS:
             QFile file(fixture.folders.output() + u'/' + name);
             return file.open(QIODevice::ReadOnly) ? file.read(3) : QByteArray();
         };
-        QCOMPARE(head(u"cat.lrc"_qs), QByteArray("\xEF\xBB\xBF"));
+        // UTF-8 without a byte-order mark.
+        QCOMPARE(head(u"cat.lrc"_qs), QByteArray("[00"));
+        QVERIFY(readExistingFile(fixture.folders.output() + u"/cat.lrc"_qs)
+                    .contains(u"测试"_qs.toUtf8()));
         QVERIFY(!head(u"cat.mp3"_qs).isEmpty());
         QVERIFY(head(u"cat.mp3"_qs) != "ID3");
 

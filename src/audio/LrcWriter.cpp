@@ -102,8 +102,7 @@ bool LrcWriter::writeFile(
     const QString &path, const QString &text, Encoding encoding, QString *error)
 {
     if (AnsiText::writeText(path, text,
-            encoding == Encoding::Utf8 ? AnsiText::Encoding::Utf8WithBom
-                                       : AnsiText::Encoding::Gb18030,
+            encoding == Encoding::Utf8 ? AnsiText::Encoding::Utf8 : AnsiText::Encoding::Gb18030,
             error))
         return true;
     const int cause = errno;

@@ -9,8 +9,9 @@
 
 // The LRC file beside a batch MP3: three lines per word, each tagged with the moment its item
 // starts to sound, the sentence's translation on a line of its own, and a final tag at the end
-// of the audio. Text in the Chinese code page (GB18030) with CR LF line ends, or in UTF-8 with a
-// byte-order mark for players that expect it.
+// of the audio. Text in the Chinese code page (GB18030) with CR LF line ends, or in UTF-8
+// without a byte-order mark: players built on ffmpeg take the mark for part of the first line
+// and lose that line, and they find UTF-8 without it.
 class LrcWriter final
 {
 public:
