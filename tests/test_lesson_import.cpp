@@ -131,6 +131,16 @@ private Q_SLOTS:
         QTest::newRow("GB18030 file") << QByteArray(
             QStringEncoder("GB18030").encode(u"[00:01.00]你好\r\n[00:02.00]再见\r\n"_s))
                                       << QStringList { u"1|你好|2"_s, u"2|再见|0"_s };
+        QTest::newRow("English and Chinese lines under one time are one sentence")
+            << u"[00:28.08]Nice to meet you.\r\n[00:28.08]很高兴见到你。\r\n[00:31.50]Me too.\r\n"
+               "[00:31.50]我也是。"_s.toUtf8()
+            << QStringList { u"28.08|Nice to meet you. 很高兴见到你。|31.5"_s,
+                   u"31.5|Me too. 我也是。|0"_s };
+        QTest::newRow("a bar between English and Chinese is taken out")
+            << u"[00:01.00]Good morning. | 早上好。\r\n[00:03.00]Yes｜是的\r\n"
+               "[00:05.00]a|b and | then\r\n[00:07.00]|开头"_s.toUtf8()
+            << QStringList { u"1|Good morning. 早上好。|3"_s, u"3|Yes 是的|5"_s,
+                   u"5|a|b and | then|7"_s, u"7||开头|0"_s };
         QTest::newRow("UTF-8 file with byte-order mark")
             << (QByteArray("\xEF\xBB\xBF") + u"[00:01.00]你好\r\n"_s.toUtf8())
             << QStringList { u"1|你好|0"_s };
@@ -172,8 +182,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lesson");
         QTest::newRow("lower-case ending") << u"/data/Lessons/Unit 3"_s << u"a.lrc"_s
                                            << u"/data/Lessons/Unit 3/a.mp3"_s << u"Unit 3"_s;
-        QTest::newRow("upper-case ending is kept")
-            << u"/data/L"_s << u"A.LRC"_s << u"/data/L/A.LRC"_s << u"L"_s;
+        QTest::newRow("upper-case ending, no recording yet")
+            << u"/data/L"_s << u"A.LRC"_s << u"/data/L/A.mp3"_s << u"L"_s;
         QTest::newRow("every .lrc is replaced")
             << u"/x"_s << u"b.lrc.lrc"_s << u"/x/b.mp3.mp3"_s << u"x"_s;
         QTest::newRow("root folder") << u"/"_s << u"c.lrc"_s << u"/c.mp3"_s << QString();
@@ -186,6 +196,21 @@ private Q_SLOTS:
         QFETCH(QString, lesson);
         QCOMPARE(LessonImport::recordingPath(folder, file), recording);
         QCOMPARE(LessonImport::lessonNameOf(folder), lesson);
+    }
+
+    // The recording beside the lesson file is found whatever the letter case of the two
+    // extensions, and named as it really is.
+    void findsTheRecordingInAnyLetterCase()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        for (const QString &name : { u"Unit.MP3"_s, u"a.Mp3"_s, u"both.mp3"_s, u"BOTH.MP3"_s })
+            writeFile(folder + u'/' + name, "ID3");
+        const QList<QPair<QString, QString>> cases { { u"Unit.LRC"_s, u"Unit.MP3"_s },
+            { u"a.lrc"_s, u"a.Mp3"_s }, { u"both.lrc"_s, u"both.mp3"_s },
+            { u"Both.lrc"_s, u"BOTH.MP3"_s }, { u"none.LRC"_s, u"none.mp3"_s } };
+        for (const auto &[lesson, recording] : cases)
+            QCOMPARE(LessonImport::recordingPath(folder, lesson), folder + u'/' + recording);
     }
 
     void choosingAFolderListsItsFilesAndProposesItsName()

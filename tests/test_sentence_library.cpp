@@ -284,6 +284,25 @@ private Q_SLOTS:
         QCOMPARE(w.f.rows().at(4).sample, u"Take good care of it."_qs);
     }
 
+    // A sentence whose stretch ends where it starts (or before) has nothing to cut: neither the
+    // batch lookup nor the single one gives it, the next match is taken.
+    void sentencesWithAnEmptyStretchAreNeverGiven()
+    {
+        LibraryWords w;
+        const qint32 book = w.library.addLesson();
+        w.library.addSentence(book, u"I walk to school."_qs, u"/l/1.mp3"_qs, 28.08, 28.08);
+        w.library.addSentence(book, u"We walk home."_qs, u"/l/1.mp3"_qs, 31, 30);
+        w.library.addSentence(book, u"He walked home."_qs, u"/l/1.mp3"_qs, 2.5, 4);
+        w.f.addWords({ u"walk"_qs });
+        w.f.start();
+        const std::optional<SentenceMatch> single = w.lookup.addludra(u"walk"_qs);
+        QVERIFY(single);
+        QCOMPARE(single->sentence, u"He walked home."_qs);
+        w.f.workspace->autoLookup.searchWordsWithoutSentence();
+        QCOMPARE(w.f.rows().first().sample, u"He walked home."_qs);
+        QCOMPARE(w.f.rows().first().starttime, 2.5);
+    }
+
     void nothingIsLookedUpWithoutTheLibrary()
     {
         LibraryWords w;

@@ -224,7 +224,9 @@ private Q_SLOTS:
         bad.endtime = 25;
         assembly.assemble(bad);
         QCOMPARE(f.prompt.records().size(), 1);
-        QCOMPARE(f.prompt.last()->text, u"it的时间选区不正确"_s);
+        // Named: the word, the recording and the two times.
+        QCOMPARE(f.prompt.last()->text,
+            u"it的时间选区不正确：%1，19 秒到 25 秒"_s.arg(first.samplesound));
         QCOMPARE(f.prompt.last()->title, QString());
         QCOMPARE(bad.totalLength, qint64(word.size() + 32000));
         QCOMPARE(bad.thirdOffset, 0);

@@ -6,6 +6,7 @@
 #include "audio/LoudnessMatch.h"
 #include "audio/SpeechMarkup.h"
 #include "audio/WavClips.h"
+#include "base/DecimalText.h"
 #include "base/FileError.h"
 #include "base/Helpers.h"
 #include "base/ProgramState.h"
@@ -238,8 +239,11 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
         if (m_context.wavClips.CutWavRange(copy, sentenceClip, entry.starttime, entry.endtime)) {
             sentenceSource = sentenceClip;
         } else {
-            m_context.prompt.ask(entry.word + QStringLiteral("的时间选区不正确"), QString(),
-                PromptButtons::Ok, PromptIcon::Warning);
+            m_context.prompt.ask(entry.word + QStringLiteral("的时间选区不正确")
+                    + QStringLiteral("：%1，%2 秒到 %3 秒")
+                          .arg(entry.samplesound, decimalText(entry.starttime),
+                              decimalText(entry.endtime)),
+                QString(), PromptButtons::Ok, PromptIcon::Warning);
             clips.incomplete = true;
         }
     } else if (isUsable(entry.samplesound)) {

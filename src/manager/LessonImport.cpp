@@ -88,10 +88,26 @@ QString LessonImport::recordingPath(const QString &fileName) const
 
 QString LessonImport::recordingPath(const QString &folder, const QString &fileName)
 {
-    // Only a lower-case ".lrc" names the recording: "A.LRC" keeps its ending.
-    QString recording = fileName;
-    recording.replace(QStringLiteral(".lrc"), QStringLiteral(".mp3"), Qt::CaseSensitive);
-    return folder.endsWith(u'/') ? folder + recording : folder + u'/' + recording;
+    // Every lower-case ".lrc" of the name becomes ".mp3", as lesson folders have always been
+    // read. When that file is not there, the MP3 file of the same name with its extension in
+    // any letter case ("Unit.LRC" beside "Unit.MP3"), stored under the name it really has so
+    // that it plays on a file system that minds letter case.
+    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    QString usual = fileName;
+    usual.replace(QStringLiteral(".lrc"), QStringLiteral(".mp3"), Qt::CaseSensitive);
+    if (usual != fileName && QFileInfo::exists(base + usual))
+        return base + usual;
+    QString stem = fileName;
+    if (stem.endsWith(QStringLiteral(".lrc"), Qt::CaseInsensitive))
+        stem.chop(4);
+    const QString wanted = stem + QStringLiteral(".mp3");
+    const QStringList names = QDir(base).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const auto found = std::find_if(names.begin(), names.end(),
+        [&](const QString &name) { return name.compare(wanted, Qt::CaseInsensitive) == 0; });
+    if (found != names.end())
+        return base + *found;
+    // No recording yet: the name it would have.
+    return base + (usual != fileName ? usual : wanted);
 }
 
 QString LessonImport::lessonNameOf(const QString &folder)

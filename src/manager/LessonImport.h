@@ -86,7 +86,8 @@ public:
     // does not exist. Returns how many were deleted; -1 when the user declined.
     int deleteSentencesWithoutRecording();
 
-    // The recording of a listed LRC file in the current folder.
+    // The recording of a listed LRC file in the current folder: the MP3 file of its name, the
+    // extensions' letter case aside.
     QString recordingPath(const QString &fileName) const;
     static QString recordingPath(const QString &folder, const QString &fileName);
     // The lesson name proposed for a folder: its last component (empty for the root).

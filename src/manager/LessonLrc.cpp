@@ -12,6 +12,42 @@ bool beginsWithDigit(const QString &text)
     return !text.isEmpty() && text[0] >= u'0' && text[0] <= u'9';
 }
 
+// Chinese characters and full-width punctuation, as far as a line's Chinese half begins with
+// them.
+bool isChineseCharacter(QChar c)
+{
+    return c.unicode() >= 0x2E80 && c != u'｜';
+}
+
+// "English | 中文" as one line of a bilingual lesson: the bar and the blanks around it are only
+// the separator, neither shown nor spoken; a blank stays between the halves. A bar elsewhere
+// is the text's own.
+QString withoutLanguageBar(const QString &text)
+{
+    for (qsizetype bar = 0; bar < text.size(); ++bar) {
+        if (text.at(bar) != u'|' && text.at(bar) != u'｜')
+            continue;
+        qsizetype before = bar;
+        while (before > 0 && text.at(before - 1).isSpace())
+            --before;
+        qsizetype after = bar + 1;
+        while (after < text.size() && text.at(after).isSpace())
+            ++after;
+        if (before > 0 && after < text.size() && isChineseCharacter(text.at(after)))
+            return text.left(before) + u' ' + text.mid(after);
+    }
+    return text;
+}
+
+// The texts of two lines under one time, in file order, a blank between them when neither
+// has one at the join.
+QString joinedLines(const QString &first, const QString &second)
+{
+    if (first.isEmpty() || second.isEmpty() || first.back().isSpace() || second.front().isSpace())
+        return first + second;
+    return first + u' ' + second;
+}
+
 } // namespace
 
 std::optional<double> lessonTagTime(QStringView tagText)
@@ -37,7 +73,13 @@ bool parseLessonText(QStringView joinedText, LessonLrc *lesson, QString *error)
                 *error = QStringLiteral("时间标签 [") + tag + QStringLiteral("] 缺少“:”");
             return false;
         }
-        parsed.lines.append({ *time, line });
+        // Lines under one time, such as an English line and its Chinese line, are one
+        // sentence: apart, the first would have no time to be cut from.
+        if (!parsed.lines.isEmpty() && parsed.lines.last().starttime == *time)
+            parsed.lines.last().text
+                = joinedLines(parsed.lines.last().text, withoutLanguageBar(line));
+        else
+            parsed.lines.append({ *time, withoutLanguageBar(line) });
         return true;
     };
     for (const QChar c : joinedText) {

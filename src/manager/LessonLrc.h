@@ -38,7 +38,10 @@ std::optional<double> lessonTagTime(QStringView tagText);
 
 // Reads the timed lines from the text of an LRC file whose lines have been joined without a
 // separator. Text before the first time tag, and header tags such as [ti:...] with the text after
-// them, give no line; of several time tags in a row all but the last give empty lines. False,
+// them, give no line; of several time tags in a row all but the last give empty lines. Lines in a
+// row under the same time are one line, their texts joined in order with a blank (a bilingual
+// lesson's English line and its Chinese line); a "|" or "｜" between a line's English and its
+// Chinese is taken out, a blank left in its place. False,
 // with `error` set, when a tag that begins with a digit has no ":" (its time cannot be read).
 bool parseLessonText(QStringView joinedText, LessonLrc *lesson, QString *error = nullptr);
 

@@ -29,6 +29,9 @@ struct SentenceRecord
     // Full path of the lesson recording.
     QString file;
 
+    // A stretch that ends where it starts, or before: nothing can be cut from the recording.
+    bool hasEmptyRange() const { return endtime != 0 && endtime <= starttime; }
+
     static SentenceRecord read(const RecordSet &row);
 };
 

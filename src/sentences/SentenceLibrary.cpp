@@ -131,8 +131,9 @@ std::optional<SentenceRecord> firstMatchByWalk(RecordStore &library, const Lesso
     if (!rows)
         return std::nullopt;
     for (; !rows->Eof(); rows->MoveNext()) {
-        if (matcher.search(rows->text(QStringLiteral("sentence")), phrase) == 1)
-            return SentenceRecord::read(*rows);
+        SentenceRecord row = SentenceRecord::read(*rows);
+        if (!row.hasEmptyRange() && matcher.search(row.sentence, phrase) == 1)
+            return row;
     }
     return std::nullopt;
 }

@@ -72,8 +72,8 @@ std::optional<QList<SentenceRecord>> searchableSentences(
     RecordStore &library, const LessonFilter &filter);
 
 // The plain walk of `addludra`: runs SentenceQuery and calls `search` on each row in order up
-// to the first that matches. The matcher's CurrentMatchClass is as the last call left it
-// (unchanged when the query gives no row).
+// to the first that matches, passing over rows with an empty stretch (hasEmptyRange). The matcher's
+// CurrentMatchClass is as the last call left it (unchanged when the query gives no row).
 std::optional<SentenceRecord> firstMatchByWalk(RecordStore &library, const LessonFilter &filter,
     const QString &phrase, SentenceMatcher &matcher, bool *ok = nullptr);
 

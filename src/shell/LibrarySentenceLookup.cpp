@@ -51,6 +51,8 @@ const SentenceIndex *LibrarySentenceLookup::batchIndex()
         std::optional<QList<SentenceRecord>> sentences
             = SentenceLibrary::searchableSentences(m_library, m_state.LessonFilter);
         if (sentences) {
+            // A sentence with nothing to cut is never given to a word.
+            sentences->removeIf([](const SentenceRecord &row) { return row.hasEmptyRange(); });
             m_index.emplace(std::move(*sentences));
         } else {
             m_batchFailed = true;
