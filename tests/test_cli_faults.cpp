@@ -375,25 +375,29 @@ private Q_SLOTS:
         QCOMPARE(int(out.count(u'\n')), before + imported.captured(1).toInt());
     }
 
-    // A wrong command line is refused with the usage or the bad option, status 2, and changes
+    // A wrong command line is refused with what is wrong and the usage, status 2, and changes
     // nothing.
     void wrongCommandLinesChangeNothing_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("said");
-        QTest::newRow("no command") << QStringList() << u"usage: brisvane-cli"_s;
-        QTest::newRow("unknown command") << QStringList { u"frobnicate"_s } << u"usage: "_s;
-        QTest::newRow("import without a file") << QStringList { u"import"_s } << u"usage: "_s;
-        QTest::newRow("merge of 0")
-            << QStringList { u"run"_s, u"--merge"_s, u"0"_s } << u"bad option --merge 0"_s;
-        QTest::newRow("rate not offered")
-            << QStringList { u"run"_s, u"--rate"_s, u"33"_s } << u"bad option --rate 33"_s;
-        QTest::newRow("unknown selection")
-            << QStringList { u"run"_s, u"--select"_s, u"some"_s } << u"bad option --select"_s;
-        QTest::newRow("LRC encoding not offered") << QStringList { u"run"_s, u"--lrc-encoding"_s,
-            u"latin1"_s } << u"bad option --lrc-encoding latin1"_s;
+        QTest::newRow("no command") << QStringList() << u"缺少命令"_s;
+        QTest::newRow("unknown command")
+            << QStringList { u"frobnicate"_s } << u"未知的命令：frobnicate"_s;
+        QTest::newRow("import without a file")
+            << QStringList { u"import"_s } << u"缺少参数：文件"_s;
+        QTest::newRow("merge of 0") << QStringList { u"run"_s, u"--merge"_s, u"0"_s }
+                                    << u"选项 --merge 的值“0”无效，应为：1到999的整数"_s;
+        QTest::newRow("rate not offered") << QStringList { u"run"_s, u"--rate"_s,
+            u"33"_s } << u"选项 --rate 的值“33”无效，应为：16|24|32|40|48|56|64|96|128"_s;
+        QTest::newRow("unknown selection") << QStringList { u"run"_s, u"--select"_s,
+            u"some"_s } << u"选项 --select 的值“some”无效，应为：all|marked|unmarked"_s;
         QTest::newRow("option without value")
-            << QStringList { u"run"_s, u"--output"_s } << u"missing value after --output"_s;
+            << QStringList { u"run"_s, u"--output"_s } << u"选项 --output 缺少值，应为：文件夹"_s;
+        // The bad option comes after good ones: nothing of the run is started.
+        QTest::newRow("bad option last") << QStringList { u"run"_s, u"--output"_s,
+            m_app.filePath(u"output"_s), u"--no-tags"_s, u"--lrc-encoding"_s,
+            u"latin1"_s } << u"选项 --lrc-encoding 的值“latin1”无效，应为：gbk|utf8"_s;
     }
     void wrongCommandLinesChangeNothing()
     {
@@ -403,11 +407,64 @@ private Q_SLOTS:
         QString before, out, errors;
         QCOMPARE(m_cli.run({ u"list"_s }, &before), 0);
         QCOMPARE(m_cli.run(arguments, &out, &errors), 2);
-        QVERIFY2(errors.contains(said), qPrintable(errors));
+        QVERIFY2(errors.startsWith(said + u"\n用法：brisvane-cli"_s), qPrintable(errors));
         QVERIFY(out.isEmpty());
         QCOMPARE(m_cli.run({ u"list"_s }, &out), 0);
         QCOMPARE(out, before);
         QVERIFY(QDir(m_app.filePath(u"output"_s)).isEmpty());
+    }
+
+    // A store that cannot be opened at start-up is reported, and the command goes on without
+    // it, but ends with status 1: the user was shown an error.
+    void storeErrorAtStartUpEndsWithStatus1_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("sentence library, list")
+            << u"sample.mdb"_s << QStringList { u"list"_s } << u"2\tbread\t词\t0\t0\n"_s;
+        QTest::newRow("sentence library, import")
+            << u"sample.mdb"_s << QStringList { u"import"_s, u"APP/more.txt"_s }
+            << u"imported 1 words, 3 in the list\n"_s;
+        QTest::newRow("sentence library, export")
+            << u"sample.mdb"_s << QStringList { u"export"_s, u"APP/exported.txt"_s }
+            << u"exported 2 words to APP/exported.txt\n"_s;
+        QTest::newRow("sentence library, run")
+            << u"sample.mdb"_s
+            << QStringList { u"run"_s, u"--merge"_s, u"2"_s, u"--output"_s, u"APP/out"_s }
+            << u"FAILED after 1 MP3 files written\n"_s;
+        QTest::newRow("memory aids, list")
+            << u"MemAid.mdb"_s << QStringList { u"list"_s } << u"2\tbread\t词\t0\t0\n"_s;
+    }
+    void storeErrorAtStartUpEndsWithStatus1()
+    {
+        QFETCH(QString, store);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, done);
+        CliFixture fresh;
+        QVERIFY(fresh.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM)));
+        QVERIFY(fresh.writeToneLetters());
+        const QString app = fresh.app.path();
+        {
+            RecordStore words;
+            QVERIFY(words.open(
+                app + u"/word.mdb"_s, SettingsStore::defaultText(Setting::StorePassword)));
+            QVERIFY(words.execute(u"INSERT INTO word (id, word, mean, matchclass) VALUES "
+                                  u"(1, 'apple', '词', 0), (2, 'bread', '词', 0)"_s));
+        }
+        QVERIFY(AnsiText::writeText(app + u"/more.txt"_s, u"cloud=云\r\n"_s));
+        const QString path = app + u'/' + store;
+        QFile junk(path);
+        QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write(QByteArray(4096, '\x5a'));
+        junk.close();
+        arguments.replaceInStrings(u"APP"_s, app);
+        done.replace(u"APP"_s, app);
+
+        QString out, errors;
+        QCOMPARE(fresh.run(arguments, &out, &errors), 1);
+        QVERIFY2(out.endsWith(done), qPrintable(out + errors));
+        QVERIFY2(errors.contains(u"Error: "_s), qPrintable(errors));
     }
 
     // Stored settings the program cannot use are read by their rules (defaults, nearest

@@ -6,6 +6,7 @@
 
 Q_DECLARE_METATYPE(PromptAnswer)
 Q_DECLARE_METATYPE(PromptButtons)
+Q_DECLARE_METATYPE(PromptIcon)
 
 class PromptTest : public QObject
 {
@@ -36,38 +37,44 @@ private Q_SLOTS:
         QVERIFY(!accepted);
     }
 
-    // The command lines' prompt: the answer it was given, mapped onto the buttons asked; messages
-    // are counted apart from questions.
+    // The command lines' prompt: the answer it was given, mapped onto the buttons asked. A
+    // message that is not plain information is a failure the command line ends with status 1
+    // for; questions and information are not.
     void consoleAnswersEveryQuestionAlike_data()
     {
         QTest::addColumn<PromptAnswer>("given");
         QTest::addColumn<PromptButtons>("buttons");
+        QTest::addColumn<PromptIcon>("icon");
         QTest::addColumn<PromptAnswer>("answer");
-        QTest::addColumn<int>("messages");
-        QTest::newRow("yes, message")
-            << PromptAnswer::Yes << PromptButtons::Ok << PromptAnswer::Ok << 1;
-        QTest::newRow("no, message")
-            << PromptAnswer::No << PromptButtons::Ok << PromptAnswer::Ok << 1;
-        QTest::newRow("yes, ok/cancel")
-            << PromptAnswer::Yes << PromptButtons::OkCancel << PromptAnswer::Ok << 0;
-        QTest::newRow("no, ok/cancel")
-            << PromptAnswer::No << PromptButtons::OkCancel << PromptAnswer::Cancel << 0;
-        QTest::newRow("yes, yes/no")
-            << PromptAnswer::Yes << PromptButtons::YesNo << PromptAnswer::Yes << 0;
-        QTest::newRow("no, yes/no/cancel")
-            << PromptAnswer::No << PromptButtons::YesNoCancel << PromptAnswer::No << 0;
+        QTest::addColumn<bool>("failure");
+        QTest::newRow("yes, error") << PromptAnswer::Yes << PromptButtons::Ok
+                                    << PromptIcon::Critical << PromptAnswer::Ok << true;
+        QTest::newRow("no, warning") << PromptAnswer::No << PromptButtons::Ok << PromptIcon::Warning
+                                     << PromptAnswer::Ok << true;
+        QTest::newRow("message without icon") << PromptAnswer::No << PromptButtons::Ok
+                                              << PromptIcon::None << PromptAnswer::Ok << true;
+        QTest::newRow("information") << PromptAnswer::No << PromptButtons::Ok
+                                     << PromptIcon::Information << PromptAnswer::Ok << false;
+        QTest::newRow("yes, ok/cancel") << PromptAnswer::Yes << PromptButtons::OkCancel
+                                        << PromptIcon::Warning << PromptAnswer::Ok << false;
+        QTest::newRow("no, ok/cancel") << PromptAnswer::No << PromptButtons::OkCancel
+                                       << PromptIcon::Question << PromptAnswer::Cancel << false;
+        QTest::newRow("yes, yes/no") << PromptAnswer::Yes << PromptButtons::YesNo
+                                     << PromptIcon::Warning << PromptAnswer::Yes << false;
+        QTest::newRow("no, yes/no/cancel") << PromptAnswer::No << PromptButtons::YesNoCancel
+                                           << PromptIcon::Question << PromptAnswer::No << false;
     }
     void consoleAnswersEveryQuestionAlike()
     {
         QFETCH(PromptAnswer, given);
         QFETCH(PromptButtons, buttons);
+        QFETCH(PromptIcon, icon);
         QFETCH(PromptAnswer, answer);
-        QFETCH(int, messages);
+        QFETCH(bool, failure);
         ConsolePrompt prompt(given);
-        QCOMPARE(prompt.ask(u"删除？"_qs, u"确认"_qs, buttons), answer);
-        QCOMPARE(prompt.shown(), 1);
-        QCOMPARE(prompt.messages(), messages);
-        QCOMPARE(prompt.lastText(), u"删除？"_qs);
+        QCOMPARE(prompt.ask(u"删除？"_qs, u"确认"_qs, buttons, icon), answer);
+        QCOMPARE(prompt.failed(), failure);
+        QCOMPARE(prompt.failures(), failure ? QStringList { u"删除？"_qs } : QStringList());
     }
 
     // With an echo stream each question and message is written as it is asked; nothing is
@@ -90,11 +97,12 @@ private Q_SLOTS:
         QVERIFY(!accepted);
         QCOMPARE(written, u"提示: 完成了\n: 删除？\n"_qs);
 
-        // Without an echo stream it stays silent but still keeps count and the last text.
+        // Without an echo stream it stays silent but still keeps the failures' texts in order.
         ConsolePrompt quiet(PromptAnswer::No);
-        quiet.inform(u"出错了"_qs, u"错误"_qs);
-        QCOMPARE(quiet.messages(), 1);
-        QCOMPARE(quiet.lastText(), u"出错了"_qs);
+        quiet.inform(u"出错了"_qs, u"错误"_qs, PromptIcon::Critical);
+        quiet.inform(u"完成了"_qs, u"提示"_qs);
+        quiet.inform(u"没有写完"_qs, u"错误"_qs, PromptIcon::Warning);
+        QCOMPARE(quiet.failures(), (QStringList { u"出错了"_qs, u"没有写完"_qs }));
     }
 };
 

@@ -157,15 +157,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no lesson") << QStringList { u"--import"_s, u"FOLDER"_s } << u"--lesson"_s;
+        QTest::newRow("no lesson")
+            << QStringList { u"--import"_s, u"FOLDER"_s } << u"缺少选项：--lesson 课文名称"_s;
+        QTest::newRow("no folder after --import") << QStringList { u"--import"_s, u"--lesson"_s,
+            u"x"_s } << u"选项 --import 缺少值，应为：文件夹"_s;
         QTest::newRow("unknown option") << QStringList { u"--import"_s, u"FOLDER"_s, u"--lesson"_s,
-            u"x"_s, u"--bogus"_s } << u"bogus"_s;
+            u"x"_s, u"--bogus"_s } << u"未知的选项：--bogus"_s;
         QTest::newRow("no such folder") << QStringList { u"--import"_s, u"FOLDER/none"_s,
-            u"--lesson"_s, u"x"_s } << u"文件夹不存在"_s;
+            u"--lesson"_s, u"x"_s } << u"文件夹不存在：FOLDER/none"_s;
         QTest::newRow("blank lesson name") << QStringList { u"--import"_s, u"FOLDER"_s,
             u"--lesson"_s, u"  "_s } << u"课文名称不能为空"_s;
         QTest::newRow("extra argument") << QStringList { u"--import"_s, u"FOLDER"_s, u"--lesson"_s,
-            u"x"_s, u"more"_s } << u"more"_s;
+            u"x"_s, u"more"_s } << u"多余的参数：more"_s;
     }
     void refusesAWrongCommandLine()
     {
@@ -175,10 +178,11 @@ private Q_SLOTS:
         QVERIFY(fixture.layOut());
         const QString folder = fixture.lessonFolder(u"L"_s, { { u"a.lrc"_s, ThreeLines } });
         arguments.replaceInStrings(u"FOLDER"_s, folder);
+        message.replace(u"FOLDER"_s, folder);
         const Run run = fixture.quorlen(arguments);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
-        QVERIFY2(run.errors.contains(u"用法：quorlen --import"_s), qPrintable(run.errors));
+        QVERIFY2(
+            run.errors.startsWith(message + u"\n用法：quorlen --import"_s), qPrintable(run.errors));
         QCOMPARE(fixture.count(u"Select * from ludra"_s), 0);
     }
 

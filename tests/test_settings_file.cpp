@@ -32,6 +32,25 @@ private Q_SLOTS:
         QVERIFY(!mainKey->read(u"Spell"_qs));
     }
 
+    // A key opened for reading creates neither file nor folder and writes nothing; a file that
+    // is there is read as it is.
+    void readOnlyKeyWritesNothing()
+    {
+        const auto absent = IniSettingsFile::openMainKey(IniSettingsFile::Access::ReadOnly);
+        QVERIFY(absent->isOpen());
+        QVERIFY(!absent->read(u"Spell"_qs));
+        QVERIFY(!absent->write(u"Spell"_qs, u"0"_qs));
+        QVERIFY(!QFileInfo::exists(m_config->filePath(u"Veskel"_qs)));
+
+        const QByteArray content("Spell=0\r\n");
+        writeFileMakingFolder(m_config->mainKeyFile(), content);
+        const auto present = IniSettingsFile::openMainKey(IniSettingsFile::Access::ReadOnly);
+        QCOMPARE(present->read(u"Spell"_qs), std::optional<QString>(u"0"_qs));
+        QVERIFY(!present->write(u"Spell"_qs, u"1"_qs));
+        QVERIFY(!present->write(u"Sample"_qs, u"1"_qs));
+        QCOMPARE(readExistingFile(m_config->mainKeyFile()), content);
+    }
+
     void configFolderFallsBackToHome_data()
     {
         QTest::addColumn<QByteArray>("value");

@@ -229,6 +229,25 @@ private Q_SLOTS:
             std::optional<QString>(storedAfter));
     }
 
+    // The store the command lines open reads every value by the same rule, into the same live
+    // value, and leaves the stored text as it was, also through saving at exit.
+    void readOnlyStoreCorrectsOnlyInMemory_data() { readRules_data(); }
+    void readOnlyStoreCorrectsOnlyInMemory()
+    {
+        QFETCH(Setting, setting);
+        QFETCH(QString, stored);
+        QFETCH(QString, live);
+        storeInMainKey(setting, stored);
+        const QByteArray before = readExistingFile(mainKeyPath());
+        {
+            const auto store = SettingsStore::openUserStoreForReading();
+            readEverything(*store);
+            QCOMPARE(store->text(setting), live);
+            store->saveAtExit();
+        }
+        QCOMPARE(readExistingFile(mainKeyPath()), before);
+    }
+
     void namesAreMatchedWithoutCase()
     {
         writeFileMakingFolder(mainKeyPath(), "mergenum=40\nMEANCNSPACETIME=3\n");

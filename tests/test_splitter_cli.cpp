@@ -281,26 +281,37 @@ private Q_SLOTS:
     void refusesWrongCommandLines_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("chars 0") << QStringList { u"--chars"_s, u"0"_s, u"FOLDER"_s };
-        QTest::newRow("speed not a number") << QStringList { u"--speed"_s, u"fast"_s, u"FOLDER"_s };
-        QTest::newRow("speed 0") << QStringList { u"--speed"_s, u"0"_s, u"FOLDER"_s };
-        QTest::newRow("no folder") << QStringList { u"--replace-backups"_s };
-        QTest::newRow("missing folder") << QStringList { u"FOLDER/none"_s };
-        QTest::newRow("unknown option") << QStringList { u"--fast"_s, u"FOLDER"_s };
+        QTest::addColumn<QString>("message");
+        QTest::newRow("chars 0") << QStringList { u"--chars"_s, u"0"_s, u"FOLDER"_s }
+                                 << u"选项 --chars 的值“0”无效，应为：大于0的整数"_s;
+        QTest::newRow("speed not a number") << QStringList { u"--speed"_s, u"fast"_s, u"FOLDER"_s }
+                                            << u"选项 --speed 的值“fast”无效，应为：大于0的数"_s;
+        QTest::newRow("speed 0") << QStringList { u"--speed=0"_s, u"FOLDER"_s }
+                                 << u"选项 --speed 的值“0”无效，应为：大于0的数"_s;
+        QTest::newRow("no folder")
+            << QStringList { u"--replace-backups"_s } << u"缺少参数：文件夹"_s;
+        QTest::newRow("missing folder")
+            << QStringList { u"FOLDER/none"_s } << u"文件夹不存在：FOLDER/none"_s;
+        QTest::newRow("unknown option")
+            << QStringList { u"--fast"_s, u"FOLDER"_s } << u"未知的选项：--fast"_s;
+        QTest::newRow("folder taken for a value") << QStringList { u"--replace-backups"_s,
+            u"--chars"_s, u"FOLDER"_s } << u"选项 --chars 的值“FOLDER”无效，应为：大于0的整数"_s;
     }
 
     void refusesWrongCommandLines()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         QTemporaryDir config;
         QVERIFY(dir.isValid() && config.isValid());
         writeFile(QDir(dir.path()).filePath(u"a.lrc"_s), longLine);
         arguments.replaceInStrings(u"FOLDER"_s, dir.path());
+        message.replace(u"FOLDER"_s, dir.path());
 
         const HeadlessRun run = morvane(arguments, config.path());
         QCOMPARE(run.exitCode, 2);
-        QVERIFY(!run.errors.isEmpty());
+        QVERIFY2(run.errors.startsWith(message + u"\n用法：morvane"_s), qPrintable(run.errors));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { u"a.lrc"_s });
         QCOMPARE(readExistingFile(QDir(dir.path()).filePath(u"a.lrc"_s)), longLine);
     }

@@ -117,7 +117,8 @@ private Q_SLOTS:
         QCOMPARE(fresh.run(cli, { u"lookup"_qs, u"now"_qs }), 2);
         QVERIFY(QFile::remove(fresh.app.filePath(u"sample.mdb"_qs)));
         QCOMPARE(fresh.run(cli, { u"lookup"_qs }, nullptr, &errors), 1);
-        QVERIFY2(errors.contains(u"no sentence library"_qs), qPrintable(errors));
+        QVERIFY2(errors.startsWith(u"没有可用的例句库："_qs + fresh.app.filePath(u"sample.mdb"_qs)),
+            qPrintable(errors));
     }
 
     void failuresAreReported()

@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    const QString password = SettingsStore::openUserStore()->text(Setting::StorePassword);
+    const QString password = SettingsStore::openUserStoreForReading()->text(Setting::StorePassword);
     const QList<QPair<StoreKind, QString>> stores = {
         { StoreKind::Word, folders.wordStore() },
         { StoreKind::Sample, folders.sentenceLibrary() },

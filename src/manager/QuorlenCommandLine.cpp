@@ -1,5 +1,6 @@
 #include "manager/QuorlenCommandLine.h"
 
+#include "base/CommandLineArguments.h"
 #include "base/ProgramVersion.h"
 #include "base/WorkFolders.h"
 #include "manager/LessonImport.h"
@@ -7,45 +8,36 @@
 #include "platform/ConsolePrompt.h"
 #include "settings/SettingsStore.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
 namespace {
 
 const QString Usage
-    = QStringLiteral("用法：quorlen --import 文件夹 --lesson 课文名称 [--skip-first-line]\n"
-                     "      quorlen --help | --version\n"
-                     "  把文件夹中的LRC文件（及同名MP3语音文件）作为一篇课文导入例句库。\n"
-                     "  --skip-first-line  不导入第一行\n"
-                     "  --help             显示本说明\n"
-                     "  --version          显示程序名称和版本\n"
-                     "  不带参数运行时打开导入窗口；参数“按例句管理”只打开例句管理窗口。\n");
+    = u"用法：quorlen --import 文件夹 --lesson 课文名称 [--skip-first-line]\n"
+      u"      quorlen --help | --version\n"
+      u"  把文件夹中的LRC文件（及同名MP3语音文件）作为一篇课文导入例句库，不打开窗口。\n"
+      u"  --import 文件夹     课文文件所在的文件夹\n"
+      u"  --lesson 课文名称   课文名称，不超过250个字符；已有同名课程时导入到该课程\n"
+      u"  --skip-first-line   不导入第一行\n"
+      u"  --help              显示本说明\n"
+      u"  --version           显示程序名称和版本\n"
+      u"  结束状态：0 成功；1 出错或显示过消息；2 命令行有误。\n"
+      u"  不带参数运行时打开导入窗口；参数“按例句管理”只打开例句管理窗口。\n"_s;
 
 // The longest lesson name the import window's box takes.
 constexpr int MaximumLessonName = 250;
 
 int usageError(QTextStream &err, const QString &message)
 {
-    if (!message.isEmpty())
-        err << message << u'\n';
-    err << Usage;
+    err << message << u'\n' << Usage;
     return 2;
-}
-
-int failure(QTextStream &err, const QString &message)
-{
-    err << message << u'\n';
-    return 1;
-}
-
-QString lastMessage(const ConsolePrompt &prompt)
-{
-    return prompt.shown() > 0 ? prompt.lastText() : QStringLiteral("例句库操作失败");
 }
 
 } // namespace
@@ -53,7 +45,7 @@ QString lastMessage(const ConsolePrompt &prompt)
 bool QuorlenCommandLine::wanted(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i].startsWith(QStringLiteral("--")))
+        if (arguments[i].startsWith(u"--"_s))
             return true;
     }
     return false;
@@ -61,77 +53,82 @@ bool QuorlenCommandLine::wanted(const QStringList &arguments)
 
 int QuorlenCommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption importOption(
-        QStringLiteral("import"), QString(), QStringLiteral("FOLDER"));
-    const QCommandLineOption lessonOption(
-        QStringLiteral("lesson"), QString(), QStringLiteral("NAME"));
-    const QCommandLineOption skipOption(QStringLiteral("skip-first-line"));
-    const QCommandLineOption helpOption(QStringLiteral("help"));
-    const QCommandLineOption versionOption(QStringLiteral("version"));
-    parser.addOptions({ importOption, lessonOption, skipOption, helpOption, versionOption });
-    if (!parser.parse(arguments))
-        return usageError(err, parser.errorText());
-    if (parser.isSet(helpOption)) {
+    CommandLineArguments parser({
+        { u"import"_s, u"文件夹"_s, {}, {} },
+        { u"lesson"_s, u"课文名称"_s, {}, {} },
+        { u"skip-first-line"_s, {}, {}, {} },
+        { u"help"_s, {}, {}, {} },
+        { u"version"_s, {}, {}, {} },
+    });
+    if (!parser.parse(arguments.mid(1)))
+        return usageError(err, parser.error());
+    if (parser.isSet(u"help"_s)) {
         out << Usage;
         return 0;
     }
-    if (parser.isSet(versionOption)) {
-        out << QStringLiteral("quorlen ") << programVersion() << u'\n';
+    if (parser.isSet(u"version"_s)) {
+        out << u"quorlen "_s << programVersion() << u'\n';
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(
-            err, QStringLiteral("多余的参数：") + parser.positionalArguments().join(u' '));
-    if (!parser.isSet(importOption) || !parser.isSet(lessonOption))
-        return usageError(err, QStringLiteral("需要 --import 和 --lesson"));
-    const QFileInfo folderInfo(parser.value(importOption));
+    if (!parser.plainArguments().isEmpty())
+        return usageError(err, CommandLineArguments::extraArguments(parser.plainArguments()));
+    if (!parser.isSet(u"import"_s))
+        return usageError(err, CommandLineArguments::missingOption(u"--import 文件夹"_s));
+    if (!parser.isSet(u"lesson"_s))
+        return usageError(err, CommandLineArguments::missingOption(u"--lesson 课文名称"_s));
+    const QFileInfo folderInfo(parser.value(u"import"_s));
     if (!folderInfo.isDir())
-        return usageError(err, QStringLiteral("文件夹不存在：") + parser.value(importOption));
+        return usageError(err, u"文件夹不存在："_s + parser.value(u"import"_s));
     const QString folder = QDir::cleanPath(folderInfo.absoluteFilePath());
-    const QString lessonName = parser.value(lessonOption).trimmed();
+    const QString lessonName = parser.value(u"lesson"_s).trimmed();
     if (lessonName.isEmpty())
-        return usageError(err, QStringLiteral("课文名称不能为空"));
+        return usageError(err, u"课文名称不能为空"_s);
     if (lessonName.size() > MaximumLessonName)
-        return usageError(err, QStringLiteral("课文名称不能超过250个字符"));
+        return usageError(err, u"课文名称不能超过250个字符"_s);
 
     // Nobody is there to answer: a lesson of the same name takes the sentences ("是"). The
-    // questions and messages are not echoed: a failure is reported once, below, in its own words.
+    // questions are not echoed, and the errors and warnings are written once, after what was
+    // done; any of them makes the status 1.
     ConsolePrompt prompt(PromptAnswer::Yes);
+    const auto finish = [&](bool done) {
+        out.flush();
+        for (const QString &message : prompt.failures())
+            err << message << u'\n';
+        if (!done && !prompt.failed())
+            err << u"例句库操作失败\n"_s;
+        return done && !prompt.failed() ? 0 : 1;
+    };
     const WorkFolders folders(QCoreApplication::applicationDirPath());
-    QuorlenCore core(folders, SettingsStore::openUserStore(), prompt);
+    QuorlenCore core(folders, SettingsStore::openUserStoreForReading(), prompt);
     if (!core.start())
-        return failure(err, lastMessage(prompt));
+        return finish(false);
 
     LessonImport import(core.library(), prompt, folder);
     if (!import.openFolder(folder))
-        return failure(err, lastMessage(prompt));
+        return finish(false);
     for (const QString &file : import.folderFiles())
-        out << QStringLiteral("已在例句库中，跳过：") << import.recordingPath(file) << u'\n';
+        out << u"已在例句库中，跳过："_s << import.recordingPath(file) << u'\n';
     if (import.importFiles().isEmpty()) {
-        out << QStringLiteral("没有需要导入的LRC文件。\n");
-        return 0;
+        out << u"没有需要导入的LRC文件。\n"_s;
+        return finish(true);
     }
 
     import.setLessonName(lessonName);
-    import.setSkipsFirstLine(parser.isSet(skipOption));
+    import.setSkipsFirstLine(parser.isSet(u"skip-first-line"_s));
     const LessonImportResult result = import.importLesson();
     if (result.lessonId != 0) {
-        out << (result.joinedExistingLesson ? QStringLiteral("导入到现有的课程：")
-                                            : QStringLiteral("新添加课程："))
-            << lessonName << QStringLiteral("（编号 ") << result.lessonId << QStringLiteral("）\n");
+        out << (result.joinedExistingLesson ? u"导入到现有的课程："_s : u"新添加课程："_s)
+            << lessonName << u"（编号 "_s << result.lessonId << u"）\n"_s;
     }
     int total = 0;
     for (const LessonImportResult::File &file : result.files) {
-        out << file.name << QStringLiteral("：添加 ") << file.sentencesAdded
-            << QStringLiteral(" 条例句\n");
+        out << file.name << u"：添加 "_s << file.sentencesAdded << u" 条例句\n"_s;
         total += file.sentencesAdded;
     }
-    out.flush();
-    if (result.outcome != LessonImportResult::Outcome::Imported)
-        return failure(err, result.failure);
-    out << QStringLiteral("例句添加完成！共 ") << total << QStringLiteral(" 条例句。\n");
-    return 0;
+    const bool imported = result.outcome == LessonImportResult::Outcome::Imported;
+    if (imported)
+        out << u"例句添加完成！共 "_s << total << u" 条例句。\n"_s;
+    return finish(imported);
 }
 
 } // namespace quorlen

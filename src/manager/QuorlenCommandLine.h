@@ -11,7 +11,8 @@ namespace quorlen {
 // holds are skipped and listed, and a lesson of that name that exists takes the sentences. Prints
 // what was added per file; works on the application folder the program lies in. `--help` prints
 // the usage and `--version` the program's name and version. Returns the exit code: 0, 1 on a
-// failure (message on `err`), 2 for a wrong command line (usage on `err`).
+// failure or after any error or warning (each on `err`), 2 for a wrong command line (what is
+// wrong and the usage on `err`).
 class QuorlenCommandLine final
 {
 public:

@@ -8,16 +8,17 @@ ConsolePrompt::ConsolePrompt(PromptAnswer answer, QTextStream *echo)
 { }
 
 PromptAnswer ConsolePrompt::ask(
-    const QString &text, const QString &title, PromptButtons buttons, PromptIcon)
+    const QString &text, const QString &title, PromptButtons buttons, PromptIcon icon)
 {
     if (m_echo) {
         *m_echo << title << ": " << text << "\n";
         m_echo->flush();
     }
-    ++m_shown;
-    m_lastText = text;
     if (buttons == PromptButtons::Ok) {
-        ++m_messages;
+        // "Done" and "nothing found" come with the information icon; every other message tells
+        // of something that went wrong or was left undone.
+        if (icon != PromptIcon::Information)
+            m_failures.append(text);
         return PromptAnswer::Ok;
     }
     if (buttons == PromptButtons::OkCancel)

@@ -2,6 +2,8 @@
 
 #include "platform/Prompt.h"
 
+#include <QStringList>
+
 class QTextStream;
 
 // The prompt of a program run from the command line, where nobody is there to answer. Every
@@ -9,7 +11,7 @@ class QTextStream;
 // else with Cancel), every message OK, and every file or folder choice and text request is
 // cancelled. With an echo stream each question and message is written to it as "title: text"
 // the moment it is asked; without one the program reports what went wrong itself, from
-// `lastText`.
+// `failures`. A command line ends with status 1 once `failed` is true.
 class ConsolePrompt final : public Prompt
 {
 public:
@@ -29,17 +31,13 @@ public:
     QString askText(
         const QString &text, const QString &title, const QString &initial, bool *accepted) override;
 
-    // How many messages and questions were asked so far.
-    int shown() const { return m_shown; }
-    // How many of them were messages (errors and warnings), not questions.
-    int messages() const { return m_messages; }
-    // The text of the last message or question; empty when there was none.
-    const QString &lastText() const { return m_lastText; }
+    // The texts of the messages shown so far that were not plain information (errors and
+    // warnings, whatever their icon), in the order shown. Questions are answered, not counted.
+    const QStringList &failures() const { return m_failures; }
+    bool failed() const { return !m_failures.isEmpty(); }
 
 private:
     PromptAnswer m_answer;
     QTextStream *m_echo;
-    int m_shown = 0;
-    int m_messages = 0;
-    QString m_lastText;
+    QStringList m_failures;
 };

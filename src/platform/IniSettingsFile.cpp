@@ -108,9 +108,15 @@ std::optional<QStringList> readLines(const QString &filePath)
 
 } // namespace
 
-IniSettingsFile::IniSettingsFile(const QString &filePath)
+IniSettingsFile::IniSettingsFile(const QString &filePath, Access access)
     : m_filePath(filePath)
+    , m_access(access)
 {
+    if (access == Access::ReadOnly) {
+        QFile file(filePath);
+        m_open = !file.exists() || file.open(QIODevice::ReadOnly);
+        return;
+    }
     const QFileInfo info(filePath);
     if (!QDir().mkpath(info.absolutePath()))
         return;
@@ -127,16 +133,16 @@ QString IniSettingsFile::configFolder()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-std::unique_ptr<IniSettingsFile> IniSettingsFile::openMainKey()
+std::unique_ptr<IniSettingsFile> IniSettingsFile::openMainKey(Access access)
 {
     return std::make_unique<IniSettingsFile>(
-        configFolder() + QStringLiteral("/Veskel/Tarnwick.conf"));
+        configFolder() + QStringLiteral("/Veskel/Tarnwick.conf"), access);
 }
 
-std::unique_ptr<IniSettingsFile> IniSettingsFile::openMakerKey()
+std::unique_ptr<IniSettingsFile> IniSettingsFile::openMakerKey(Access access)
 {
     return std::make_unique<IniSettingsFile>(
-        configFolder() + QStringLiteral("/Veskel/Veskel.conf"));
+        configFolder() + QStringLiteral("/Veskel/Veskel.conf"), access);
 }
 
 std::optional<QString> IniSettingsFile::read(const QString &name) const
@@ -163,8 +169,8 @@ bool IniSettingsFile::write(const QString &name, const QString &text)
     // A name that would not read back as one (empty, holding "=" or a line break, looking like
     // a comment or section header, or starting with a byte-order mark, which the first line of
     // the file loses when it is read) is refused.
-    if (!m_open || trimmedName.isEmpty() || trimmedName.contains(u'=')
-        || trimmedName.contains(u'\n') || trimmedName.contains(u'\r')
+    if (!m_open || m_access == Access::ReadOnly || trimmedName.isEmpty()
+        || trimmedName.contains(u'=') || trimmedName.contains(u'\n') || trimmedName.contains(u'\r')
         || trimmedName.startsWith(QChar(0xFEFF)) || lineName(newLine) != trimmedName)
         return false;
 

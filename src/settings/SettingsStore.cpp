@@ -69,6 +69,15 @@ std::unique_ptr<SettingsStore> SettingsStore::openUserStore()
     return store;
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::openUserStoreForReading()
+{
+    using Access = IniSettingsFile::Access;
+    auto store = std::make_unique<SettingsStore>(IniSettingsFile::openMainKey(Access::ReadOnly),
+        IniSettingsFile::openMakerKey(Access::ReadOnly));
+    store->readStored(Setting::StorePassword);
+    return store;
+}
+
 QString SettingsStore::storedName(Setting setting)
 {
     return QString::fromLatin1(settingEntry(setting).storedName);

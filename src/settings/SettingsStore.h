@@ -27,6 +27,10 @@ public:
     // The store of the current user (IniSettingsFile), with the store password read. The main
     // key exists after this call.
     static std::unique_ptr<SettingsStore> openUserStore();
+    // The same store for a program that changes no setting (the command lines): the values are
+    // read, and corrected in memory, by the same rules, but the settings files are neither
+    // created nor written.
+    static std::unique_ptr<SettingsStore> openUserStoreForReading();
 
     static QString storedName(Setting setting);
     static QString defaultText(Setting setting);

@@ -4,6 +4,7 @@
 #include "audio/BatchRunDisplay.h"
 #include "audio/LrcWriter.h"
 #include "audio/Mp3Encoder.h"
+#include "base/CommandLineArguments.h"
 #include "base/EditorBoxes.h"
 #include "base/Helpers.h"
 #include "base/ProgramVersion.h"
@@ -27,20 +28,46 @@
 
 namespace {
 
-QString usage()
+using namespace Qt::StringLiterals;
+
+QString bitrates()
 {
     QStringList rates;
     for (const int rate : Mp3Bitrates)
         rates << QString::number(rate);
-    return QStringLiteral(
-        "usage: brisvane-cli self-check | list | lookup | import FILE | export FILE\n"
-        "       brisvane-cli run [--output FOLDER] [--merge N] "
-        "[--select all|marked|unmarked] [--rate KBPS]\n"
-        "           [--no-tags] [--lrc-encoding gbk|utf8]\n"
-        "       brisvane-cli --help | --version\n"
-        "  --merge N     words per MP3 file, 1 to 999\n"
-        "  --rate KBPS   MP3 bit rate: %1\n")
-        .arg(rates.join(u'|'));
+    return rates.join(u'|');
+}
+
+QString usage()
+{
+    return u"用法：brisvane-cli self-check | list | lookup | import 文件 | export 文件\n"
+           u"      brisvane-cli run [--output 文件夹] [--merge N] [--select all|marked|unmarked]\n"
+           u"          [--rate 比特率] [--no-tags] [--lrc-encoding gbk|utf8]\n"
+           u"      brisvane-cli --help | --version\n"
+           u"  在程序所在的文件夹中处理单词，不打开窗口。\n"
+           u"  self-check     检查程序文件夹：字母语音、MP3编码器和各个数据库\n"
+           u"  list           列出单词：编号、单词、词意、标记、匹配类别\n"
+           u"  lookup         为无例句的单词从例句库中查找例句\n"
+           u"  import 文件    导入TXT或GDS单词表\n"
+           u"  export 文件    把单词以“单词=词意”的形式追加到文件\n"
+           u"  run            按设置生成MP3和LRC文件；以下选项只用于这一次：\n"
+           u"    --output 文件夹          输出文件夹（默认是程序文件夹中的output）\n"
+           u"    --merge N                每个MP3文件的单词数，1到999\n"
+           u"    --select all|marked|unmarked\n"
+           u"                             全部单词、已标记的单词或未标记的单词\n"
+           u"    --rate 比特率            MP3比特率（kbps）：%1\n"
+           u"    --no-tags                MP3文件不带ID3标签\n"
+           u"    --lrc-encoding gbk|utf8  LRC文件的编码\n"
+           u"  --help         显示本说明\n"
+           u"  --version      显示程序名称和版本\n"
+           u"  结束状态：0 成功；1 出错或显示过消息；2 命令行有误。\n"_s.arg(bitrates());
+}
+
+// A wrong command line: what is wrong, then the usage, and status 2.
+int usageError(QTextStream &err, const QString &message)
+{
+    err << message << u'\n' << usage();
+    return 2;
 }
 
 // Progress of a run on stderr: one line per word and per file being merged.
@@ -95,8 +122,9 @@ private:
 // messages, questions and the run's progress on stderr. Questions get the answer the command
 // asks for: a run answers Yes (the only questions a run asks are whether a word recording that
 // is not a WAV file is to be read as MP3, and whether to do so from now on); the word list
-// commands answer No. Start-up and exit are the program's own; the command line changes no
-// setting, so it leaves the stored ones as they are.
+// commands answer No. Start-up and exit are the program's own, except that the settings are
+// only read: the command line changes no setting, and the settings file stays as it is even
+// where start-up corrects a stored value for the run.
 class ConsoleBrisvane
 {
 public:
@@ -104,15 +132,17 @@ public:
         : m_prompt(answer, &err)
         , m_window(err)
         , m_display(err)
-        , m_core(folders, SettingsStore::openUserStore(), m_prompt, EspeakSpeechEngine::instance())
+        , m_core(folders, SettingsStore::openUserStoreForReading(), m_prompt,
+              EspeakSpeechEngine::instance())
     {
-        BrisvaneFront front { m_list, m_editor, m_window, m_display, m_steps };
-        front.savesSettingsAtExit = false;
-        m_core.attach(front);
+        m_core.attach({ m_list, m_editor, m_window, m_display, m_steps });
     }
     ~ConsoleBrisvane() { m_core.exit(); }
 
     bool start() { return m_core.start(); }
+    // Ends the session (saving the word being edited, removing temporary files), so that what
+    // the exit shows counts for the status too.
+    void exit() { m_core.exit(); }
     BrisvaneCore &core() { return m_core; }
     const ConsolePrompt &prompt() const { return m_prompt; }
 
@@ -137,16 +167,17 @@ public:
     { }
 
     int selfCheck();
-    int listWords(BrisvaneCore &core);
-    int importWords(BrisvaneCore &core, const ConsolePrompt &prompt, const QString &path);
-    int exportWords(BrisvaneCore &core, const QString &path);
-    int lookupSentences(BrisvaneCore &core, const ConsolePrompt &prompt);
+    int wordCommand(const QString &command, const QString &path);
     int runBatch(const QStringList &args);
 
 private:
     bool checkStore(const QString &label, const QString &path, const QString &password,
         bool required, const QString &countQuery);
     bool readWords(BrisvaneCore &core, QList<WordRecord> *words);
+    bool listWords(BrisvaneCore &core);
+    void importWords(BrisvaneCore &core, const QString &path);
+    bool exportWords(BrisvaneCore &core, const QString &path);
+    bool lookupSentences(BrisvaneCore &core);
 
     const WorkFolders &m_folders;
     QTextStream &m_out;
@@ -177,7 +208,7 @@ bool Commands::checkStore(const QString &label, const QString &path, const QStri
 
 int Commands::selfCheck()
 {
-    std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStore();
+    std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStoreForReading();
     const QString password = settings->text(Setting::StorePassword);
     bool ok = true;
     m_out << "application folder: " << m_folders.app() << "\n";
@@ -196,6 +227,27 @@ int Commands::selfCheck()
     return ok ? 0 : 1;
 }
 
+// list, lookup, import FILE and export FILE on a started core. Status 1 when the command failed
+// or any error or warning was shown, from start-up to exit (a store that cannot be opened at
+// start-up included, though the command goes on without it).
+int Commands::wordCommand(const QString &command, const QString &path)
+{
+    ConsoleBrisvane brisvane(m_folders, PromptAnswer::No, m_err);
+    bool done = brisvane.start();
+    if (done) {
+        if (command == u"list")
+            done = listWords(brisvane.core());
+        else if (command == u"lookup")
+            done = lookupSentences(brisvane.core());
+        else if (command == u"import")
+            importWords(brisvane.core(), path);
+        else
+            done = exportWords(brisvane.core(), path);
+    }
+    brisvane.exit();
+    return done && !brisvane.prompt().failed() ? 0 : 1;
+}
+
 // Every row of the word store in store order; false, after saying why, when it cannot be read.
 bool Commands::readWords(BrisvaneCore &core, QList<WordRecord> *words)
 {
@@ -211,58 +263,56 @@ bool Commands::readWords(BrisvaneCore &core, QList<WordRecord> *words)
 }
 
 // Every word in store order: id, word, meaning, mark and match class, separated by tabs.
-int Commands::listWords(BrisvaneCore &core)
+bool Commands::listWords(BrisvaneCore &core)
 {
     QList<WordRecord> words;
     if (!readWords(core, &words))
-        return 1;
+        return false;
     for (const WordRecord &word : std::as_const(words))
         m_out << word.id << '\t' << word.word << '\t' << word.mean << '\t' << word.selected << '\t'
               << word.matchclass << '\n';
-    return 0;
+    return true;
 }
 
-int Commands::importWords(BrisvaneCore &core, const ConsolePrompt &prompt, const QString &path)
+// What went wrong, the import shows itself.
+void Commands::importWords(BrisvaneCore &core, const QString &path)
 {
-    const int shownBefore = prompt.shown();
     const int added = core.words().import.importFile(path);
     m_out << "imported " << added << " words, " << core.words().context().list.count()
           << " in the list\n";
-    return prompt.shown() == shownBefore ? 0 : 1;
 }
 
-int Commands::exportWords(BrisvaneCore &core, const QString &path)
+bool Commands::exportWords(BrisvaneCore &core, const QString &path)
 {
     int written = 0;
     const bool ok = core.words().exporter.exportTo(path, &written);
     if (ok)
         m_out << "exported " << written << " words to " << path << "\n";
-    return ok ? 0 : 1;
+    return ok;
 }
 
 // `lookup`: "S" on the application folder's words. Prints each word that got a sentence (word,
 // match class and sentence, separated by tabs) in store order, then a summary.
-int Commands::lookupSentences(BrisvaneCore &core, const ConsolePrompt &prompt)
+bool Commands::lookupSentences(BrisvaneCore &core)
 {
     if (!core.sentenceLibrary()) {
-        m_err << "no sentence library: " << core.folders().sentenceLibrary() << "\n";
-        return 1;
+        m_err << u"没有可用的例句库："_s << core.folders().sentenceLibrary() << "\n";
+        return false;
     }
     QList<WordRecord> before;
     if (!readWords(core, &before))
-        return 1;
+        return false;
     QSet<qint32> withoutSentence;
     for (const WordRecord &word : std::as_const(before)) {
         if (word.sample.isEmpty())
             withoutSentence.insert(word.id);
     }
 
-    const int shownBefore = prompt.shown();
     core.words().autoLookup.searchWordsWithoutSentence();
 
     QList<WordRecord> after;
     if (!readWords(core, &after))
-        return 1;
+        return false;
     int found = 0;
     for (const WordRecord &word : std::as_const(after)) {
         if (!withoutSentence.contains(word.id) || word.sample.isEmpty())
@@ -272,7 +322,7 @@ int Commands::lookupSentences(BrisvaneCore &core, const ConsolePrompt &prompt)
     }
     m_out << "found sentences for " << found << " of " << withoutSentence.size()
           << " words without one\n";
-    return prompt.shown() == shownBefore ? 0 : 1;
+    return true;
 }
 
 // `run [--output FOLDER] [--merge N] [--select all|marked|unmarked] [--rate KBPS] [--no-tags]
@@ -280,54 +330,71 @@ int Commands::lookupSentences(BrisvaneCore &core, const ConsolePrompt &prompt)
 // the user's settings; the options hold for this run only.
 int Commands::runBatch(const QStringList &args)
 {
-    BatchRunOptions options;
-    options.outputFolder = m_folders.output();
-    const QStringList selections = { u"all"_qs, u"marked"_qs, u"unmarked"_qs };
-    const QStringList encodings = { u"gbk"_qs, u"utf8"_qs };
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString flag = args.at(i);
-        if (flag == u"--no-tags") {
-            options.mp3Tags = false;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            m_err << "missing value after " << flag << "\n";
-            return 2;
-        }
-        const QString value = args.at(++i);
+    const QStringList selections = { u"all"_s, u"marked"_s, u"unmarked"_s };
+    const QStringList encodings = { u"gbk"_s, u"utf8"_s };
+    const auto wholeNumber = [](const QString &text, int *n) {
         bool number = false;
-        const int n = value.toInt(&number);
-        if (flag == u"--output") {
-            options.outputFolder = QDir(value).absolutePath();
-        } else if (flag == u"--merge" && number && n >= 1 && n <= 999) {
-            options.mergeCount = n;
-        } else if (flag == u"--select" && selections.contains(value)) {
-            options.wordSelect = int(selections.indexOf(value)) + 1;
-        } else if (flag == u"--rate" && number
-            && std::find(Mp3Bitrates.begin(), Mp3Bitrates.end(), n) != Mp3Bitrates.end()) {
-            options.kilobitsPerSecond = n;
-        } else if (flag == u"--lrc-encoding" && encodings.contains(value)) {
-            options.lrcEncoding
-                = value == u"utf8" ? LrcWriter::Encoding::Utf8 : LrcWriter::Encoding::Gbk;
-        } else {
-            m_err << "bad option " << flag << " " << value << "\n";
-            return 2;
-        }
-    }
+        *n = text.toInt(&number);
+        return number;
+    };
+    CommandLineArguments arguments({
+        { u"output"_s, u"文件夹"_s, {}, {} },
+        { u"merge"_s, u"1到999的整数"_s,
+            [&](const QString &value) {
+                int n = 0;
+                return wholeNumber(value, &n) && n >= 1 && n <= 999;
+            },
+            {} },
+        { u"select"_s, selections.join(u'|'),
+            [&](const QString &value) { return selections.contains(value); }, {} },
+        { u"rate"_s, bitrates(),
+            [&](const QString &value) {
+                int n = 0;
+                return wholeNumber(value, &n)
+                    && std::find(Mp3Bitrates.begin(), Mp3Bitrates.end(), n) != Mp3Bitrates.end();
+            },
+            {} },
+        { u"no-tags"_s, {}, {}, {} },
+        { u"lrc-encoding"_s, encodings.join(u'|'),
+            [&](const QString &value) { return encodings.contains(value); }, {} },
+    });
+    if (!arguments.parse(args))
+        return usageError(m_err, arguments.error());
+    if (!arguments.plainArguments().isEmpty())
+        return usageError(m_err, CommandLineArguments::extraArguments(arguments.plainArguments()));
+
+    BatchRunOptions options;
+    options.outputFolder = arguments.isSet(u"output"_s)
+        ? QDir(arguments.value(u"output"_s)).absolutePath()
+        : m_folders.output();
+    if (arguments.isSet(u"merge"_s))
+        options.mergeCount = arguments.value(u"merge"_s).toInt();
+    if (arguments.isSet(u"select"_s))
+        options.wordSelect = int(selections.indexOf(arguments.value(u"select"_s))) + 1;
+    if (arguments.isSet(u"rate"_s))
+        options.kilobitsPerSecond = arguments.value(u"rate"_s).toInt();
+    if (arguments.isSet(u"no-tags"_s))
+        options.mp3Tags = false;
+    if (arguments.isSet(u"lrc-encoding"_s))
+        options.lrcEncoding = arguments.value(u"lrc-encoding"_s) == u"utf8"
+            ? LrcWriter::Encoding::Utf8
+            : LrcWriter::Encoding::Gbk;
 
     if (!EspeakSpeechEngine::instance().isAvailable()) {
-        m_err << "the speech engine (espeak-ng) cannot be used\n";
+        m_err << u"无法使用语音引擎（espeak-ng）\n"_s;
         return 1;
     }
     ConsoleBrisvane brisvane(m_folders, PromptAnswer::Yes, m_err);
-    if (!brisvane.start())
+    if (!brisvane.start()) {
+        m_out << "FAILED after 0 MP3 files written\n";
         return 1;
-    BatchRun &run = brisvane.core().batchRun();
-    const int messagesBefore = brisvane.prompt().messages();
-    // Every message shown during the run was an error or a warning the user must see: the run
-    // did not do all it was asked, whatever it managed to write.
-    const bool completed
-        = brisvane.core().runBatch(options) && brisvane.prompt().messages() == messagesBefore;
+    }
+    const bool ran = brisvane.core().runBatch(options);
+    brisvane.exit();
+    // Every message shown, from start-up to exit, was an error or a warning the user must see:
+    // the run did not do all it was asked, whatever it managed to write.
+    const bool completed = ran && !brisvane.prompt().failed();
+    const BatchRun &run = brisvane.core().batchRun();
     for (const BatchFile &file : run.files())
         m_out << file.mp3 << "\t" << file.lrc << "\t" << file.words << " words\n";
     m_out << (completed ? "finished: " : "FAILED after ") << run.files().size()
@@ -345,11 +412,32 @@ int Commands::runBatch(const QStringList &args)
 int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QString command = args.value(1);
-    if (command == u"--help" && args.size() == 2) {
+    if (command.isEmpty())
+        return usageError(err, u"缺少命令"_s);
+    // The commands and the arguments each takes (a file for import and export).
+    static const QStringList withoutArgument
+        = { u"--help"_s, u"--version"_s, u"self-check"_s, u"list"_s, u"lookup"_s };
+    static const QStringList withFile = { u"import"_s, u"export"_s };
+    if (command != u"run") {
+        if (!withoutArgument.contains(command) && !withFile.contains(command))
+            return usageError(err,
+                command.startsWith(u'-') ? CommandLineArguments::unknownOption(command)
+                                         : CommandLineArguments::unknownCommand(command));
+        CommandLineArguments arguments({});
+        if (!arguments.parse(args.mid(2)))
+            return usageError(err, arguments.error());
+        const QStringList given = arguments.plainArguments();
+        const qsizetype wanted = withFile.contains(command) ? 1 : 0;
+        if (given.size() < wanted)
+            return usageError(err, CommandLineArguments::missingArgument(u"文件"_s));
+        if (given.size() > wanted)
+            return usageError(err, CommandLineArguments::extraArguments(given.mid(wanted)));
+    }
+    if (command == u"--help") {
         out << usage();
         return 0;
     }
-    if (command == u"--version" && args.size() == 2) {
+    if (command == u"--version") {
         out << "brisvane-cli " << programVersion() << "\n";
         return 0;
     }
@@ -357,22 +445,7 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
     Commands commands(folders, out, err);
     if (command == u"self-check")
         return commands.selfCheck();
-    const bool wordCommand = ((command == u"list" || command == u"lookup") && args.size() == 2)
-        || ((command == u"import" || command == u"export") && args.size() == 3);
-    if (wordCommand) {
-        ConsoleBrisvane brisvane(folders, PromptAnswer::No, err);
-        if (!brisvane.start())
-            return 1;
-        if (command == u"list")
-            return commands.listWords(brisvane.core());
-        if (command == u"lookup")
-            return commands.lookupSentences(brisvane.core(), brisvane.prompt());
-        if (command == u"import")
-            return commands.importWords(brisvane.core(), brisvane.prompt(), args.at(2));
-        return commands.exportWords(brisvane.core(), args.at(2));
-    }
     if (command == u"run")
         return commands.runBatch(args.mid(2));
-    err << usage();
-    return 2;
+    return commands.wordCommand(command, args.value(2));
 }

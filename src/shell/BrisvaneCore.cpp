@@ -232,8 +232,8 @@ void BrisvaneCore::exit()
         return;
     m_exited = true;
 
-    if (!m_front || m_front->savesSettingsAtExit)
-        m_settings->saveAtExit();
+    // A settings store opened for reading only (the command line's) leaves the file as it is.
+    m_settings->saveAtExit();
 
     for (const QString &file : std::as_const(m_state.TempFileList))
         QFile::remove(file);

@@ -59,9 +59,6 @@ struct BrisvaneFront
     MediaPlayer *player = nullptr;
     // Speech aloud; without one the engine speaks into files only.
     SoundOutput *soundOutput = nullptr;
-    // The window's options are written at exit; the command line changes no setting and
-    // leaves the stored ones as they are.
-    bool savesSettingsAtExit = true;
 };
 
 // Brisvane without a window: the application folder, the settings, the program-wide state, the

@@ -1,10 +1,10 @@
 #include "splitter/SplitterCommandLine.h"
 
+#include "base/CommandLineArguments.h"
 #include "base/ProgramVersion.h"
 #include "platform/ConsolePrompt.h"
 #include "splitter/LrcSplitter.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -16,6 +16,7 @@ namespace {
 const QString charsOption = u"chars"_s;
 const QString speedOption = u"speed"_s;
 const QString replaceOption = u"replace-backups"_s;
+const QString helpOption = u"help"_s;
 const QString versionOption = u"version"_s;
 
 QString describe(const SplitResult &result)
@@ -92,57 +93,62 @@ bool SplitterCommandLine::wanted(const QStringList &arguments)
 
 int SplitterCommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"Splits the long lines of the LRC files in FOLDER; each file is kept as FILE.bak."_s);
-    parser.addPositionalArgument(u"FOLDER"_s, u"The folder whose *.lrc files are split."_s);
-    parser.addOption({ charsOption, u"Characters per piece, a whole number > 0 (default 20)."_s,
-        u"N"_s, u"20"_s });
-    parser.addOption({ speedOption, u"Speaking speed in characters per second, > 0 (default 11)."_s,
-        u"N"_s, u"11"_s });
-    parser.addOption({ replaceOption, u"Replace backups that already exist."_s });
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    parser.addOption({ versionOption, u"Displays the program's name and version."_s });
-
-    if (!parser.parse(arguments)) {
-        err << parser.errorText() << u'\n' << parser.helpText();
+    const QString usage
+        = u"用法：morvane 文件夹 [--chars N] [--speed N] [--replace-backups]\n"
+          u"      morvane --help | --version\n"
+          u"  把文件夹中每个LRC文件的长行拆成不超过N个字符的短行，按语速插入时间标签；\n"
+          u"  原来的文件保存为“文件名.bak”。不打开窗口，每个文件输出一行结果。\n"
+          u"  --chars N           拆分字母数：每行的字符数，大于0的整数（默认20）\n"
+          u"  --speed N           语速：每秒的字符数，大于0的数（默认11）\n"
+          u"  --replace-backups   替换已有的备份文件（不加此选项时跳过这些文件）\n"
+          u"  -h, --help          显示本说明\n"
+          u"  --version           显示程序名称和版本\n"
+          u"  结束状态：0 成功；1 有文件没有拆分；2 命令行有误。\n"
+          u"  不带参数运行时打开拆分窗口。\n"_s;
+    const auto usageError = [&](const QString &message) {
+        err << message << u'\n' << usage;
         return 2;
-    }
+    };
+    CommandLineArguments parser({
+        { charsOption, u"大于0的整数"_s,
+            [](const QString &value) {
+                return LrcSplitter::parseCharactersPerPiece(value).has_value();
+            },
+            {} },
+        { speedOption, u"大于0的数"_s,
+            [](const QString &value) { return LrcSplitter::parseSpeed(value).has_value(); }, {} },
+        { replaceOption, {}, {}, {} },
+        { helpOption, {}, {}, { u"-h"_s, u"-?"_s } },
+        { versionOption, {}, {}, {} },
+    });
+    if (!parser.parse(arguments.mid(1)))
+        return usageError(parser.error());
     if (parser.isSet(helpOption)) {
-        out << parser.helpText();
+        out << usage;
         return 0;
     }
     if (parser.isSet(versionOption)) {
         out << u"morvane "_s << programVersion() << u'\n';
         return 0;
     }
-    const QStringList folders = parser.positionalArguments();
-    if (folders.size() != 1) {
-        err << u"Give exactly one folder.\n"_s << parser.helpText();
-        return 2;
-    }
-    const std::optional<int> characters
-        = LrcSplitter::parseCharactersPerPiece(parser.value(charsOption));
-    if (!characters) {
-        err << u"--chars must be a whole number greater than 0.\n"_s;
-        return 2;
-    }
-    const std::optional<double> speed = LrcSplitter::parseSpeed(parser.value(speedOption));
-    if (!speed) {
-        err << u"--speed must be a number greater than 0.\n"_s;
-        return 2;
-    }
+    const QStringList folders = parser.plainArguments();
+    if (folders.isEmpty())
+        return usageError(CommandLineArguments::missingArgument(u"文件夹"_s));
+    if (folders.size() > 1)
+        return usageError(CommandLineArguments::extraArguments(folders.mid(1)));
     const QString folder = folders.first();
-    if (!QFileInfo(folder).isDir()) {
-        err << u"No such folder: "_s << folder << u'\n';
-        return 2;
-    }
+    if (!QFileInfo(folder).isDir())
+        return usageError(u"文件夹不存在："_s + folder);
 
     // Each file's line says what became of it; the questions are not echoed.
     ConsolePrompt nobodyAnswers(PromptAnswer::No);
     LrcSplitter splitter(nobodyAnswers);
-    splitter.setCharactersPerPiece(*characters);
-    splitter.setSpeed(*speed);
+    // Without the options the window's initial values hold.
+    if (parser.isSet(charsOption))
+        splitter.setCharactersPerPiece(
+            *LrcSplitter::parseCharactersPerPiece(parser.value(charsOption)));
+    if (parser.isSet(speedOption))
+        splitter.setSpeed(*LrcSplitter::parseSpeed(parser.value(speedOption)));
     splitter.setReplacesBackups(parser.isSet(replaceOption));
 
     bool anyFailed = false;
@@ -156,5 +162,8 @@ int SplitterCommandLine::run(const QStringList &arguments, QTextStream &out, QTe
         out << describe(result) << u'\n';
         out.flush();
     }
-    return anyFailed ? 1 : 0;
+    // A message shown while splitting would tell of a failure the lines above leave out.
+    for (const QString &message : nobodyAnswers.failures())
+        err << message << u'\n';
+    return anyFailed || nobodyAnswers.failed() ? 1 : 0;
 }
