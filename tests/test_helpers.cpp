@@ -1,3 +1,4 @@
+#include "base/FileError.h"
 #include "base/Helpers.h"
 
 #include <QDir>
@@ -5,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -124,6 +126,51 @@ private Q_SLOTS:
     {
         QVERIFY(!FolderExists(QString()));
         QVERIFY(!FileExists(QString()));
+    }
+
+    // The causes a user can act on get a few words in front of the system's text; every other
+    // cause is the system's text alone. Qt's "Unknown error" gives way to errno's text.
+    void fileErrorWords_data()
+    {
+        QTest::addColumn<int>("errorNumber");
+        QTest::addColumn<QString>("systemText");
+        QTest::addColumn<QString>("described");
+        const QString denied = u"Permission denied"_qs;
+        QTest::newRow("disk full") << ENOSPC << u"No space left on device"_qs
+                                   << u"磁盘空间已满：No space left on device"_qs;
+        QTest::newRow("quota") << EDQUOT << u"Disk quota exceeded"_qs
+                               << u"磁盘空间已满：Disk quota exceeded"_qs;
+        QTest::newRow("access") << EACCES << denied << u"没有写入权限：Permission denied"_qs;
+        QTest::newRow("not permitted") << EPERM << u"Operation not permitted"_qs
+                                       << u"没有写入权限：Operation not permitted"_qs;
+        QTest::newRow("read-only file system") << EROFS << u"Read-only file system"_qs
+                                               << u"文件系统是只读的：Read-only file system"_qs;
+        QTest::newRow("file too large")
+            << EFBIG << u"File too large"_qs << u"文件太大：File too large"_qs;
+        QTest::newRow("missing file: system text alone")
+            << ENOENT << u"No such file or directory"_qs << u"No such file or directory"_qs;
+        QTest::newRow("Qt's own text is kept")
+            << EACCES << u"Cannot open file"_qs << u"没有写入权限：Cannot open file"_qs;
+        QTest::newRow("unknown error: errno's text")
+            << ENOSPC << u"Unknown error"_qs << u"磁盘空间已满：No space left on device"_qs;
+        QTest::newRow("no text: errno's text")
+            << EROFS << QString() << u"文件系统是只读的：Read-only file system"_qs;
+        QTest::newRow("nothing known") << 0 << QString() << QString();
+    }
+    void fileErrorWords()
+    {
+        QFETCH(int, errorNumber);
+        QFETCH(QString, systemText);
+        QTEST(describeFileError(errorNumber, systemText), "described");
+    }
+
+    // A write that fails on a full device, as the writers of clips and lists meet it.
+    void fullDeviceInWords()
+    {
+        QFile full(u"/dev/full"_qs);
+        QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(full.write("clip"), -1);
+        QCOMPARE(describeFileError(full), u"磁盘空间已满：No space left on device"_qs);
     }
 };
 

@@ -105,6 +105,10 @@ private Q_SLOTS:
             << QStringList { u"a"_qs, u"same"_qs, u"b"_qs, u"Same"_qs } << 1
             << QStringList { u"a"_qs, u"b"_qs, u"Same"_qs } << 1
             << QStringList { u"a"_qs, u"b"_qs };
+        // An LRC file ending in a time tag leaves a sentence without text.
+        QTest::newRow("empty text")
+            << QStringList { u"a"_qs, QString(), u"b"_qs } << 1 << QStringList { u"a"_qs, u"b"_qs }
+            << 1 << QStringList { u"a"_qs, u"b"_qs };
         QTest::newRow("double quote") << QStringList { u"He said \"no\"."_qs, u"b"_qs } << 0
                                       << QStringList { u"b"_qs } << 0 << QStringList { u"b"_qs };
     }

@@ -146,9 +146,15 @@ private Q_SLOTS:
         QVERIFY(window.findChild<QCheckBox *>(u"Check4"_qs)->isChecked());
         fuzzy->click();
         QVERIFY(keyWord->isEnabled());
+        // Unchecking "Fuzzy Search" disables "KeyWord Match" but leaves its check mark, which
+        // the search still obeys: "how is" is found through its key word "how" alone.
+        keyWord->click();
+        fuzzy->click();
+        QVERIFY(keyWord->isChecked() && !keyWord->isEnabled());
+        window.findChild<QCheckBox *>(u"Check3"_qs)->click();
 
         auto *search = window.findChild<QLineEdit *>(u"Text1"_qs);
-        QTest::keyClicks(search, u"how"_qs);
+        QTest::keyClicks(search, u"how is"_qs);
         QTest::keyClick(search, Qt::Key_Return);
         QCOMPARE(lines(results), QStringList { u"2 : How are you?"_qs });
         QCOMPARE(

@@ -18,6 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The level the README promises for every clip of a word, in LUFS. Written out rather than taken
+// from LoudnessMatch, so that a changed target shows here before it reaches the users.
+constexpr double DocumentedTargetLufs = -20.0;
+
 struct Wav
 {
     WavHeader header;
@@ -150,7 +154,7 @@ private Q_SLOTS:
         const QString measured = u"word %1 LUFS, meaning %2 LUFS"_s.arg(word).arg(meaning);
         if (match) {
             QVERIFY2(std::abs(word - meaning) < 1.0, qPrintable(measured));
-            QVERIFY2(std::abs(word - LoudnessMatch::TargetLufs) < 1.0, qPrintable(measured));
+            QVERIFY2(std::abs(word - DocumentedTargetLufs) < 1.0, qPrintable(measured));
         } else {
             QVERIFY2(meaning - word > 10.0, qPrintable(measured));
         }
@@ -158,21 +162,29 @@ private Q_SLOTS:
         QCOMPARE(f.prompt.records().size(), 0);
     }
 
-    // Clips without a measurable loudness keep every byte.
-    void unmeasurableClipsAreKept_data()
+    // Clips without a measurable loudness keep every byte, and so does a quiet clip whose peak
+    // already stands above the ceiling: a raise is capped, never turned into a cut.
+    void clipsKeptAsTheyAre_data()
     {
         QTest::addColumn<int>("milliseconds");
         QTest::addColumn<double>("amplitude");
-        QTest::newRow("shorter than a gating block") << 350 << 0.01;
-        QTest::newRow("silence") << 2000 << 0.0;
+        QTest::addColumn<double>("clickAmplitude");
+        QTest::newRow("shorter than a gating block") << 350 << 0.01 << 0.0;
+        QTest::newRow("silence") << 2000 << 0.0 << 0.0;
+        // About -40 LUFS, 20 LU under the target; one sample at -0.5 dBFS.
+        QTest::newRow("quiet, with a peak above the ceiling") << 2000 << 0.01 << 0.944;
     }
-    void unmeasurableClipsAreKept()
+    void clipsKeptAsTheyAre()
     {
         QFETCH(int, milliseconds);
         QFETCH(double, amplitude);
+        QFETCH(double, clickAmplitude);
         AudioFixture f;
         const QString recording = f.path(u"short.wav"_s);
-        writeWav(recording, 16000, 1, tone(milliseconds / 1000.0, amplitude));
+        std::vector<qint16> clip = tone(milliseconds / 1000.0, amplitude);
+        if (clickAmplitude > 0)
+            clip[clip.size() / 2] = qint16(std::lround(32767 * clickAmplitude));
+        writeWav(recording, 16000, 1, clip);
         WordWork entry;
         entry.word = u"go"_s;
         entry.wordsound = recording;
@@ -222,11 +234,10 @@ private Q_SLOTS:
         }
         const double loudness = loudnessOf(clip);
         if (reachesTarget)
-            QVERIFY2(std::abs(loudness - LoudnessMatch::TargetLufs) < 0.5,
+            QVERIFY2(std::abs(loudness - DocumentedTargetLufs) < 0.5,
                 qPrintable(QString::number(loudness)));
         else
-            QVERIFY2(
-                loudness < LoudnessMatch::TargetLufs - 3, qPrintable(QString::number(loudness)));
+            QVERIFY2(loudness < DocumentedTargetLufs - 3, qPrintable(QString::number(loudness)));
     }
 
     // A clip that cannot be read or written fails with the cause and stays as it was; the

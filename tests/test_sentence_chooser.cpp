@@ -1,6 +1,6 @@
 // The sentence chooser and the lesson scope over a started core and a real sentence library,
-// without windows: the moves between the lesson lists, the chooser's ways in and out, playing
-// a candidate's stretch, and the start of the library manager.
+// without windows: the moves between the lesson lists, the chooser's ways in and out, searching
+// again, playing a candidate's stretch, and the start of the library manager.
 
 #include "FakePlayer.h"
 #include "SessionFixture.h"
@@ -11,6 +11,7 @@
 #include "sentences/SentenceChooser.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTest>
 
 #include <optional>
@@ -99,6 +100,51 @@ void walkSentences(RecordStore &library, const QString &app)
         u"'walk.mp3')"_qs));
 }
 
+// Lesson 1 holds an exact example of "look after", one that only the keyword rule accepts, and
+// one of "walk"; lesson 2 another example of "walk".
+void afterSentences(RecordStore &library, const QString &app)
+{
+    const QString recording = app + u"/lesson1.mp3"_qs;
+    QFile(recording).open(QIODevice::WriteOnly);
+    QVERIFY(library.execute(u"INSERT INTO book (name) VALUES ('One'), ('Two')"_qs));
+    QVERIFY(library.execute(u"INSERT INTO ludra (book, sentence, starttime, endtime, file) VALUES "
+                            u"(1, 'Look after yourself.', 1, 2, ?), "
+                            u"(1, 'She looks after her brother.', 2, 3, ?), "
+                            u"(1, 'They walk far.', 3, 4, ?), "
+                            u"(2, 'Walk with me.', 0, 0, '/l/2.mp3')"_qs,
+        { recording, recording, recording }));
+}
+
+// What the chooser window shows, as the logic last set it.
+class ShownChooser final : public SentenceChooserView
+{
+public:
+    void setCaption(const QString &text) override { caption = text; }
+    void setSearchText(const QString &text) override { search = text; }
+    QString searchText() const override { return search; }
+    void setCandidates(const QStringList &sentences) override { lines = sentences; }
+    void setVoiceFile(const QString &path) override { voiceFile = path; }
+    void setDictionaryLayout(bool on) override { dictionary = on; }
+    void showMatchBoxes(bool fuzzy, bool keyWord, bool keyWordEnabled, bool phraseFuzzy) override
+    {
+        boxes = u"%1%2%3%4"_qs.arg(int(fuzzy))
+                    .arg(int(keyWord))
+                    .arg(int(keyWordEnabled))
+                    .arg(int(phraseFuzzy));
+    }
+    void showWindow() override { shown = true; }
+    void hideWindow() override { shown = false; }
+
+    QString caption;
+    QString search;
+    QStringList lines;
+    QString voiceFile;
+    bool dictionary = false;
+    // "Fuzzy Search", "KeyWord Match" checked, enabled, "Fuzzy Search for Phrase ", as 0 and 1.
+    QString boxes;
+    bool shown = false;
+};
+
 struct Chooser
 {
     explicit Chooser(StartedCore &started)
@@ -106,10 +152,12 @@ struct Chooser
             started.core().settings(), started.prompt(), started.core().sentenceLookup().matcher(),
             &started.player)
     {
+        logic.setView(&view);
         logic.chosen = [this](const ChosenSentence &choice) { chosen = choice; };
         logic.showingChanged = [this](bool showing) { shows.append(showing); };
     }
     SentenceChooser logic;
+    ShownChooser view;
     std::optional<ChosenSentence> chosen;
     QList<bool> shows;
 };
@@ -260,15 +308,35 @@ private Q_SLOTS:
         QVERIFY(started.prompt().records().isEmpty());
     }
 
-    void closingWritesNothing()
+    // Every way out stops the candidate still playing; closing the window writes nothing.
+    void waysOutStopThePlayer_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("window closed") << u"close"_qs;
+        QTest::newRow("choose") << u"choose"_qs;
+        QTest::newRow("double-click") << u"double-click"_qs;
+    }
+    void waysOutStopThePlayer()
+    {
+        QFETCH(QString, way);
         StartedCore started(walkSentences);
         Chooser chooser(started);
         QVERIFY(chooser.logic.openExtended(u"walk"_qs));
         chooser.logic.selectRow(0);
-        chooser.logic.windowClosed();
-        QVERIFY(!chooser.chosen);
+        chooser.logic.play();
+        QVERIFY(started.player.playing);
+        QVERIFY(chooser.logic.stopTimerActive());
+        if (way == u"close")
+            chooser.logic.windowClosed();
+        else if (way == u"choose")
+            chooser.logic.choose();
+        else
+            chooser.logic.rowDoubleClicked(0);
+        QVERIFY(!started.player.playing);
+        QVERIFY(!chooser.logic.stopTimerActive());
+        QCOMPARE(chooser.chosen.has_value(), way != u"close");
         QCOMPARE(chooser.shows, (QList<bool> { true, false }));
+        QVERIFY(!chooser.view.shown);
     }
 
     void nothingToChooseFrom_data()
@@ -311,21 +379,105 @@ private Q_SLOTS:
         QCOMPARE(chooser.chosen->sentence, u"He said \"hi\" twice."_qs);
     }
 
+    // The first list is made before the window shows, so the keyword rule takes no part in it;
+    // "NewSearch" then searches for the search box's text, trimmed, under the rule when
+    // "KeyWord Match" is checked and enabled. The caption stays the opening word's.
+    void newSearchRefillsTheList_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("boxes");
+        QTest::addColumn<QString>("searchText");
+        QTest::addColumn<QStringList>("found");
+
+        const QString exact = u"Look after yourself."_qs;
+        const QString keyword = u"She looks after her brother."_qs;
+        // The padded word matches only once trimmed: with both fuzzy boxes off the blanks would
+        // have to stand in the sentence.
+        QTest::newRow("trimmed, exact matching only")
+            << QStringList { u"FuzzySearch=0"_qs, u"PhraseAutoFuzzy=0"_qs } << u"0000"_qs
+            << u"  walk  "_qs << QStringList { u"They walk far."_qs, u"Walk with me."_qs };
+        QTest::newRow("keyword rule once showing")
+            << QStringList { u"KeyWordMatch=1"_qs } << u"1111"_qs << u" look after "_qs
+            << QStringList { exact, keyword };
+        QTest::newRow("keyword box unchecked")
+            << QStringList() << u"1011"_qs << u"look after"_qs << QStringList { exact };
+        QTest::newRow("keyword box checked but disabled without fuzzy search")
+            << QStringList { u"FuzzySearch=0"_qs, u"KeyWordMatch=1"_qs } << u"0101"_qs
+            << u"look after"_qs << QStringList { exact };
+    }
+    void newSearchRefillsTheList()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, searchText);
+        StartedCore started(afterSentences);
+        const QMap<QString, Setting> names { { u"FuzzySearch"_qs, Setting::FuzzySearch },
+            { u"KeyWordMatch"_qs, Setting::KeyWordMatch },
+            { u"PhraseAutoFuzzy"_qs, Setting::PhraseAutoFuzzy } };
+        for (const QString &setting : std::as_const(settings))
+            started.core().settings().setOn(
+                names.value(setting.section(u'=', 0, 0)), setting.endsWith(u"=1"_qs));
+        Chooser chooser(started);
+        QVERIFY(chooser.logic.openExtended(u"look after"_qs));
+        QTEST(chooser.view.boxes, "boxes");
+        QCOMPARE(chooser.view.search, u"look after"_qs);
+        QCOMPARE(chooser.view.lines, QStringList { u"Look after yourself."_qs });
+        chooser.logic.selectRow(0);
+        QVERIFY(!chooser.view.voiceFile.isEmpty());
+
+        chooser.view.search = searchText;
+        chooser.logic.newSearch();
+        QTEST(chooser.view.lines, "found");
+        QCOMPARE(chooser.logic.currentRow(), -1);
+        QCOMPARE(chooser.view.voiceFile, QString());
+        QCOMPARE(chooser.view.caption, u"look after -- 扩展真人语音例句选择"_qs);
+        QVERIFY(chooser.logic.isOpen());
+        QVERIFY(started.prompt().records().isEmpty());
+    }
+
+    // "Set" changes the lessons searched; the next "NewSearch" walks only those.
     void newSearchFollowsTheLessonScope()
     {
         StartedCore started(walkSentences);
         Chooser chooser(started);
         QVERIFY(chooser.logic.openExtended(u"walk"_qs));
-        QCOMPARE(chooser.logic.candidates().size(), 2);
+        QCOMPARE(chooser.view.lines, (QStringList { u"He walked home."_qs, u"They walk far."_qs }));
         LessonScope scope = started.scope();
         QVERIFY(scope.load());
         scope.selectSearched(0);
         scope.leaveOut();
-        // Without a view the search text stays; what counts is the scope the search walks.
-        chooser.logic.windowClosed();
-        QVERIFY(chooser.logic.openExtended(u"walk"_qs));
-        QCOMPARE(chooser.logic.candidates().size(), 1);
-        QCOMPARE(chooser.logic.candidates().value(0).sentence, u"They walk far."_qs);
+        QCOMPARE(chooser.view.lines.size(), 2);
+        chooser.logic.newSearch();
+        QCOMPARE(chooser.view.lines, QStringList { u"They walk far."_qs });
+    }
+
+    // A word that no sentence matches still opens the window, with an empty list; a "NewSearch"
+    // that finds no sentence at all in the searched lessons tells so and leaves the window open
+    // with an empty list.
+    void emptyListsKeepTheWindow()
+    {
+        StartedCore started(walkSentences);
+        Chooser chooser(started);
+        QVERIFY(chooser.logic.openExtended(u"zebra"_qs));
+        QVERIFY(chooser.logic.candidates().isEmpty());
+        QVERIFY(chooser.view.lines.isEmpty());
+        QVERIFY(chooser.view.shown);
+        QCOMPARE(chooser.view.caption, u"zebra -- 扩展真人语音例句选择"_qs);
+        QCOMPARE(chooser.shows, QList<bool> { true });
+        QVERIFY(started.prompt().records().isEmpty());
+
+        chooser.view.search = u"walk"_qs;
+        chooser.logic.newSearch();
+        QCOMPARE(chooser.view.lines.size(), 2);
+        QVERIFY(started.core().sentenceLibraryConnection().execute(u"DELETE FROM ludra"_qs));
+        chooser.logic.newSearch();
+        QCOMPARE(started.prompt().records().size(), 1);
+        QCOMPARE(started.prompt().last()->text, u"无扩展例句"_qs);
+        QCOMPARE(started.prompt().last()->title, u"没有"_qs);
+        QCOMPARE(started.prompt().last()->buttons, PromptButtons::Ok);
+        QVERIFY(chooser.view.lines.isEmpty());
+        QVERIFY(chooser.logic.isOpen());
+        QVERIFY(chooser.view.shown);
+        QCOMPARE(chooser.shows, QList<bool> { true });
     }
 
     void playStopsAtTheCurrentRowsEnd()

@@ -1,6 +1,6 @@
 // The sentence library: lesson filter and sentence query, the lookups over a real sample.mdb
-// (lessons first, then the dictionary), "S" through the word list logic, and the index against
-// the plain walk.
+// (lessons first, then the dictionary), "S" through the word list logic, a library that fails,
+// and the index against the plain walk.
 
 #include "SessionFixture.h"
 #include "WordFixture.h"
@@ -301,6 +301,34 @@ private Q_SLOTS:
         w.f.workspace->autoLookup.searchWordsWithoutSentence();
         QCOMPARE(w.f.rows().first().sample, u"He walked home."_qs);
         QCOMPARE(w.f.rows().first().starttime, 2.5);
+    }
+
+    // A library that fails every query is shown once per batch, not once for each word and
+    // source; a single lookup outside a batch shows it each time.
+    void libraryFailureIsShownOncePerBatch()
+    {
+        LibraryWords w;
+        w.f.addWords({ u"walk"_qs, u"apple"_qs, u"zebra"_qs });
+        w.f.start();
+        QVERIFY(w.library.store.execute(u"DROP TABLE ludra"_qs));
+        QVERIFY(w.library.store.execute(u"DROP TABLE longman"_qs));
+
+        for (int batch = 1; batch <= 2; ++batch) {
+            w.f.workspace->autoLookup.searchWordsWithoutSentence();
+            QCOMPARE(w.f.prompt.records().size(), batch);
+            QCOMPARE(w.f.prompt.last()->title, u"Error"_qs);
+            QCOMPARE(w.f.prompt.last()->icon, PromptIcon::Critical);
+            // The cause, not the general message: the read's own transaction keeps it.
+            QCOMPARE(w.f.prompt.last()->text, u"找不到输入表或查询 'ludra'。"_qs);
+        }
+        QCOMPARE(w.f.storedWords(), (QStringList { u"walk"_qs, u"apple"_qs, u"zebra"_qs }));
+        for (const WordRecord &row : w.f.rows())
+            QCOMPARE(row.sample, QString());
+
+        w.f.prompt.clear();
+        QVERIFY(!w.lookup.addludra(u"walk"_qs));
+        QVERIFY(!w.lookup.longmanSentence(u"walk"_qs));
+        QCOMPARE(w.f.prompt.records().size(), 2);
     }
 
     void nothingIsLookedUpWithoutTheLibrary()

@@ -153,19 +153,37 @@ private Q_SLOTS:
         QVERIFY(!ids(search).contains(3));
     }
 
+    // A sentence the browser deleted meanwhile is not written back: no row comes back to life,
+    // and its line stays as it was.
+    void modifyWritesTheRow_data()
+    {
+        QTest::addColumn<bool>("deletedMeanwhile");
+        QTest::newRow("sentence there") << false;
+        QTest::newRow("deleted meanwhile") << true;
+    }
     void modifyWritesTheRow()
     {
+        QFETCH(bool, deletedMeanwhile);
         OpenSearch open;
         SentenceSearch &search = open.search;
         search.chooseRow(1);
+        if (deletedMeanwhile)
+            QVERIFY(open.fixture.library.execute(u"DELETE FROM ludra WHERE id=2"_qs));
         search.setBoxes({ u"Take care."_qs, u"1.25"_qs, u"2.5"_qs });
         open.fixture.prompt.queueAnswer(PromptAnswer::Yes);
         search.modify();
-        QCOMPARE(open.fixture.prompt.questions().size(), 1);
+        QCOMPARE(open.fixture.prompt.records().size(), 1);
         QCOMPARE(open.fixture.prompt.questions().first().text, u"真的要修改例句吗"_qs);
         QCOMPARE(open.fixture.prompt.questions().first().title, u"确认"_qs);
-        QCOMPARE(search.results().at(1), u"2 : Take care."_qs);
         QCOMPARE(search.results().current(), 1);
+        if (deletedMeanwhile) {
+            QCOMPARE(search.results().at(1), u"2 : Take good care of it."_qs);
+            QCOMPARE(search.rows().at(1).endtime, u"2"_qs);
+            QCOMPARE(open.fixture.storedSentences().size(), 6);
+            QVERIFY(!open.fixture.storedSentences().contains(u"Take care."_qs));
+            return;
+        }
+        QCOMPARE(search.results().at(1), u"2 : Take care."_qs);
         auto row = open.fixture.library.openRecordSet(u"Select * from ludra where id=2"_qs);
         QVERIFY(row && !row->Eof());
         QCOMPARE(row->text(u"sentence"_qs), u"Take care."_qs);

@@ -1,6 +1,6 @@
 // The editor's "T" buttons and voice-file choosers over a started core: what the engine is
-// asked to say for each field, when a recording is played instead, where a sentence stretch
-// stops, and what a chooser puts into its box.
+// asked to say for each field and for the memory aids, when a recording is played instead,
+// where a sentence stretch stops, and what a chooser puts into its box.
 
 #include "AudioFixture.h"
 #include "FakePlayer.h"
@@ -20,8 +20,8 @@ const QString ChineseRate0 = u"<rate absspeed=\"0\"><voice required=\"name=VW Wa
 
 struct StartedPreview
 {
-    StartedPreview()
-        : fixture(SessionFixture::WordStore)
+    explicit StartedPreview(int stores = SessionFixture::WordStore)
+        : fixture(stores)
     {
         parts.emplace(fixture.folders, speech);
         parts->attachHeadless(steps, &player);
@@ -81,6 +81,8 @@ private Q_SLOTS:
     void speechOfEachField();
     void recordingPlayedInsteadOfSpeech_data();
     void recordingPlayedInsteadOfSpeech();
+    void meaningWithMemoryAids_data();
+    void meaningWithMemoryAids();
     void sentenceStretchStopsAtItsEnd();
     void chooserTakesOnlySoundFiles_data();
     void chooserTakesOnlySoundFiles();
@@ -178,6 +180,52 @@ void VoicePreviewTest::recordingPlayedInsteadOfSpeech()
     QVERIFY(started.parts->prompt.records().isEmpty());
 }
 
+void VoicePreviewTest::meaningWithMemoryAids_data()
+{
+    QTest::addColumn<bool>("hint");
+    QTest::addColumn<bool>("root");
+    QTest::addColumn<bool>("meanAll");
+    QTest::addColumn<QString>("aloud");
+
+    QTest::newRow("hint") << true << false << false
+                          << ChineseRate0 + u"生物学。。助记：生命的学问。"_qs;
+    QTest::newRow("root") << false << true << false
+                          << ChineseRate0 + u"生物学。。词根：。，生命"_qs;
+    QTest::newRow("both") << true << true << false
+                          << ChineseRate0 + u"生物学。。助记：生命的学问。。。词根：。，生命"_qs;
+    // The whole text in both voices: the root in English.
+    QTest::newRow("both, all of the meaning") << true << true << true
+                                              << KateRate3 + u"n. "_qs + ChineseRate0
+            + u"<volume level=\"0\">p</volume>生物学。\r\n助记：生命的学问。。\r\n词根："_qs
+            + KateRate3 + u"bio"_qs + ChineseRate0 + u"，生命"_qs;
+    QTest::newRow("neither") << false << false << false << ChineseRate0 + u"生物学"_qs;
+}
+
+// The memory aids chosen in the main window are heard after the meaning, as the run adds them.
+void VoicePreviewTest::meaningWithMemoryAids()
+{
+    QFETCH(bool, hint);
+    QFETCH(bool, root);
+    QFETCH(bool, meanAll);
+    StartedPreview started(SessionFixture::WordStore | SessionFixture::MemoryAids);
+    QVERIFY(started.started);
+    RecordStore *aids = started.parts->core.memoryAidStore();
+    QVERIFY(aids);
+    QVERIFY(aids->execute(
+        u"INSERT INTO MemWord (word, Memorization, RootNo) VALUES ('biology', '生命的学问', 7)"_qs));
+    QVERIFY(aids->execute(
+        u"INSERT INTO MemRoot (Rootno, Root, RootChinese) VALUES (7, 'bio', '生命')"_qs));
+    started.settings().setOn(Setting::MemAid, hint);
+    started.settings().setOn(Setting::MemRoot, root);
+    started.settings().setOn(Setting::MeanAll, meanAll);
+    started.editor().setText(EditorBox::Word, u" biology "_qs);
+    started.editor().setText(EditorBox::Meaning, u"n. 生物学"_qs);
+
+    started.preview().previewMeaning();
+    QTEST(started.speech.aloud.value(0), "aloud");
+    QVERIFY(started.parts->prompt.records().isEmpty());
+}
+
 void VoicePreviewTest::sentenceStretchStopsAtItsEnd()
 {
     StartedPreview started;
@@ -197,7 +245,8 @@ void VoicePreviewTest::sentenceStretchStopsAtItsEnd()
     player.at = 15.7;
     preview.endWatchTick();
     QVERIFY(player.playing);
-    player.at = 15.8;
+    // A tick that finds the player right on the end stops it.
+    player.at = 15.75;
     preview.endWatchTick();
     QVERIFY(!player.playing);
     QVERIFY(!preview.endWatchActive());

@@ -222,6 +222,41 @@ private Q_SLOTS:
         QCOMPARE(f.editor.text(EditorBox::Word), u"pear"_qs);
     }
 
+    // A line deleted above the editor's moves the editor's line up with the rest: the edits
+    // still go into the row of the word shown, by "Modify" or by the question the next click
+    // asks, and into no other row.
+    void editsFollowTheWordShownWhenALineAboveIsDeleted_data()
+    {
+        QTest::addColumn<bool>("byModify");
+        QTest::newRow("Modify") << true;
+        QTest::newRow("saved on the next click") << false;
+    }
+    void editsFollowTheWordShownWhenALineAboveIsDeleted()
+    {
+        QFETCH(bool, byModify);
+        WordFixture f;
+        f.addWords({ u"apple"_qs, u"pear"_qs, u"plum"_qs, u"fig"_qs });
+        f.start();
+        f.click(2);
+        f.editor.setText(EditorBox::Meaning, u"李子"_qs);
+        f.list.setCurrentIndex(0);
+        QVERIFY(f.workspace->editor.delrecord());
+        QCOMPARE(f.lineTexts(), (QStringList { u"2  pear"_qs, u"3  plum"_qs, u"4  fig"_qs }));
+        if (byModify) {
+            f.workspace->editor.modify();
+            QVERIFY(f.prompt.records().isEmpty());
+        } else {
+            f.prompt.queueAnswer(PromptAnswer::Yes);
+            f.click(2);
+            QCOMPARE(f.prompt.questions().size(), 1);
+            QCOMPARE(f.prompt.last()->text, u"单词：3  plum 已修改，是否保存修改？"_qs);
+        }
+        QStringList meanings;
+        for (const WordRecord &row : f.rows())
+            meanings << row.mean;
+        QCOMPARE(meanings, (QStringList { u"pear的意思"_qs, u"李子"_qs, u"fig的意思"_qs }));
+    }
+
     // The clicked word was deleted from the store by other means: the boxes keep the word shown
     // before, and no change of theirs counts until a word is shown again.
     void clickOnALineWithoutARowLeavesTrackingOff()

@@ -21,10 +21,11 @@ public:
         : m_library(library)
         , m_open(library.execute(QStringLiteral("BEGIN")))
     { }
+    // A failed query inside keeps its message for the caller to show.
     ~ReadTransaction()
     {
         if (m_open)
-            m_library.execute(QStringLiteral("COMMIT"));
+            m_library.commitKeepingError();
     }
     ReadTransaction(const ReadTransaction &) = delete;
     ReadTransaction &operator=(const ReadTransaction &) = delete;

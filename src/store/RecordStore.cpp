@@ -198,6 +198,15 @@ bool RecordStore::execute(const QString &sql, const QVariantList &values)
     return done;
 }
 
+bool RecordStore::commitKeepingError()
+{
+    const QString earlier = m_connection->errorMessage();
+    if (!execute(QStringLiteral("COMMIT")))
+        return false;
+    m_connection->setError(earlier);
+    return true;
+}
+
 bool RecordStore::create(
     const QString &filePath, const QString &password, StoreKind kind, QString *error)
 {

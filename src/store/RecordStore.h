@@ -46,6 +46,10 @@ public:
     std::unique_ptr<RecordSet> openRecordSet(const QString &sql, const QVariantList &values = {});
     // For statements that return no rows (UPDATE, DELETE, INSERT).
     bool execute(const QString &sql, const QVariantList &values = {});
+    // Ends the transaction a "BEGIN" opened, as "COMMIT" does, but keeps errorMessage() as the
+    // statements inside it left it when the end itself succeeds: the failure of a read wrapped
+    // in a transaction stays what the user is told.
+    bool commitKeepingError();
 
     // Setup only: makes a new, empty store of the given kind, encrypted with the password.
     // Refuses to touch an existing file; leaves no file behind when it fails.
