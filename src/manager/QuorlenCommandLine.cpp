@@ -116,6 +116,19 @@ int QuorlenCommandLine::run(const QStringList &arguments, QTextStream &out, QTex
     import.setLessonName(lessonName);
     import.setSkipsFirstLine(parser.isSet(skipOption));
     const LessonImportResult result = import.importLesson();
+    // Files that another import took meanwhile are skipped as "A" skips them; a recording that
+    // cannot be used is a fault of the lesson folder, reported and counted as a failure.
+    int unusable = 0;
+    for (const LessonImportResult::LeftOut &file : result.leftOut) {
+        if (file.reason == LessonImportResult::LeftOut::Reason::InLibrary) {
+            out << QStringLiteral("已在例句库中，跳过：") << file.recording << u'\n';
+        } else {
+            err << QStringLiteral("语音文件不能使用，跳过：") << file.recording
+                << QStringLiteral("（") << file.detail << QStringLiteral("）\n");
+            ++unusable;
+        }
+    }
+    err.flush();
     if (result.lessonId != 0) {
         out << (result.joinedExistingLesson ? QStringLiteral("导入到现有的课程：")
                                             : QStringLiteral("新添加课程："))
@@ -131,6 +144,9 @@ int QuorlenCommandLine::run(const QStringList &arguments, QTextStream &out, QTex
     if (result.outcome != LessonImportResult::Outcome::Imported)
         return failure(err, result.failure);
     out << QStringLiteral("例句添加完成！共 ") << total << QStringLiteral(" 条例句。\n");
+    if (unusable > 0)
+        return failure(
+            err, QStringLiteral("%1 个LRC文件的语音文件不能使用，没有导入。").arg(unusable));
     return 0;
 }
 
