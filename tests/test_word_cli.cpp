@@ -12,6 +12,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// The start of a program file: a header and tables, short runs of text between zero bytes.
+QByteArray readProgramStart()
+{
+    QFile program(QStringLiteral(CLI_PROGRAM));
+    return program.open(QIODevice::ReadOnly) ? program.read(128 * 1024) : QByteArray();
+}
+
+} // namespace
+
 class WordCliTest : public QObject
 {
     Q_OBJECT
@@ -45,6 +56,7 @@ private Q_SLOTS:
 
     void importsTextFilesAsUsersHaveThem_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("listed");
@@ -52,22 +64,28 @@ private Q_SLOTS:
         const QString both = u"1\tapple\t苹果\t0\t0\n2\tpear\t梨\t0\t0\n"_qs;
         // What Windows Notepad saves as "Unicode".
         QTest::newRow("utf-16le with bom")
-            << AnsiText::encode(list, AnsiText::Encoding::Utf16LeWithBom) << 0 << both;
-        QTest::newRow("utf-8 without bom") << list.toUtf8() << 0 << both;
-        QTest::newRow("gb18030") << AnsiText::encode(list) << 0 << both;
-        QTest::newRow("binary") << QByteArray("\x7F"
+            << u"in.txt"_qs << AnsiText::encode(list, AnsiText::Encoding::Utf16LeWithBom) << 0
+            << both;
+        QTest::newRow("utf-8 without bom") << u"in.txt"_qs << list.toUtf8() << 0 << both;
+        QTest::newRow("gb18030") << u"in.txt"_qs << AnsiText::encode(list) << 0 << both;
+        QTest::newRow("binary") << u"in.txt"_qs
+                                << QByteArray("\x7F"
                                               "ELF\x02\x01\x01\0\0\0\0apple=x\n",
-            20) << 1 << QString();
+                                       20)
+                                << 1 << QString();
+        QTest::newRow("program file named .gds")
+            << u"in.gds"_qs << readProgramStart() << 1 << QString();
     }
 
     void importsTextFilesAsUsersHaveThem()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(int, status);
         QFETCH(QString, listed);
         CliFixture fresh;
         QVERIFY(fresh.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM)));
-        const QString list = fresh.app.filePath(u"in.txt"_qs);
+        const QString list = fresh.app.filePath(name);
         {
             QFile file(list);
             QVERIFY(file.open(QIODevice::WriteOnly));
