@@ -4,6 +4,7 @@
 #include "settings/SettingsStore.h"
 #include "store/RecordStore.h"
 
+#include "OddFiles.h"
 #include "ProgramFixture.h"
 
 #include <QDir>
@@ -98,6 +99,30 @@ private Q_SLOTS:
         QString output;
         QCOMPARE(fresh.run({ u"list"_qs }, &output), 0);
         QCOMPARE(output, listed);
+    }
+
+    // `export` writes only into a regular file; what else lies at the path is left alone.
+    void exportRefusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO nobody reads") << u"fifo"_qs;
+        QTest::newRow("folder") << u"folder"_qs;
+        QTest::newRow("device") << u"device"_qs;
+    }
+    void exportRefusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        const QString list = m_app.filePath(u"odd-in.txt"_qs);
+        QVERIFY(AnsiText::writeText(list, u"apple=苹果\r\n"_qs));
+        QCOMPARE(m_cli.run({ u"import"_qs, list }), 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"out.txt"_qs);
+        QVERIFY(makeOddFile(path, kind));
+        QString output, errors;
+        QCOMPARE(m_cli.run({ u"export"_qs, path }, &output, &errors), 1);
+        QVERIFY2(errors.contains(u"无法写入文件："_qs + path + u"\n不是普通文件"_qs),
+            qPrintable(errors));
+        QVERIFY2(!output.contains(u"exported"_qs), qPrintable(output));
     }
 
     void lookupGivesWordsWithoutSentenceOne()

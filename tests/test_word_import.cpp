@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 
+#include "OddFiles.h"
 #include "TestFiles.h"
 #include "TestTexts.h"
 
@@ -450,6 +451,37 @@ private Q_SLOTS:
         QCOMPARE(f.prompt.questions().size(), 1);
         QVERIFY(f.prompt.last()->text.startsWith(u"无法写入文件："_qs));
         QVERIFY(f.window.exportControlsEnabled);
+    }
+
+    // Only a regular file, new or existing, keeps the lines.
+    void exportRefusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO nobody reads") << u"fifo"_qs;
+        QTest::newRow("folder") << u"folder"_qs;
+        QTest::newRow("device") << u"device"_qs;
+    }
+    void exportRefusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        WordFixture f;
+        f.addWords({ u"apple"_qs });
+        f.start();
+        const QString path = f.path(u"out.txt"_qs);
+        QVERIFY(makeOddFile(path, kind));
+        int written = -1;
+        QVERIFY(!f.workspace->exporter.exportTo(path, &written));
+        QCOMPARE(written, 0);
+        QCOMPARE(f.prompt.questions().size(), 1);
+        QCOMPARE(f.prompt.last()->text, u"无法写入文件："_qs + path + u"\n不是普通文件"_qs);
+        QCOMPARE(f.prompt.last()->title, u"Save"_qs);
+        QVERIFY(f.window.exportControlsEnabled);
+
+        // The same through the window's chooser.
+        f.prompt.clear();
+        f.prompt.queueChoice(path);
+        f.workspace->exporter.save();
+        QCOMPARE(f.prompt.last()->text, u"无法写入文件："_qs + path + u"\n不是普通文件"_qs);
     }
 
     void exportOfAnEmptyListDoesNothing()
