@@ -3,11 +3,15 @@
 // File faults that root meets too, for the tests of files that cannot be read, renamed or written.
 
 #include <linux/capability.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string>
 
 // While alive, this thread meets file permissions even as root: the capabilities that override
 // them are dropped from the effective set and given back afterwards.
@@ -52,4 +56,35 @@ public:
 private:
     rlimit m_saved {};
     void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+// While alive, a file system of `bytes` bytes (tmpfs) is mounted on the folder `path`, so that
+// writes there meet a full disk. Needs root: where the mount is refused, mounted() is false and
+// error() says why.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const std::string &path, unsigned long bytes)
+        : m_path(path)
+    {
+        const std::string options = "size=" + std::to_string(bytes);
+        m_mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        if (!m_mounted)
+            m_error = "mount tmpfs on " + path + ": " + std::strerror(errno);
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_path.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const std::string &error() const { return m_error; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+    std::string m_error;
 };

@@ -1,7 +1,11 @@
 #include "ConfigFolder.h"
+#include "FileFaults.h"
+#include "OddFiles.h"
 #include "TestFiles.h"
 
 #include "ScriptedPrompt.h"
+#include "audio/Mp3Encoder.h"
+#include "base/WavHeader.h"
 #include "manager/LessonImport.h"
 #include "manager/LessonLrc.h"
 #include "manager/QuorlenCore.h"
@@ -12,9 +16,11 @@
 #include "store/RecordStore.h"
 #include "store/StoreSchema.h"
 
+#include <QCoreApplication>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 using quorlen::LessonImport;
@@ -34,6 +40,25 @@ QStringList describe(const quorlen::LessonLrc &lesson)
 }
 
 const QByteArray ThreeLines("[00:01.00]Hello\r\n[00:02.50]World\r\n[00:04.00]\r\n");
+
+// Half a second of a tone as a 16 kHz mono MP3.
+void writeRecording(const QString &path)
+{
+    QByteArray data(8000 * 2, '\0');
+    for (int i = 0; i < 8000; ++i)
+        qToLittleEndian<qint16>(qint16(8000 * std::sin(i * 0.1)), data.data() + 2 * i);
+    const QString wav = path + u".wav"_s;
+    writeFile(wav, WavHeader::clip(quint32(data.size())).toBytes() + data);
+    QString error;
+    QVERIFY2(Mp3Encoder::encode(wav, path, 32, AudioDecoder::Kind::Wav, &error), qPrintable(error));
+    QFile::remove(wav);
+}
+
+// The start of a program file: data that holds a few frame-like headers by chance.
+QByteArray programBytes()
+{
+    return readFile(QCoreApplication::applicationFilePath()).left(256 * 1024);
+}
 
 // A sentence library in a temporary folder with lesson folders beside it.
 class LibraryFixture
@@ -432,6 +457,173 @@ private Q_SLOTS:
         QCOMPARE(rows.last().file, folder + u"/a.mp3"_s);
         // What was imported left the list, so that another try adds it only once.
         QCOMPARE(import.importFiles(), (QStringList { u"b.lrc"_s, u"c.lrc"_s }));
+    }
+
+    // A window and the command line, say, both looked at the folder before either imported.
+    void twoImportsOfOneFolderAddEachFileOnce()
+    {
+        LibraryFixture fixture;
+        const QString folder = fixture.folder(u"Unit 1"_s);
+        for (const QString &name : { u"a.lrc"_s, u"b.lrc"_s, u"c.lrc"_s })
+            writeFile(folder + u'/' + name, ThreeLines);
+        RecordStore otherConnection;
+        QVERIFY(otherConnection.open(fixture.libraryPath(), LibraryFixture::password()));
+        ScriptedPrompt otherPrompt;
+        LessonImport first(fixture.library, fixture.prompt, folder);
+        LessonImport second(otherConnection, otherPrompt, folder);
+        QVERIFY(first.openFolder(folder));
+        QVERIFY(second.openFolder(folder));
+        QCOMPARE(second.importFiles(), (QStringList { u"a.lrc"_s, u"b.lrc"_s, u"c.lrc"_s }));
+
+        QCOMPARE(first.importLesson().outcome, LessonImportResult::Outcome::Imported);
+
+        // b goes back and, knowing its recording is in the library now, in again.
+        second.selectImportFile(1);
+        second.removeSelected();
+        second.selectFolderFile(0);
+        otherPrompt.queueAnswer(PromptAnswer::Yes);
+        second.addSelected();
+        QCOMPARE(second.importFiles(), (QStringList { u"a.lrc"_s, u"c.lrc"_s, u"b.lrc"_s }));
+        otherPrompt.clear();
+        otherPrompt.queueAnswer(PromptAnswer::Yes); // the lesson of the same name takes them
+
+        const LessonImportResult result = second.importLesson();
+        QCOMPARE(result.outcome, LessonImportResult::Outcome::Imported);
+        QCOMPARE(result.files.size(), 1);
+        QCOMPARE(result.files[0].name, u"b.lrc"_s);
+        QCOMPARE(result.leftOut.size(), 2);
+        QCOMPARE(askedTexts(otherPrompt),
+            (QStringList { u"确定: 已有同名课程，是否导入到现有的课程中？\n“是”：导入到现有的课程\n"
+                           u"“否”：新添加同名的课程"_s,
+                u"确认: 以下语音文件的例句没有导入：\n"_s + folder + u"/a.mp3（已在例句库中）\n"_s
+                    + folder + u"/c.mp3（已在例句库中）"_s,
+                u"完成: 例句添加完成！"_s }));
+        // What was left out is back in the folder list, as "A" would have left it.
+        QCOMPARE(second.folderFiles(), (QStringList { u"a.lrc"_s, u"c.lrc"_s }));
+        QVERIFY(second.importFiles().isEmpty());
+
+        QMap<QString, int> perRecording;
+        for (const SentenceRecord &row : fixture.sentences())
+            ++perRecording[row.file];
+        QCOMPARE(perRecording.value(folder + u"/a.mp3"_s), 3);
+        QCOMPARE(perRecording.value(folder + u"/b.mp3"_s), 6);
+        QCOMPARE(perRecording.value(folder + u"/c.mp3"_s), 3);
+        QCOMPARE(fixture.lessons().size(), 1);
+    }
+
+    void tellsWhatIsWrongWithARecording_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("an MP3") << u"mp3"_s << QString();
+        QTest::newRow("none there") << u"missing"_s << QString();
+        QTest::newRow("text named .mp3") << u"text"_s << u"不能作为MP3音频解码"_s;
+        QTest::newRow("empty file") << u"empty"_s << u"不能作为MP3音频解码"_s;
+        QTest::newRow("program file named .mp3") << u"program"_s << u"不能作为MP3音频解码"_s;
+        QTest::newRow("MP3 followed by a program file")
+            << u"mp3 and program"_s << u"不能作为MP3音频解码"_s;
+        QTest::newRow("FIFO") << u"fifo"_s << u"不是普通文件"_s;
+        QTest::newRow("folder") << u"folder"_s << u"不是普通文件"_s;
+        QTest::newRow("device") << u"device"_s << u"不是普通文件"_s;
+    }
+    void tellsWhatIsWrongWithARecording()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a.mp3"_s);
+        if (kind == u"mp3"_s || kind == u"mp3 and program"_s)
+            writeRecording(path);
+        if (kind == u"mp3 and program"_s)
+            writeFile(path, readFile(path) + programBytes());
+        else if (kind == u"text"_s)
+            writeFile(path, ThreeLines);
+        else if (kind == u"empty"_s)
+            writeFile(path, {});
+        else if (kind == u"program"_s)
+            writeFile(path, programBytes());
+        else if (kind != u"mp3"_s && kind != u"missing"_s)
+            QVERIFY(makeOddFile(path, kind));
+        QCOMPARE(LessonImport::recordingProblem(path), problem);
+    }
+
+    void aRecordingThatDoesNotDecodeKeepsItsFileOut()
+    {
+        LibraryFixture fixture;
+        const QString folder = fixture.folder(u"L"_s);
+        for (const QString &name : { u"a.lrc"_s, u"b.lrc"_s, u"c.lrc"_s })
+            writeFile(folder + u'/' + name, ThreeLines);
+        writeRecording(folder + u"/a.mp3"_s);
+        writeFile(folder + u"/b.mp3"_s, "not a recording\r\n");
+        // c has no recording yet: that is no fault of the import.
+        LessonImport import(fixture.library, fixture.prompt, folder);
+        QVERIFY(import.openFolder(folder));
+
+        const LessonImportResult result = import.importLesson();
+        QCOMPARE(result.outcome, LessonImportResult::Outcome::Imported);
+        QCOMPARE(result.files.size(), 2);
+        QCOMPARE(result.leftOut.size(), 1);
+        QCOMPARE(result.leftOut[0].reason, LessonImportResult::LeftOut::Reason::UnusableRecording);
+        QCOMPARE(askedTexts(fixture.prompt),
+            (QStringList { u"确认: 以下语音文件的例句没有导入：\n"_s + folder
+                    + u"/b.mp3（不能作为MP3音频解码）"_s,
+                u"完成: 例句添加完成！"_s }));
+        QCOMPARE(fixture.prompt.questions().first().icon, PromptIcon::Warning);
+        QStringList files;
+        for (const SentenceRecord &row : fixture.sentences())
+            files << QFileInfo(row.file).fileName();
+        QCOMPARE(files,
+            (QStringList {
+                u"a.mp3"_s, u"a.mp3"_s, u"a.mp3"_s, u"c.mp3"_s, u"c.mp3"_s, u"c.mp3"_s }));
+        QCOMPARE(import.folderFiles(), QStringList { u"b.lrc"_s });
+    }
+
+    // sample.mdb on a disk too small for the second file's sentences.
+    void aFullDiskNamesItselfAndKeepsTheLibraryAsBeforeTheFile()
+    {
+        QTemporaryDir disk;
+        const SmallFileSystem small(QFile::encodeName(disk.path()).toStdString(), 320 * 1024);
+        if (!small.mounted())
+            QSKIP(small.error().c_str());
+        const QString libraryPath = disk.filePath(u"sample.mdb"_s);
+        QString error;
+        QVERIFY2(
+            RecordStore::create(libraryPath, LibraryFixture::password(), StoreKind::Sample, &error),
+            qPrintable(error));
+        RecordStore library;
+        QVERIFY(library.open(libraryPath, LibraryFixture::password()));
+
+        QTemporaryDir lessons;
+        const QString folder = lessons.path();
+        writeFile(folder + u"/a.lrc"_s, ThreeLines);
+        QByteArray many;
+        for (int i = 0; i < 3000; ++i)
+            many += "[00:01.00]" + QByteArray(200, char('a' + i % 26)) + "\r\n";
+        writeFile(folder + u"/b.lrc"_s, many);
+        writeFile(folder + u"/c.lrc"_s, ThreeLines);
+        ScriptedPrompt prompt;
+        LessonImport import(library, prompt, folder);
+        QVERIFY(import.openFolder(folder));
+
+        const LessonImportResult result = import.importLesson();
+        QCOMPARE(result.outcome, LessonImportResult::Outcome::Failed);
+        QCOMPARE(result.files.size(), 1);
+        QCOMPARE(result.failure,
+            u"磁盘已满，不能写入 '%1'。\n课文文件 %2 的例句没有导入。"_s.arg(
+                libraryPath, folder + u"/b.lrc"_s));
+        QCOMPARE(prompt.last()->text, result.failure);
+        QCOMPARE(prompt.last()->icon, PromptIcon::Critical);
+        QCOMPARE(import.importFiles(), (QStringList { u"b.lrc"_s, u"c.lrc"_s }));
+
+        // What a new connection reads: the first file's sentences, nothing of the second.
+        RecordStore reader;
+        QVERIFY(reader.open(libraryPath, LibraryFixture::password()));
+        std::unique_ptr<RecordSet> rows = reader.openRecordSet(u"Select * from ludra"_s);
+        QVERIFY(rows);
+        QCOMPARE(rows->RecordCount(), 3);
+        for (; !rows->Eof(); rows->MoveNext())
+            QCOMPARE(rows->text(u"file"_s), folder + u"/a.mp3"_s);
+        QVERIFY(!library.inTransaction());
     }
 
     void deletesSentencesWhoseRecordingIsMissing()

@@ -118,6 +118,66 @@ private Q_SLOTS:
         QCOMPARE(fixture.count(u"Select * from ludra where book=1"_s), 7);
     }
 
+    // The window and the command line, or two command lines, importing one folder at once.
+    void twoImportsAtOnceStoreEachFileOnce()
+    {
+        QuorlenFixture fixture;
+        QVERIFY(fixture.layOut());
+        QList<QPair<QString, QByteArray>> files;
+        for (int i = 0; i < 40; ++i)
+            files.append({ u"f%1.lrc"_s.arg(i, 2, 10, QChar(u'0')), ThreeLines });
+        const QString folder = fixture.lessonFolder(u"Unit 1"_s, files);
+
+        QProcess runs[2];
+        for (QProcess &run : runs) {
+            run.setProcessEnvironment(fixture.environment());
+            run.start(fixture.program, { u"--import"_s, folder, u"--lesson"_s, u"Unit 1"_s });
+        }
+        QStringList added;
+        for (QProcess &run : runs) {
+            QVERIFY(run.waitForFinished(120000));
+            const QString errors = QString::fromUtf8(run.readAllStandardError());
+            QCOMPARE(run.exitCode(), 0);
+            QCOMPARE(errors, QString());
+            for (const QString &line :
+                QString::fromUtf8(run.readAllStandardOutput()).split(u'\n')) {
+                if (line.endsWith(u"：添加 3 条例句"_s))
+                    added.append(line.section(u'：', 0, 0));
+            }
+        }
+        added.sort();
+        QStringList expected;
+        for (const auto &file : files)
+            expected.append(file.first);
+        QCOMPARE(added, expected);
+        for (const auto &file : files) {
+            const QString recording
+                = folder + u'/' + QString(file.first).replace(u".lrc"_s, u".mp3"_s);
+            QCOMPARE(fixture.count(u"Select * from ludra where file=?"_s, { recording }), 3);
+        }
+        QCOMPARE(fixture.count(u"Select * from book"_s), 1);
+    }
+
+    void leavesOutARecordingThatDoesNotDecode()
+    {
+        QuorlenFixture fixture;
+        QVERIFY(fixture.layOut());
+        const QString folder = fixture.lessonFolder(u"L"_s,
+            { { u"a.lrc"_s, ThreeLines }, { u"a.mp3"_s, "This is no recording.\r\n" },
+                { u"b.lrc"_s, ThreeLines } });
+
+        const Run run = fixture.quorlen({ u"--import"_s, folder, u"--lesson"_s, u"L"_s });
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errors,
+            u"语音文件不能使用，跳过："_s + folder
+                + u"/a.mp3（不能作为MP3音频解码）\n1 个LRC文件的语音文件不能使用，没有导入。\n"_s);
+        QCOMPARE(run.lines,
+            (QStringList { u"新添加课程：L（编号 1）"_s, u"b.lrc：添加 3 条例句"_s,
+                u"例句添加完成！共 3 条例句。"_s }));
+        QCOMPARE(fixture.count(u"Select * from ludra where file=?"_s, { folder + u"/a.mp3"_s }), 0);
+        QCOMPARE(fixture.count(u"Select * from ludra"_s), 3);
+    }
+
     void readsLessonFilesAsUsersHaveThem_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -4,6 +4,7 @@
 #include "settings/SettingsStore.h"
 #include "store/RecordStore.h"
 
+#include "OddFiles.h"
 #include "ProgramFixture.h"
 
 #include <QDir>
@@ -11,6 +12,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The start of a program file: a header and tables, short runs of text between zero bytes.
+QByteArray readProgramStart()
+{
+    QFile program(QStringLiteral(CLI_PROGRAM));
+    return program.open(QIODevice::ReadOnly) ? program.read(128 * 1024) : QByteArray();
+}
+
+} // namespace
 
 class WordCliTest : public QObject
 {
@@ -45,6 +57,7 @@ private Q_SLOTS:
 
     void importsTextFilesAsUsersHaveThem_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("listed");
@@ -52,22 +65,28 @@ private Q_SLOTS:
         const QString both = u"1\tapple\t苹果\t0\t0\n2\tpear\t梨\t0\t0\n"_qs;
         // What Windows Notepad saves as "Unicode".
         QTest::newRow("utf-16le with bom")
-            << AnsiText::encode(list, AnsiText::Encoding::Utf16LeWithBom) << 0 << both;
-        QTest::newRow("utf-8 without bom") << list.toUtf8() << 0 << both;
-        QTest::newRow("gb18030") << AnsiText::encode(list) << 0 << both;
-        QTest::newRow("binary") << QByteArray("\x7F"
+            << u"in.txt"_qs << AnsiText::encode(list, AnsiText::Encoding::Utf16LeWithBom) << 0
+            << both;
+        QTest::newRow("utf-8 without bom") << u"in.txt"_qs << list.toUtf8() << 0 << both;
+        QTest::newRow("gb18030") << u"in.txt"_qs << AnsiText::encode(list) << 0 << both;
+        QTest::newRow("binary") << u"in.txt"_qs
+                                << QByteArray("\x7F"
                                               "ELF\x02\x01\x01\0\0\0\0apple=x\n",
-            20) << 1 << QString();
+                                       20)
+                                << 1 << QString();
+        QTest::newRow("program file named .gds")
+            << u"in.gds"_qs << readProgramStart() << 1 << QString();
     }
 
     void importsTextFilesAsUsersHaveThem()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(int, status);
         QFETCH(QString, listed);
         CliFixture fresh;
         QVERIFY(fresh.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM)));
-        const QString list = fresh.app.filePath(u"in.txt"_qs);
+        const QString list = fresh.app.filePath(name);
         {
             QFile file(list);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -80,6 +99,30 @@ private Q_SLOTS:
         QString output;
         QCOMPARE(fresh.run({ u"list"_qs }, &output), 0);
         QCOMPARE(output, listed);
+    }
+
+    // `export` writes only into a regular file; what else lies at the path is left alone.
+    void exportRefusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO nobody reads") << u"fifo"_qs;
+        QTest::newRow("folder") << u"folder"_qs;
+        QTest::newRow("device") << u"device"_qs;
+    }
+    void exportRefusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        const QString list = m_app.filePath(u"odd-in.txt"_qs);
+        QVERIFY(AnsiText::writeText(list, u"apple=苹果\r\n"_qs));
+        QCOMPARE(m_cli.run({ u"import"_qs, list }), 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"out.txt"_qs);
+        QVERIFY(makeOddFile(path, kind));
+        QString output, errors;
+        QCOMPARE(m_cli.run({ u"export"_qs, path }, &output, &errors), 1);
+        QVERIFY2(errors.contains(u"无法写入文件："_qs + path + u"\n不是普通文件"_qs),
+            qPrintable(errors));
+        QVERIFY2(!output.contains(u"exported"_qs), qPrintable(output));
     }
 
     void lookupGivesWordsWithoutSentenceOne()

@@ -2,9 +2,11 @@
 
 #include "platform/AnsiText.h"
 
+#include "OddFiles.h"
 #include "TestFiles.h"
 #include "TestTexts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -182,6 +184,40 @@ private Q_SLOTS:
         QCOMPARE(f.rows().at(1).mean, u"梨"_qs);
         // The editor showed each record as it was read; the refill then shows line 0.
         QCOMPARE(f.editor.text(EditorBox::Word), u"apple"_qs);
+    }
+
+    // Files that are no word list, whatever their names say, are refused alike and add nothing.
+    void refusesFilesThatAreNoWordList_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray header(290, 'H');
+        QTest::newRow("TXT with NUL bytes")
+            << u"list.txt"_qs << QByteArray("apple=x\r\n\0\0\0pear=y\r\n", 20);
+        QTest::newRow("GDS word with control bytes")
+            << u"list.gds"_qs << header + gdsRecord("apple", "x") + gdsRecord("pe\x01\x02ar", "y");
+        QTest::newRow("GDS meaning with control bytes")
+            << u"list.GDS"_qs << header + gdsRecord("apple", "\x1b[31mx");
+        // Its header and tables hold short runs of text between zero bytes and control bytes.
+        QTest::newRow("program file named .gds")
+            << u"program.gds"_qs
+            << readFile(QCoreApplication::applicationFilePath()).left(128 * 1024);
+    }
+    void refusesFilesThatAreNoWordList()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        WordFixture f;
+        f.start();
+        const QString path = f.path(name);
+        writeFile(path, bytes);
+        QCOMPARE(f.workspace->import.ImportWordList(path), 0);
+        QCOMPARE(f.prompt.questions().size(), 1);
+        QCOMPARE(f.prompt.last()->text, u"文件不是文本文件："_qs + path);
+        QCOMPARE(f.prompt.last()->title, u"Load"_qs);
+        QVERIFY(f.rows().isEmpty());
+        QVERIFY(!f.window.panelShown);
+        QVERIFY(f.window.importControlsEnabled);
     }
 
     void wordLimitStopsTheImport()
@@ -415,6 +451,37 @@ private Q_SLOTS:
         QCOMPARE(f.prompt.questions().size(), 1);
         QVERIFY(f.prompt.last()->text.startsWith(u"无法写入文件："_qs));
         QVERIFY(f.window.exportControlsEnabled);
+    }
+
+    // Only a regular file, new or existing, keeps the lines.
+    void exportRefusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO nobody reads") << u"fifo"_qs;
+        QTest::newRow("folder") << u"folder"_qs;
+        QTest::newRow("device") << u"device"_qs;
+    }
+    void exportRefusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        WordFixture f;
+        f.addWords({ u"apple"_qs });
+        f.start();
+        const QString path = f.path(u"out.txt"_qs);
+        QVERIFY(makeOddFile(path, kind));
+        int written = -1;
+        QVERIFY(!f.workspace->exporter.exportTo(path, &written));
+        QCOMPARE(written, 0);
+        QCOMPARE(f.prompt.questions().size(), 1);
+        QCOMPARE(f.prompt.last()->text, u"无法写入文件："_qs + path + u"\n不是普通文件"_qs);
+        QCOMPARE(f.prompt.last()->title, u"Save"_qs);
+        QVERIFY(f.window.exportControlsEnabled);
+
+        // The same through the window's chooser.
+        f.prompt.clear();
+        f.prompt.queueChoice(path);
+        f.workspace->exporter.save();
+        QCOMPARE(f.prompt.last()->text, u"无法写入文件："_qs + path + u"\n不是普通文件"_qs);
     }
 
     void exportOfAnEmptyListDoesNothing()

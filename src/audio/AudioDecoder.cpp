@@ -1,6 +1,7 @@
 #include "audio/AudioDecoder.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <mpg123.h>
 #include <sndfile.h>
@@ -171,6 +172,52 @@ private:
     int m_channels = 0;
     std::vector<float> m_interleaved;
 };
+
+bool AudioDecoder::isMp3Throughout(const QString &path, QString *error)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { mpg123_init(); });
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    int result = MPG123_OK;
+    mpg123_handle *handle = mpg123_new(nullptr, &result);
+    if (!handle)
+        return fail(QString::fromLocal8Bit(mpg123_plain_strerror(result)));
+    const auto closing = qScopeGuard([handle] {
+        mpg123_close(handle);
+        mpg123_delete(handle);
+    });
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    if (mpg123_open(handle, QFile::encodeName(path).constData()) != MPG123_OK)
+        return fail(QString::fromLocal8Bit(mpg123_strerror(handle)));
+    qint64 frames = 0;
+    long firstRate = 0;
+    int firstChannels = 0;
+    while (
+        (result = mpg123_framebyframe_next(handle)) == MPG123_OK || result == MPG123_NEW_FORMAT) {
+        if (result == MPG123_NEW_FORMAT) {
+            // As in read(): a stream that changes its format cannot be decoded as one.
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            mpg123_getformat(handle, &rate, &channels, &encoding);
+            if (firstRate == 0) {
+                firstRate = rate;
+                firstChannels = channels;
+            } else if (rate != firstRate || channels != firstChannels) {
+                return fail(u"the MP3 stream changes its format"_qs);
+            }
+        }
+        ++frames;
+    }
+    if (result != MPG123_DONE)
+        return fail(QString::fromLocal8Bit(mpg123_strerror(handle)));
+    if (frames == 0)
+        return fail(u"no MPEG audio frames found"_qs);
+    return true;
+}
 
 AudioDecoder::AudioDecoder() = default;
 AudioDecoder::~AudioDecoder() = default;

@@ -32,6 +32,13 @@ public:
 
     QString errorString() const { return m_error; }
 
+    // Whether an MP3 file is MPEG audio from its first frame to its last, read frame by frame
+    // without decoding (far faster than decoding): other data that happens to hold a few
+    // frame-like headers (a program file, say) loses the frames within the file. False, with
+    // the reason in `error` (English, from the decoder), when the file cannot be opened, holds
+    // no frame, or stops being MPEG audio part-way.
+    static bool isMp3Throughout(const QString &path, QString *error = nullptr);
+
 private:
     class Source;
     class SndfileSource;

@@ -1,5 +1,6 @@
 #include "manager/LessonImport.h"
 
+#include "audio/AudioDecoder.h"
 #include "manager/LessonLrc.h"
 #include "platform/Prompt.h"
 #include "sentences/LibraryRecords.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace quorlen {
 
@@ -30,32 +32,30 @@ int selectionAfterMove(int oldIndex, const QStringList &list)
     return std::clamp(oldIndex, 0, int(list.size()) - 1);
 }
 
-// One file's sentences go in together: a file that fails halfway leaves none behind, and the
-// library is not written anew for every row.
+// A write transaction of the library, undone unless committed.
 class WriteTransaction final
 {
 public:
     explicit WriteTransaction(RecordStore &library)
         : m_library(library)
-        , m_open(library.execute(QStringLiteral("BEGIN")))
+        , m_open(library.beginWrite())
     { }
     ~WriteTransaction()
     {
         if (m_open)
-            m_library.execute(QStringLiteral("ROLLBACK"));
+            m_library.rollback();
     }
     WriteTransaction(const WriteTransaction &) = delete;
     WriteTransaction &operator=(const WriteTransaction &) = delete;
 
+    bool isOpen() const { return m_open; }
+    // True when nothing was begun: the changes were made as they came.
     bool commit()
     {
         if (!m_open)
             return true;
         m_open = false;
-        if (m_library.execute(QStringLiteral("COMMIT")))
-            return true;
-        m_library.execute(QStringLiteral("ROLLBACK"));
-        return false;
+        return m_library.commit();
     }
 
 private:
@@ -116,6 +116,34 @@ QString LessonImport::lessonNameOf(const QString &folder)
     return clean.mid(clean.lastIndexOf(u'/') + 1);
 }
 
+QString LessonImport::recordingProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    // A FIFO or a device would block the decoder or feed it without end.
+    if (!info.isFile())
+        return QStringLiteral("不是普通文件");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取");
+    file.close();
+    const QString undecodable = QStringLiteral("不能作为MP3音频解码");
+    AudioDecoder decoder;
+    if (!decoder.open(path, AudioDecoder::Kind::Mp3))
+        return undecodable;
+    std::vector<float> samples(4096);
+    const qsizetype first = decoder.read(samples.data(), qsizetype(samples.size()));
+    if (first < 0)
+        return undecodable;
+    if (first == 0)
+        return QStringLiteral("没有声音");
+    // Brisvane decodes the whole recording to cut sentences from it.
+    if (!AudioDecoder::isMp3Throughout(path))
+        return undecodable;
+    return {};
+}
+
 QStringList LessonImport::lrcFiles(const QString &folder)
 {
     // "*.LRC" whatever the letter case; hidden files are left out, as a file list shows them.
@@ -143,6 +171,7 @@ bool LessonImport::openFolder(const QString &folder)
     m_currentFolder = folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
     m_folderFiles = lrcFiles(m_currentFolder);
     m_importFiles.clear();
+    m_forcedFiles.clear();
     m_folderSelection = -1;
     m_importSelection = -1;
     const bool added = addAll();
@@ -188,6 +217,8 @@ void LessonImport::addSelected()
                ConfirmTitle, PromptButtons::YesNo)
             != PromptAnswer::Yes)
         return;
+    if (*used)
+        m_forcedFiles.append(file);
     const int oldIndex = m_folderSelection;
     m_importFiles.append(m_folderFiles.takeAt(oldIndex));
     m_folderSelection = selectionAfterMove(oldIndex, m_folderFiles);
@@ -198,18 +229,25 @@ void LessonImport::removeSelected()
     if (m_importSelection < 0)
         return;
     const int oldIndex = m_importSelection;
+    m_forcedFiles.removeOne(m_importFiles[oldIndex]);
     m_folderFiles.append(m_importFiles.takeAt(oldIndex));
     m_importSelection = selectionAfterMove(oldIndex, m_importFiles);
 }
 
 std::optional<bool> LessonImport::recordingInLibrary(const QString &fileName)
 {
+    const std::optional<bool> used = recordingUsed(fileName);
+    if (!used)
+        reportFailure(m_library.failureMessage());
+    return used;
+}
+
+std::optional<bool> LessonImport::recordingUsed(const QString &fileName)
+{
     std::unique_ptr<RecordSet> rows
         = m_library.openRecordSet(LibraryQuery::SentencesOfRecording, { recordingPath(fileName) });
-    if (!rows) {
-        reportFailure(m_library.failureMessage());
+    if (!rows)
         return std::nullopt;
-    }
     return !rows->Eof();
 }
 
@@ -260,64 +298,114 @@ LessonImportResult LessonImport::importLesson()
     const std::optional<qint32> existing = lessonNamed(m_lessonName);
     if (!existing)
         return fail(m_library.failureMessage());
-    if (*existing != 0
-        && m_prompt.ask(QStringLiteral("已有同名课程，是否导入到现有的课程中？\n"
-                                       "“是”：导入到现有的课程\n"
-                                       "“否”：新添加同名的课程"),
-               QStringLiteral("确定"), PromptButtons::YesNo)
-            == PromptAnswer::Yes) {
-        result.lessonId = *existing;
-        result.joinedExistingLesson = true;
-    } else {
-        const std::optional<qint32> added = addLesson(m_lessonName);
-        if (!added)
-            return fail(m_library.failureMessage());
-        result.lessonId = *added;
+    LessonChoice choice = LessonChoice::ExistingOrNew;
+    if (*existing != 0) {
+        choice = m_prompt.ask(QStringLiteral("已有同名课程，是否导入到现有的课程中？\n"
+                                             "“是”：导入到现有的课程\n"
+                                             "“否”：新添加同名的课程"),
+                     QStringLiteral("确定"), PromptButtons::YesNo)
+                == PromptAnswer::Yes
+            ? LessonChoice::Existing
+            : LessonChoice::New;
     }
 
     while (!m_importFiles.isEmpty()) {
         const QString file = m_importFiles.first();
-        int added = 0;
         QString failure;
-        if (!importFile(file, result.lessonId, &added, &failure)) {
+        const FileOutcome outcome = importFile(file, choice, *existing, &result, &failure);
+        if (outcome == FileOutcome::Failed) {
             m_importSelection = -1;
+            reportLeftOut(result.leftOut);
             return fail(failure);
         }
-        // An imported file leaves the list at once, so that importing again after a failure
-        // does not add its sentences twice.
+        // A file leaves the list at once, so that importing again after a failure does not
+        // add its sentences twice; one left out goes back to the folder list, as "A" would
+        // have left it there.
         m_importFiles.removeFirst();
-        result.files.append({ file, added });
+        m_forcedFiles.removeOne(file);
+        if (outcome == FileOutcome::LeftOut)
+            m_folderFiles.append(file);
     }
     m_importSelection = -1;
     result.outcome = LessonImportResult::Outcome::Imported;
+    reportLeftOut(result.leftOut);
     m_prompt.ask(QStringLiteral("例句添加完成！"), QStringLiteral("完成"), PromptButtons::Ok,
         PromptIcon::Information);
     return result;
 }
 
-bool LessonImport::importFile(
-    const QString &fileName, qint32 lessonId, int *added, QString *failure)
+LessonImport::FileOutcome LessonImport::importFile(const QString &fileName, LessonChoice choice,
+    qint32 existingLesson, LessonImportResult *result, QString *failure)
 {
+    using LeftOut = LessonImportResult::LeftOut;
+    const QString path = m_currentFolder + u'/' + fileName;
     LessonLrc lesson;
-    if (!ParseLessonLrc(m_currentFolder + u'/' + fileName, &lesson, failure))
-        return false;
+    if (!ParseLessonLrc(path, &lesson, failure))
+        return FileOutcome::Failed;
     const QString recording = recordingPath(fileName);
+    const QString problem = recordingProblem(recording);
+    if (!problem.isEmpty()) {
+        result->leftOut.append(
+            { fileName, recording, LeftOut::Reason::UnusableRecording, problem });
+        return FileOutcome::LeftOut;
+    }
+
+    const auto storeFailure = [&] {
+        *failure = QStringLiteral("%1\n课文文件 %2 的例句没有导入。")
+                       .arg(m_library.failureMessage(), path);
+        return FileOutcome::Failed;
+    };
+    // The check and the sentences are one step: another import of the same file waits for
+    // this one's commit and then finds the recording in use.
     WriteTransaction transaction(m_library);
+    if (!transaction.isOpen())
+        return storeFailure();
+    if (!m_forcedFiles.contains(fileName)) {
+        const std::optional<bool> used = recordingUsed(fileName);
+        if (!used)
+            return storeFailure();
+        if (*used) {
+            result->leftOut.append({ fileName, recording, LeftOut::Reason::InLibrary, {} });
+            return FileOutcome::LeftOut;
+        }
+    }
+
+    qint32 lessonId = result->lessonId;
+    bool joined = result->joinedExistingLesson;
+    if (lessonId == 0) {
+        if (choice == LessonChoice::Existing) {
+            lessonId = existingLesson;
+            joined = true;
+        } else if (choice == LessonChoice::ExistingOrNew) {
+            // Another import may have added the lesson since "导入" was pressed.
+            const std::optional<qint32> named = lessonNamed(m_lessonName);
+            if (!named)
+                return storeFailure();
+            lessonId = *named;
+            joined = lessonId != 0;
+        }
+        if (lessonId == 0) {
+            const std::optional<qint32> added = addLesson(m_lessonName);
+            if (!added)
+                return storeFailure();
+            lessonId = *added;
+        }
+    }
+
+    int added = 0;
     for (qsizetype k = m_skipFirstLine ? 1 : 0; k < lesson.lines.size(); ++k) {
         const LessonLine &line = lesson.lines[k];
-        if (!m_library.execute(AddSentence,
-                { lessonId, line.text, line.starttime, lesson.endtime(k), recording })) {
-            *failure = m_library.failureMessage();
-            return false;
-        }
-        ++*added;
+        if (!m_library.execute(
+                AddSentence, { lessonId, line.text, line.starttime, lesson.endtime(k), recording }))
+            return storeFailure();
+        ++added;
     }
-    if (!transaction.commit()) {
-        *failure = m_library.failureMessage();
-        *added = 0;
-        return false;
-    }
-    return true;
+    if (!transaction.commit())
+        return storeFailure();
+    result->lessonId = lessonId;
+    result->joinedExistingLesson = joined;
+    result->files.append({ fileName, added });
+    return FileOutcome::Added;
 }
 
 int LessonImport::deleteSentencesWithoutRecording()
@@ -348,6 +436,21 @@ int LessonImport::deleteSentencesWithoutRecording()
 void LessonImport::reportFailure(const QString &message)
 {
     m_prompt.ask(message, ErrorTitle, PromptButtons::Ok, PromptIcon::Critical);
+}
+
+void LessonImport::reportLeftOut(const QList<LessonImportResult::LeftOut> &files)
+{
+    if (files.isEmpty() || !m_showLeftOut)
+        return;
+    QString text = QStringLiteral("以下语音文件的例句没有导入：");
+    for (const LessonImportResult::LeftOut &file : files) {
+        text += u'\n' + file.recording + u'（'
+            + (file.reason == LessonImportResult::LeftOut::Reason::InLibrary
+                    ? QStringLiteral("已在例句库中")
+                    : file.detail)
+            + u'）';
+    }
+    m_prompt.ask(text, ConfirmTitle, PromptButtons::Ok, PromptIcon::Warning);
 }
 
 } // namespace quorlen

@@ -115,7 +115,21 @@ int QuorlenCommandLine::run(const QStringList &arguments, QTextStream &out, QTex
 
     import.setLessonName(lessonName);
     import.setSkipsFirstLine(parser.isSet(u"skip-first-line"_s));
+    import.setShowsLeftOut(false);
     const LessonImportResult result = import.importLesson();
+    // Files that another import took meanwhile are skipped as "A" skips them; a recording that
+    // cannot be used is a fault of the lesson folder, reported and counted as a failure.
+    int unusable = 0;
+    for (const LessonImportResult::LeftOut &file : result.leftOut) {
+        if (file.reason == LessonImportResult::LeftOut::Reason::InLibrary) {
+            out << u"已在例句库中，跳过："_s << file.recording << u'\n';
+        } else {
+            err << u"语音文件不能使用，跳过："_s << file.recording << u'（' << file.detail
+                << u"）\n"_s;
+            ++unusable;
+        }
+    }
+    err.flush();
     if (result.lessonId != 0) {
         out << (result.joinedExistingLesson ? u"导入到现有的课程："_s : u"新添加课程："_s)
             << lessonName << u"（编号 "_s << result.lessonId << u"）\n"_s;
@@ -128,7 +142,10 @@ int QuorlenCommandLine::run(const QStringList &arguments, QTextStream &out, QTex
     const bool imported = result.outcome == LessonImportResult::Outcome::Imported;
     if (imported)
         out << u"例句添加完成！共 "_s << total << u" 条例句。\n"_s;
-    return finish(imported);
+    if (unusable > 0)
+        err << u"%1 个LRC文件的语音文件不能使用，没有导入。\n"_s.arg(unusable);
+    const int status = finish(imported);
+    return unusable > 0 ? 1 : status;
 }
 
 } // namespace quorlen

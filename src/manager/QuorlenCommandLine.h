@@ -9,10 +9,11 @@ namespace quorlen {
 // `quorlen --import FOLDER --lesson NAME [--skip-first-line]`: imports the folder's LRC files as
 // one lesson without a window, as "A" and "导入" do: files whose recording the library already
 // holds are skipped and listed, and a lesson of that name that exists takes the sentences. Prints
-// what was added per file; works on the application folder the program lies in. `--help` prints
-// the usage and `--version` the program's name and version. Returns the exit code: 0, 1 on a
-// failure or after any error or warning (each on `err`), 2 for a wrong command line (what is
-// wrong and the usage on `err`).
+// what was added per file; works on the application folder the program lies in. A file whose MP3
+// recording does not decode is listed on `err` and not imported. `--help` prints the usage and
+// `--version` the program's name and version. Returns the exit code: 0, 1 on a failure, an
+// unusable recording or after any error or warning (each on `err`), 2 for a wrong command line
+// (what is wrong and the usage on `err`).
 class QuorlenCommandLine final
 {
 public:

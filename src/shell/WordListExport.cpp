@@ -11,6 +11,9 @@
 #include "store/RecordStore.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,13 +54,24 @@ bool WordListExport::exportTo(const QString &path, int *written)
 {
     if (written)
         *written = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        m_context.prompt.ask(
-            QStringLiteral("无法写入文件：") + path + u'\n' + describeFileError(file), SaveTitle,
+    const auto refuse = [&](const QString &cause) {
+        m_context.prompt.ask(QStringLiteral("无法写入文件：") + path + u'\n' + cause, SaveTitle,
             PromptButtons::Ok, PromptIcon::Warning);
         return false;
-    }
+    };
+    // Only a regular file keeps the lines: a FIFO that nobody reads takes some and then blocks,
+    // a device swallows them.
+    const QString notRegular = AnsiText::failureReason(AnsiText::ReadFailure::NotRegularFile);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refuse(notRegular);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return refuse(describeFileError(file));
+    // The same for what was opened, should the path have changed since.
+    struct stat opened;
+    if (::fstat(file.handle(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        return refuse(notRegular);
     const AnsiText::Encoding encoding = encodingOf(file);
 
     WordListWindow &window = m_context.window;

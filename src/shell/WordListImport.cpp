@@ -109,6 +109,18 @@ QString field(const QByteArray &file, qsizetype offset, qsizetype length)
     return withoutControlCharacters(decoder.decode(bytes)).trimmed();
 }
 
+bool fieldIsText(const QByteArray &file, qsizetype offset, qsizetype length)
+{
+    for (qsizetype i = offset; i < offset + length && i < file.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(file[i]);
+        if (byte == 0)
+            return true;
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int recordCount(const QByteArray &file)
@@ -120,6 +132,17 @@ ImportEntry record(const QByteArray &file, int index)
 {
     const qsizetype start = HeaderSize + qsizetype(index) * RecordSize;
     return { field(file, start, 30), field(file, start + 60, 40), QString() };
+}
+
+bool recordsAreText(const QByteArray &file)
+{
+    const int records = recordCount(file);
+    for (int i = 0; i < records; ++i) {
+        const qsizetype start = HeaderSize + qsizetype(i) * RecordSize;
+        if (!fieldIsText(file, start, 30) || !fieldIsText(file, start + 60, 40))
+            return false;
+    }
+    return true;
 }
 
 } // namespace GdsFile
@@ -211,13 +234,13 @@ int WordListImport::ImportWordList(const QString &path)
     WordListWindow &window = m_context.window;
     const PauseEditTracking paused(state);
 
-    // A GDS file is fixed-size records padded with NUL bytes; only a TXT file must look like text.
+    // A GDS file is fixed-size records padded with NUL bytes: its text is in the records' fields.
     const bool gds = path.endsWith(QStringLiteral(".GDS"), Qt::CaseInsensitive);
     QByteArray bytes;
     AnsiText::ReadFailure failure = AnsiText::ReadFailure::None;
     QString error;
-    if (AnsiText::readOutsideBytes(path, &bytes, &failure, &error) && !gds
-        && !AnsiText::looksLikeText(bytes))
+    if (AnsiText::readOutsideBytes(path, &bytes, &failure, &error)
+        && !(gds ? GdsFile::recordsAreText(bytes) : AnsiText::looksLikeText(bytes)))
         failure = AnsiText::ReadFailure::NotText;
     if (failure != AnsiText::ReadFailure::None) {
         window.hideImportPanel();

@@ -42,6 +42,10 @@ constexpr int HeaderSize = 290;
 constexpr int RecordSize = 128;
 int recordCount(const QByteArray &file);
 ImportEntry record(const QByteArray &file, int index);
+// False when a record's word or meaning (the bytes before the first zero) holds control bytes
+// other than tab, carriage return and line feed: the file is something else named like a
+// word list, and its records would be junk words.
+bool recordsAreText(const QByteArray &file);
 } // namespace GdsFile
 
 // "Load": appends the words of a word-list file to the word store.

@@ -207,6 +207,33 @@ bool RecordStore::commitKeepingError()
     return true;
 }
 
+bool RecordStore::beginWrite()
+{
+    return execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool RecordStore::commit()
+{
+    if (execute(QStringLiteral("COMMIT")))
+        return true;
+    rollback();
+    return false;
+}
+
+void RecordStore::rollback()
+{
+    if (!inTransaction())
+        return;
+    const QString failure = m_connection->errorMessage();
+    execute(QStringLiteral("ROLLBACK"));
+    m_connection->setError(failure);
+}
+
+bool RecordStore::inTransaction() const
+{
+    return m_connection->isOpen() && sqlite3_get_autocommit(m_connection->handle()) == 0;
+}
+
 bool RecordStore::create(
     const QString &filePath, const QString &password, StoreKind kind, QString *error)
 {

@@ -51,6 +51,17 @@ public:
     // in a transaction stays what the user is told.
     bool commitKeepingError();
 
+    // A write transaction takes the file's write lock as it begins (waiting up to the busy
+    // timeout for another program's), so that what is read inside it stays true until it
+    // commits: a check and the change it allows are one step for every program on the file.
+    bool beginWrite();
+    // A COMMIT that fails undoes the transaction; errorMessage() keeps the commit's failure.
+    bool commit();
+    // Undoes the open transaction, if any. The engine ends a transaction by itself after some
+    // failures (a full disk); either way errorMessage() keeps the failure that led here.
+    void rollback();
+    bool inTransaction() const;
+
     // Setup only: makes a new, empty store of the given kind, encrypted with the password.
     // Refuses to touch an existing file; leaves no file behind when it fails.
     static bool create(

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <limits>
 
 namespace StoreMessage {
@@ -150,7 +151,15 @@ bool StoreConnection::fail(int resultCode, sqlite3 *db)
 {
     const QString detail = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     const int extended = db != nullptr ? sqlite3_extended_errcode(db) : resultCode;
-    m_error = describe((extended & 0xff) == (resultCode & 0xff) ? extended : resultCode, detail);
+    int code = (extended & 0xff) == (resultCode & 0xff) ? extended : resultCode;
+    // A write the file system refused for want of room comes as an I/O error when nothing of
+    // it could be written; it is a full disk all the same.
+    if ((code & 0xff) == SQLITE_IOERR && db != nullptr) {
+        const int systemError = sqlite3_system_errno(db);
+        if (systemError == ENOSPC || systemError == EDQUOT)
+            code = SQLITE_FULL;
+    }
+    m_error = describe(code, detail);
     return false;
 }
 
