@@ -13,6 +13,7 @@
 #include "platform/EspeakSpeechEngine.h"
 #include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
+#include "shell/WordListReader.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordSet.h"
@@ -33,11 +34,13 @@ QString usage()
     for (const int rate : Mp3Bitrates)
         rates << QString::number(rate);
     return QStringLiteral(
-        "usage: brisvane-cli self-check | list | lookup | import FILE | export FILE\n"
+        "usage: brisvane-cli self-check | list | lookup | import FILE [--format F] | export FILE\n"
         "       brisvane-cli run [--output FOLDER] [--merge N] "
         "[--select all|marked|unmarked] [--rate KBPS]\n"
         "           [--no-tags] [--lrc-encoding gbk|utf8]\n"
         "       brisvane-cli --help | --version\n"
+        "  --format F    the word list's shape, auto|txt|tab|line: found from the file,\n"
+        "                word=meaning lines, word<TAB>meaning, one word a line with phonetics\n"
         "  --merge N     words per MP3 file, 1 to 999\n"
         "  --rate KBPS   MP3 bit rate: %1\n")
         .arg(rates.join(u'|'));
@@ -138,7 +141,8 @@ public:
 
     int selfCheck();
     int listWords(BrisvaneCore &core);
-    int importWords(BrisvaneCore &core, const ConsolePrompt &prompt, const QString &path);
+    int importWords(BrisvaneCore &core, const ConsolePrompt &prompt, const QString &path,
+        WordListFormat format);
     int exportWords(BrisvaneCore &core, const QString &path);
     int lookupSentences(BrisvaneCore &core, const ConsolePrompt &prompt);
     int runBatch(const QStringList &args);
@@ -222,12 +226,18 @@ int Commands::listWords(BrisvaneCore &core)
     return 0;
 }
 
-int Commands::importWords(BrisvaneCore &core, const ConsolePrompt &prompt, const QString &path)
+// `import FILE [--format auto|txt|tab|line]`: the count, then the shape the file was read in
+// (none when it was not read).
+int Commands::importWords(
+    BrisvaneCore &core, const ConsolePrompt &prompt, const QString &path, WordListFormat format)
 {
     const int shownBefore = prompt.shown();
-    const int added = core.words().import.importFile(path);
+    WordListImport &import = core.words().import;
+    const int added = import.importFile(path, format);
     m_out << "imported " << added << " words, " << core.words().context().list.count()
           << " in the list\n";
+    if (import.lastFormat() != WordListFormat::Auto)
+        m_out << "format: " << WordListReader::formatName(import.lastFormat()) << "\n";
     return prompt.shown() == shownBefore ? 0 : 1;
 }
 
@@ -357,8 +367,25 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
     Commands commands(folders, out, err);
     if (command == u"self-check")
         return commands.selfCheck();
+    // "import FILE [--format auto|txt|tab|line]".
+    WordListFormat format = WordListFormat::Auto;
+    if (command == u"import" && args.size() > 3) {
+        const bool formatOption = args.at(3) == u"--format";
+        if (formatOption && args.size() == 4) {
+            err << "missing value after --format\n";
+            return 2;
+        }
+        const std::optional<WordListFormat> named
+            = formatOption ? WordListReader::formatFromName(args.at(4)) : std::nullopt;
+        if (!named || args.size() > 5) {
+            err << "bad option " << args.mid(3).join(u' ') << "\n";
+            return 2;
+        }
+        format = *named;
+    }
     const bool wordCommand = ((command == u"list" || command == u"lookup") && args.size() == 2)
-        || ((command == u"import" || command == u"export") && args.size() == 3);
+        || (command == u"import" && (args.size() == 3 || args.size() == 5))
+        || (command == u"export" && args.size() == 3);
     if (wordCommand) {
         ConsoleBrisvane brisvane(folders, PromptAnswer::No, err);
         if (!brisvane.start())
@@ -368,7 +395,7 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
         if (command == u"lookup")
             return commands.lookupSentences(brisvane.core(), brisvane.prompt());
         if (command == u"import")
-            return commands.importWords(brisvane.core(), brisvane.prompt(), args.at(2));
+            return commands.importWords(brisvane.core(), brisvane.prompt(), args.at(2), format);
         return commands.exportWords(brisvane.core(), args.at(2));
     }
     if (command == u"run")
