@@ -108,7 +108,8 @@ private Q_SLOTS:
             << QStringList { u"access|v. 获取 n. 接近，入口|"_qs,
                    u"project|n. 工程；课题、作业|"_qs, u"abstract|a.抽象的 n.摘要|"_qs };
         QTest::newRow("headings and title lines")
-            << gb(u"大学英语四级大纲单词表\r\n"
+            << gb(u"College English Word List\r\n"
+                  u"大学英语四级大纲单词表\r\n"
                   u"(共 4615 词)\r\n"
                   u"Unit 1 学校生活\r\n"
                   u"A\r\n"
@@ -129,6 +130,9 @@ private Q_SLOTS:
                                         u"be fond of (doing) sth.|喜欢|"_qs,
                                         u"look forward to|v. 盼望|"_qs, u"a.m.|上午|"_qs,
                                         u"one's own|自己的|"_qs };
+        QTest::newRow("tab, a title ending in a number, English meanings")
+            << u"单词\t词意\nUnit 1\t学校\napple\ta fruit, pl. apples 2\n"_qs.toUtf8() << u"tab"_qs
+            << QStringList { u"apple|a fruit, pl. apples 2|"_qs };
         QTest::newRow("a meaning holding \"=\" is no separator")
             << gb(u"abandon v. 放弃（=give up）\r\nabsorb v. 吸收\r\n"_qs) << u"line"_qs
             << QStringList { u"abandon|v. 放弃（=give up）|"_qs, u"absorb|v. 吸收|"_qs };

@@ -196,6 +196,10 @@ WordListReading readEachLine(const QStringList &lines, WordListFormat format,
     reading.format = format;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const WordListReader::LineResult result = readLine(lines.at(i));
+        // English title lines ("College English Word List") come before the first word; after
+        // it, a line without a meaning is a word that lacks one.
+        if (result.misfit == ShapeMisfit::NoMeaning && reading.entries.isEmpty())
+            continue;
         if (result.misfit != ShapeMisfit::None) {
             reading.misfit = result.misfit;
             reading.misfitLine = int(i + 1);
@@ -282,10 +286,13 @@ WordListReader::LineResult entry(
 WordListReader::LineResult WordListReader::tabLine(const QString &line)
 {
     const QString text = withoutControlCharacters(line).trimmed();
-    if (text.isEmpty() || isHeading(blankSeparated(text)))
+    if (text.isEmpty())
         return {};
     if (!text.contains(u'\t'))
-        return misfit(ShapeMisfit::NoTab);
+        return isHeading(blankSeparated(text)) ? LineResult() : misfit(ShapeMisfit::NoTab);
+    // "#separator:tab" of a flash-card export, a header row such as "单词<TAB>词意".
+    if (text.startsWith(u'#') || !holds(text, [](char32_t c) { return isEnglishLetter(c); }))
+        return {};
     // Runs of tabs count as one: hand-made lists line their columns up with them.
     QStringList columns;
     for (const QString &part : text.split(u'\t')) {

@@ -42,7 +42,8 @@ struct WordListReading
 // - else the program's own format, unless it would give words holding Chinese or phonetics: then
 //   no shape fits, and the reading that got furthest names the line where it stopped.
 // Headings (a lone letter, a line without English letters, a line ending in a number such as
-// "Unit 3", a count in brackets, a "#" comment) are skipped in the tab and one-word shapes.
+// "Unit 3", a count in brackets, a "#" comment) are skipped in the tab and one-word shapes, and
+// so are the English title lines before the first word of a one-word list.
 class WordListReader final
 {
 public:
