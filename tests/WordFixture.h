@@ -9,6 +9,7 @@
 #include "base/ProgramState.h"
 #include "base/WordRecord.h"
 #include "settings/SettingsStore.h"
+#include "shell/ImportPreview.h"
 #include "shell/SentenceLookup.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // Notes what the logic asks of the window.
@@ -39,6 +41,9 @@ public:
     int eventsProcessed = 0;
     // Requests the stop after this many event rounds (-1: never).
     int stopAfterEvents = -1;
+    // Answers the import preview as the user would; without it the preview is accepted as shown.
+    std::function<bool(ImportPreview &)> answerPreview;
+    int previewsShown = 0;
 
     void setImportControlsEnabled(bool on) override { importControlsEnabled = on; }
     void setExportControlsEnabled(bool on) override { exportControlsEnabled = on; }
@@ -59,6 +64,11 @@ public:
     void hideMeaningPopup() override { ++popupHides; }
     void setListBusy(bool busy) override { listBusy = busy; }
     void openExtendedSentenceChooser() override { ++chooserOpened; }
+    bool previewImport(ImportPreview &preview) override
+    {
+        ++previewsShown;
+        return !answerPreview || answerPreview(preview);
+    }
 };
 
 // A sentence library with fixed answers, standing in for the library's own lookups.

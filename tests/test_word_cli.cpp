@@ -125,6 +125,69 @@ private Q_SLOTS:
         QVERIFY2(!output.contains(u"exported"_qs), qPrintable(output));
     }
 
+    // `import FILE --format`: the shape asked for or found, printed after the count; a file the
+    // shape does not fit stores nothing; a wrong shape name is a wrong command line.
+    void importReadsTheShapeAskedFor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("listed");
+        const QString tabs = u"apple\tn. 苹果\npear\t梨\n"_qs;
+        const QString oneWordLines = u"A\napple [ˈæpl] n. 苹果\npear n. 梨\n"_qs;
+        QTest::newRow("found: tab")
+            << tabs << QStringList {} << 0 << u"imported 2 words, 2 in the list\nformat: tab\n"_qs
+            << QString() << u"1\tapple\tn. 苹果\t0\t0\n2\tpear\t梨\t0\t0\n"_qs;
+        QTest::newRow("auto: one word a line")
+            << oneWordLines << QStringList { u"--format"_qs, u"auto"_qs } << 0
+            << u"imported 2 words, 2 in the list\nformat: line\n"_qs << QString()
+            << u"1\tapple\tn. 苹果\t0\t0\n2\tpear\tn. 梨\t0\t0\n"_qs;
+        QTest::newRow("asked: one word a line")
+            << tabs << QStringList { u"--format"_qs, u"line"_qs } << 0
+            << u"imported 2 words, 2 in the list\nformat: line\n"_qs << QString()
+            << u"1\tapple\tn. 苹果\t0\t0\n2\tpear\t梨\t0\t0\n"_qs;
+        QTest::newRow("asked: txt")
+            << u"apple=苹果\n"_qs << QStringList { u"--format"_qs, u"txt"_qs } << 0
+            << u"imported 1 words, 1 in the list\nformat: txt\n"_qs << QString()
+            << u"1\tapple\t苹果\t0\t0\n"_qs;
+        QTest::newRow("asked: tab, does not fit")
+            << oneWordLines << QStringList { u"--format"_qs, u"tab"_qs } << 1
+            << u"imported 0 words, 0 in the list\n"_qs
+            << u"词表不是“制表符分隔”格式，没有导入任何单词。\n"
+               u"第 2 行没有制表符：apple [ˈæpl] n. 苹果"_qs
+            << QString();
+        QTest::newRow("unknown shape")
+            << tabs << QStringList { u"--format"_qs, u"csv"_qs } << 2 << QString()
+            << u"选项 --format 的值“csv”无效，应为：auto|txt|tab|line\n"_qs << QString();
+        QTest::newRow("no shape") << tabs << QStringList { u"--format"_qs } << 2 << QString()
+                                  << u"选项 --format 缺少值，应为：auto|txt|tab|line\n"_qs
+                                  << QString();
+        QTest::newRow("other option") << tabs << QStringList { u"--shape"_qs, u"tab"_qs } << 2
+                                      << QString() << u"未知的选项：--shape\n"_qs << QString();
+    }
+    void importReadsTheShapeAskedFor()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, printed);
+        QFETCH(QString, said);
+        QFETCH(QString, listed);
+        CliFixture fresh;
+        QVERIFY(fresh.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM)));
+        const QString list = fresh.app.filePath(u"in.txt"_qs);
+        QVERIFY(AnsiText::writeText(list, text, AnsiText::Encoding::Utf8));
+        QString output;
+        QString errors;
+        QCOMPARE(fresh.run(QStringList { u"import"_qs, list } + options, &output, &errors), status);
+        QCOMPARE(output, printed);
+        QVERIFY2(errors.contains(said), qPrintable(errors));
+        QCOMPARE(fresh.run({ u"list"_qs }, &output), 0);
+        QCOMPARE(output, listed);
+    }
+
     void lookupGivesWordsWithoutSentenceOne()
     {
         ProgramFixture fresh;

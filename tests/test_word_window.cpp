@@ -10,9 +10,11 @@
 #include "shell/MeaningPopup.h"
 #include "shell/WordWorkspace.h"
 #include "shell/widgets/Form1.h"
+#include "shell/widgets/ImportPreviewDialog.h"
 #include "store/RecordSet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGlyphRun>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -303,6 +306,85 @@ private Q_SLOTS:
         QCOMPARE(list->viewport()->height() / row, 23);
         QCOMPARE(list->indexAt(QPoint(2, list->viewport()->height() - 1)).row(), 22);
         window.close();
+    }
+
+    // With the preview on, "Load" shows what the file gives before it stores anything: "取消"
+    // stores nothing, a shape that does not fit cannot be confirmed, "确定" imports.
+    void loadShowsThePreviewFirst()
+    {
+        SessionFixture fixture(SessionFixture::WordStore);
+        StartedWindow session(fixture);
+        QVERIFY(session.started);
+        brisvane::Form1 &window = session.window;
+        window.setImportPreviewShown(true);
+        auto *list = window.findChild<QListWidget *>(u"List1"_qs);
+        const QString file = fixture.folders.app() + u"/list.txt"_qs;
+        QVERIFY(AnsiText::writeText(
+            file, u"A\r\nabandon [ə'bændən] vt. 放弃\r\nabsorb vt. 吸收\r\n"_qs));
+
+        struct Shown
+        {
+            QString title;
+            QString found;
+            QStringList choices;
+            QStringList rows;
+            QString refusal;
+            bool refusalAcceptable = true;
+        };
+        // Answers the dialog from inside its own event loop: picks `choice` (-1: none) and
+        // presses `button`; the other steps only look.
+        const auto answer = [&window](Shown *shown, int choice, const char *button) {
+            QTimer::singleShot(0, &window, [shown, choice, button] {
+                QWidget *modal = QApplication::activeModalWidget();
+                auto *dialog = qobject_cast<brisvane::ImportPreviewDialog *>(modal);
+                if (!dialog) {
+                    if (modal)
+                        modal->close();
+                    return;
+                }
+                auto *format = dialog->findChild<QComboBox *>(u"FormatChoice"_qs);
+                auto *rows = dialog->findChild<QTableWidget *>(u"Rows"_qs);
+                auto *accept = dialog->findChild<QPushButton *>(u"Accept"_qs);
+                shown->title = dialog->windowTitle();
+                shown->found = dialog->findChild<QLabel *>(u"FoundFormat"_qs)->text();
+                for (int i = 0; i < format->count(); ++i)
+                    shown->choices << format->itemText(i);
+                for (int row = 0; row < rows->rowCount(); ++row)
+                    shown->rows << rows->item(row, 0)->text() + u'|' + rows->item(row, 1)->text();
+                format->setCurrentIndex(2); // tab-separated: no line has a tab
+                shown->refusal = dialog->findChild<QLabel *>(u"Summary"_qs)->text();
+                shown->refusalAcceptable = accept->isEnabled() || rows->rowCount() > 0;
+                format->setCurrentIndex(choice < 0 ? 0 : choice);
+                QTest::mouseClick(
+                    dialog->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+            });
+        };
+
+        Shown cancelled;
+        session.parts.prompt.queueChoice(file);
+        answer(&cancelled, -1, "Cancel");
+        QTest::mouseClick(window.findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
+        QCOMPARE(cancelled.title, u"导入单词：list.txt"_qs);
+        QCOMPARE(cancelled.found, u"自动识别的格式：每行一词（音标、词性）"_qs);
+        QCOMPARE(cancelled.choices,
+            (QStringList { u"自动"_qs, u"每行：单词=词意--例句"_qs, u"制表符分隔"_qs,
+                u"每行一词（音标、词性）"_qs }));
+        QCOMPARE(cancelled.rows, (QStringList { u"abandon|vt. 放弃"_qs, u"absorb|vt. 吸收"_qs }));
+        QCOMPARE(cancelled.refusal,
+            u"词表不是“制表符分隔”格式，没有导入任何单词。\n"
+            u"第 2 行没有制表符：abandon [ə'bændən] vt. 放弃"_qs);
+        QVERIFY(!cancelled.refusalAcceptable);
+        QCOMPARE(list->count(), 0);
+        QVERIFY(window.findChild<QPushButton *>(u"Command6"_qs)->isEnabled());
+
+        Shown accepted;
+        session.parts.prompt.queueChoice(file);
+        answer(&accepted, 3, "Accept");
+        QTest::mouseClick(window.findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
+        QCOMPARE(accepted.rows.size(), 2);
+        QCOMPARE(lines(list), (QStringList { u"1  abandon"_qs, u"2  absorb"_qs }));
+        QCOMPARE(session.parts.core.words().import.lastFormat(), WordListFormat::Line);
+        QVERIFY(session.parts.prompt.questions().isEmpty());
     }
 
     void closingDuringAnImportKeepsItsRows()

@@ -62,6 +62,7 @@ int main(int argc, char *argv[])
     brisvane::BrisvaneWindows windows(core, &player, &soundOutput);
     brisvane::Form1 &window = windows.mainWindow();
     prompt.setParent(&window);
+    window.setImportPreviewShown(true);
     if (!windows.start())
         return 1;
     QObject::connect(

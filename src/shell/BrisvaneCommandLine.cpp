@@ -14,6 +14,7 @@
 #include "platform/EspeakSpeechEngine.h"
 #include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
+#include "shell/WordListReader.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordSet.h"
@@ -40,7 +41,8 @@ QString bitrates()
 
 QString usage()
 {
-    return u"用法：brisvane-cli self-check | list | lookup | import 文件 | export 文件\n"
+    return u"用法：brisvane-cli self-check | list | lookup | import 文件 [--format 格式] | export "
+           u"文件\n"
            u"      brisvane-cli run [--output 文件夹] [--merge N] [--select all|marked|unmarked]\n"
            u"          [--rate 比特率] [--no-tags] [--lrc-encoding gbk|utf8]\n"
            u"      brisvane-cli --help | --version\n"
@@ -48,7 +50,9 @@ QString usage()
            u"  self-check     检查程序文件夹：字母语音、MP3编码器和各个数据库\n"
            u"  list           列出单词：编号、单词、词意、标记、匹配类别\n"
            u"  lookup         为无例句的单词从例句库中查找例句\n"
-           u"  import 文件    导入TXT或GDS单词表\n"
+           u"  import 文件    导入单词表（TXT、GDS，或制表符分隔、每行一词的文本）\n"
+           u"    --format auto|txt|tab|line\n"
+           u"                 词表格式：自动识别、单词=词意--例句、制表符分隔、每行一词\n"
            u"  export 文件    把单词以“单词=词意”的形式追加到文件\n"
            u"  run            按设置生成MP3和LRC文件；以下选项只用于这一次：\n"
            u"    --output 文件夹          输出文件夹（默认是程序文件夹中的output）\n"
@@ -167,7 +171,7 @@ public:
     { }
 
     int selfCheck();
-    int wordCommand(const QString &command, const QString &path);
+    int wordCommand(const QString &command, const QString &path, WordListFormat format);
     int runBatch(const QStringList &args);
 
 private:
@@ -175,7 +179,7 @@ private:
         bool required, const QString &countQuery);
     bool readWords(BrisvaneCore &core, QList<WordRecord> *words);
     bool listWords(BrisvaneCore &core);
-    void importWords(BrisvaneCore &core, const QString &path);
+    void importWords(BrisvaneCore &core, const QString &path, WordListFormat format);
     bool exportWords(BrisvaneCore &core, const QString &path);
     bool lookupSentences(BrisvaneCore &core);
 
@@ -230,7 +234,7 @@ int Commands::selfCheck()
 // list, lookup, import FILE and export FILE on a started core. Status 1 when the command failed
 // or any error or warning was shown, from start-up to exit (a store that cannot be opened at
 // start-up included, though the command goes on without it).
-int Commands::wordCommand(const QString &command, const QString &path)
+int Commands::wordCommand(const QString &command, const QString &path, WordListFormat format)
 {
     ConsoleBrisvane brisvane(m_folders, PromptAnswer::No, m_err);
     bool done = brisvane.start();
@@ -240,7 +244,7 @@ int Commands::wordCommand(const QString &command, const QString &path)
         else if (command == u"lookup")
             done = lookupSentences(brisvane.core());
         else if (command == u"import")
-            importWords(brisvane.core(), path);
+            importWords(brisvane.core(), path, format);
         else
             done = exportWords(brisvane.core(), path);
     }
@@ -274,12 +278,16 @@ bool Commands::listWords(BrisvaneCore &core)
     return true;
 }
 
-// What went wrong, the import shows itself.
-void Commands::importWords(BrisvaneCore &core, const QString &path)
+// `import FILE [--format auto|txt|tab|line]`: the count, then the shape the file was read in
+// (none when it was not read). What went wrong, the import shows itself.
+void Commands::importWords(BrisvaneCore &core, const QString &path, WordListFormat format)
 {
-    const int added = core.words().import.importFile(path);
+    WordListImport &import = core.words().import;
+    const int added = import.importFile(path, format);
     m_out << "imported " << added << " words, " << core.words().context().list.count()
           << " in the list\n";
+    if (import.lastFormat() != WordListFormat::Auto)
+        m_out << "format: " << WordListReader::formatName(import.lastFormat()) << "\n";
 }
 
 bool Commands::exportWords(BrisvaneCore &core, const QString &path)
@@ -418,12 +426,21 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
     static const QStringList withoutArgument
         = { u"--help"_s, u"--version"_s, u"self-check"_s, u"list"_s, u"lookup"_s };
     static const QStringList withFile = { u"import"_s, u"export"_s };
+    QString file;
+    WordListFormat format = WordListFormat::Auto;
     if (command != u"run") {
         if (!withoutArgument.contains(command) && !withFile.contains(command))
             return usageError(err,
                 command.startsWith(u'-') ? CommandLineArguments::unknownOption(command)
                                          : CommandLineArguments::unknownCommand(command));
-        CommandLineArguments arguments({});
+        QList<CommandLineOption> options;
+        if (command == u"import")
+            options.append({ u"format"_s, u"auto|txt|tab|line"_s,
+                [](const QString &value) {
+                    return WordListReader::formatFromName(value).has_value();
+                },
+                {} });
+        CommandLineArguments arguments(options);
         if (!arguments.parse(args.mid(2)))
             return usageError(err, arguments.error());
         const QStringList given = arguments.plainArguments();
@@ -432,6 +449,9 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
             return usageError(err, CommandLineArguments::missingArgument(u"文件"_s));
         if (given.size() > wanted)
             return usageError(err, CommandLineArguments::extraArguments(given.mid(wanted)));
+        file = given.value(0);
+        if (arguments.isSet(u"format"_s))
+            format = *WordListReader::formatFromName(arguments.value(u"format"_s));
     }
     if (command == u"--help") {
         out << usage();
@@ -447,5 +467,5 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
         return commands.selfCheck();
     if (command == u"run")
         return commands.runBatch(args.mid(2));
-    return commands.wordCommand(command, args.value(2));
+    return commands.wordCommand(command, file, format);
 }

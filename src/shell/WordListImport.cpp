@@ -9,10 +9,12 @@
 #include "platform/Prompt.h"
 #include "settings/SettingsStore.h"
 #include "shell/AutoSentenceLookup.h"
+#include "shell/ImportPreview.h"
 #include "shell/SentenceLookup.h"
 #include "shell/StoreBatch.h"
 #include "shell/WordEditor.h"
 #include "shell/WordList.h"
+#include "shell/WordListReader.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
@@ -162,12 +164,27 @@ void WordListImport::load()
     window.setImportProgressVisible(false);
     const QString path = m_context.prompt.chooseOpenFile(
         QStringLiteral("Load"), QString(), QStringLiteral("TXT or GDS Files (*.txt *.gds)"));
-    if (!path.isEmpty())
-        importFile(path);
+    WordListFormat format = WordListFormat::Auto;
+    if (!path.isEmpty() && previewed(path, &format))
+        importFile(path, format);
     window.setListBusy(false);
 }
 
-int WordListImport::importFile(const QString &path)
+bool WordListImport::previewed(const QString &path, WordListFormat *format)
+{
+    // A GDS file has one shape; a file that cannot be read is left to the import, which says why.
+    QStringList lines;
+    if (path.endsWith(QStringLiteral(".GDS"), Qt::CaseInsensitive)
+        || !AnsiText::readLines(path, &lines))
+        return true;
+    ImportPreview preview(path, lines);
+    if (!m_context.window.previewImport(preview))
+        return false;
+    *format = preview.chosen();
+    return true;
+}
+
+int WordListImport::importFile(const QString &path, WordListFormat format)
 {
     // The list is shown anew at the end: unsaved edits and marks would be lost otherwise.
     m_editor.ConfirmSaveEdits();
@@ -178,7 +195,7 @@ int WordListImport::importFile(const QString &path)
     window.hideListHint();
     window.hideMeaningPopup();
     m_context.sentences.setImportExactMatch(m_context.settings.isOn(Setting::LoadAccurate));
-    const int added = ImportWordList(path);
+    const int added = ImportWordList(path, format);
     m_context.sentences.setImportExactMatch(false);
     return added;
 }
@@ -198,11 +215,15 @@ void WordListImport::lookUpVoices(RecordSet &rows, const QString &word)
     }
 }
 
+QString WordListImport::storedWord(const QString &word)
+{
+    return CleanWordText(word).remove(u'+');
+}
+
 WordListImport::WriteResult WordListImport::writeEntry(RecordSet &rows, ImportEntry entry)
 {
     ProgramState &state = m_context.state;
-    QString word = CleanWordText(entry.word);
-    word.remove(u'+');
+    const QString word = storedWord(entry.word);
     // A word made only of "+" signs would leave an empty word behind.
     if (word.trimmed().isEmpty())
         return WriteResult::Skipped;
@@ -228,11 +249,12 @@ WordListImport::WriteResult WordListImport::writeEntry(RecordSet &rows, ImportEn
     return WriteResult::Written;
 }
 
-int WordListImport::ImportWordList(const QString &path)
+int WordListImport::ImportWordList(const QString &path, WordListFormat format)
 {
     ProgramState &state = m_context.state;
     WordListWindow &window = m_context.window;
     const PauseEditTracking paused(state);
+    m_lastFormat = WordListFormat::Auto;
 
     // A GDS file is fixed-size records padded with NUL bytes: its text is in the records' fields.
     const bool gds = path.endsWith(QStringLiteral(".GDS"), Qt::CaseInsensitive);
@@ -251,6 +273,18 @@ int WordListImport::ImportWordList(const QString &path)
             message, QStringLiteral("Load"), PromptButtons::Ok, PromptIcon::Warning);
         return 0;
     }
+    // A text file is read whole first: when it does not fit, nothing is stored.
+    WordListReading reading;
+    if (!gds) {
+        reading = WordListReader::read(AnsiText::splitLines(AnsiText::decode(bytes)), format);
+        if (!reading.fits()) {
+            window.hideImportPanel();
+            m_context.prompt.ask(WordListReader::refusal(reading, format), QStringLiteral("Load"),
+                PromptButtons::Ok, PromptIcon::Warning);
+            return 0;
+        }
+    }
+    m_lastFormat = gds ? WordListFormat::Gds : reading.format;
 
     window.setImportControlsEnabled(false);
     window.setImportCaption(QStringLiteral("正在导入单词，请稍候......"));
@@ -297,18 +331,9 @@ int WordListImport::ImportWordList(const QString &path)
                             break;
                     }
                 } else {
-                    const QStringList lines = AnsiText::splitLines(AnsiText::decode(bytes));
-                    TextEntryReader reader;
-                    for (const QString &line : lines) {
-                        const std::optional<ImportEntry> entry = reader.line(line);
-                        if (entry) {
-                            if (!write(*entry))
-                                break;
-                        } else {
-                            window.processEvents();
-                            if (window.stopRequested())
-                                break;
-                        }
+                    for (const ImportEntry &entry : std::as_const(reading.entries)) {
+                        if (!write(entry))
+                            break;
                     }
                 }
                 if (!failed && added > 0 && !rows->Update())

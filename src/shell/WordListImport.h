@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/WordListContext.h"
+#include "shell/WordListFormat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,8 @@ class TextEntryReader final
 public:
     // The entry this line completes, if any.
     std::optional<ImportEntry> line(const QString &rawLine);
+    // True while a word waits for its meaning.
+    bool waiting() const { return !m_pending.word.isEmpty(); }
 
 private:
     std::optional<ImportEntry> take();
@@ -58,16 +61,26 @@ public:
     WordListImport(WordListContext &context, WordList &list, WordEditor &editor,
         AutoSentenceLookup &autoLookup);
 
-    // The whole button: file chooser, panel, import.
+    // The word a word-list entry is stored as: made usable in file names, without "+".
+    static QString storedWord(const QString &word);
+
+    // The whole button: file chooser, the window's preview of a text file, panel, import.
     void load();
     // "Load" once the file is chosen: the panel, exact matching as LoadAccurate asks, the import.
     // Returns the number of words added.
-    int importFile(const QString &path);
+    int importFile(const QString &path, WordListFormat format = WordListFormat::Auto);
     // `ImportWordList`: reads the file and adds its words; then the sentence lookup for them and
-    // the list shown anew in match-class order. Returns the number of words added.
-    int ImportWordList(const QString &path);
+    // the list shown anew in match-class order. A text file is read in `format` (see
+    // WordListReader); when it does not fit, the user is told why and nothing is stored. Returns
+    // the number of words added.
+    int ImportWordList(const QString &path, WordListFormat format = WordListFormat::Auto);
+    // The shape the last import read its file in; Auto when it read none.
+    WordListFormat lastFormat() const { return m_lastFormat; }
 
 private:
+    // The window's preview of a text file; false when the user cancelled.
+    bool previewed(const QString &path, WordListFormat *format);
+
     enum class WriteResult { Written, Skipped, LimitReached, StoreFailed };
     WriteResult writeEntry(RecordSet &rows, ImportEntry entry);
     void lookUpVoices(RecordSet &rows, const QString &word);
@@ -76,4 +89,5 @@ private:
     WordList &m_list;
     WordEditor &m_editor;
     AutoSentenceLookup &m_autoLookup;
+    WordListFormat m_lastFormat = WordListFormat::Auto;
 };

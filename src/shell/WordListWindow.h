@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ImportPreview;
+
 // What the word list logic asks of the main window beyond the list and the editor boxes. The
 // defaults do nothing, which is right for the command line and for tests that do not look.
 class WordListWindow
@@ -38,6 +40,11 @@ public:
     virtual void hideListHint() { }
     // While busy, the mouse handling of the list does nothing.
     virtual void setListBusy(bool) { }
+
+    // Shows what a text word-list file will give before "Load" stores it; false when the user
+    // cancelled. The shape to read the file in is the preview's choice. Without a window that
+    // shows it, the file is read in the shape it shows.
+    virtual bool previewImport(ImportPreview &) { return true; }
 
     // Double-click or Enter in the list: the extended sentence chooser.
     virtual void openExtendedSentenceChooser() { }

@@ -5,6 +5,7 @@
 #include "settings/SettingsStore.h"
 #include "shell/MeaningPopup.h"
 #include "shell/WordWorkspace.h"
+#include "shell/widgets/ImportPreviewDialog.h"
 #include "shell/widgets/ListWidgetView.h"
 #include "shell/widgets/MeaningPopupPanel.h"
 #include "shell/widgets/WordListBox.h"
@@ -774,6 +775,11 @@ void Form1::setListBusy(bool busy)
 void Form1::openExtendedSentenceChooser()
 {
     Q_EMIT extendedSentenceChooserRequested();
+}
+
+bool Form1::previewImport(ImportPreview &preview)
+{
+    return !m_importPreviewShown || ImportPreviewDialog::confirm(preview, this);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

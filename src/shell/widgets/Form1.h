@@ -57,6 +57,9 @@ public:
     QCheckBox *optionBox(Setting setting) const;
     WordWorkspace &words() { return m_core.words(); }
     MeaningPopup &meaningPopup() { return *m_popup; }
+    // "Load" shows a text word list in the preview dialog before it stores anything. Off by
+    // default: the file is then read in the shape it shows, as the command line reads it.
+    void setImportPreviewShown(bool shown) { m_importPreviewShown = shown; }
 
     // SessionSteps
     void loadSettingsWindow() override;
@@ -84,6 +87,7 @@ public:
     void hideListHint() override;
     void setListBusy(bool busy) override;
     void openExtendedSentenceChooser() override;
+    bool previewImport(ImportPreview &preview) override;
 
     // BatchRunDisplay
     void setRunning(bool running) override;
@@ -184,6 +188,7 @@ private:
     bool m_releaseModifiersKnown = false;
     int m_longOperations = 0;
     bool m_closeRequested = false;
+    bool m_importPreviewShown = false;
     QHash<QWidget *, bool> m_enabledBeforeImport;
     QHash<QWidget *, bool> m_enabledBeforeExport;
     QHash<QWidget *, bool> m_enabledBeforeRun;
