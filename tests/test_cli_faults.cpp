@@ -425,7 +425,7 @@ private Q_SLOTS:
             << u"sample.mdb"_s << QStringList { u"list"_s } << u"2\tbread\t词\t0\t0\n"_s;
         QTest::newRow("sentence library, import")
             << u"sample.mdb"_s << QStringList { u"import"_s, u"APP/more.txt"_s }
-            << u"imported 1 words, 3 in the list\n"_s;
+            << u"imported 1 words, 3 in the list\nformat: txt\n"_s;
         QTest::newRow("sentence library, export")
             << u"sample.mdb"_s << QStringList { u"export"_s, u"APP/exported.txt"_s }
             << u"exported 2 words to APP/exported.txt\n"_s;
