@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -28,4 +29,14 @@ inline bool makeOddFile(const QString &path, const QString &kind)
             && file.resize(AnsiText::MaxOutsideFileSize + 1);
     }
     return false;
+}
+
+// The rows of a data function whose test writes to a path that is no regular file: a column
+// "kind" for makeOddFile.
+inline void addNoRegularFileRows()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO nobody reads") << QStringLiteral("fifo");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("device") << QStringLiteral("device");
 }

@@ -81,6 +81,16 @@ private:
         return { u"run"_s, u"--merge"_s, u"20"_s, u"--output"_s, cli.app.filePath(u"out"_s) };
     }
 
+    // Starts a run in the background and waits until it writes batch files: the moment a
+    // neighbour's cleaning once removed them.
+    static bool startRun(const CliFixture &cli, QProcess &run)
+    {
+        run.setProcessEnvironment(cli.environment());
+        run.start(cli.cli, runArguments(cli));
+        const QString tmp = cli.app.filePath(u"tmp"_s);
+        return waitFor([&] { return !scratchFiles(tmp, u"~batch*.wav"_s).isEmpty(); }, 60000);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -108,11 +118,7 @@ private Q_SLOTS:
         QVERIFY(prepare(shared));
         const QString tmp = shared.app.filePath(u"tmp"_s);
         QProcess run;
-        run.setProcessEnvironment(shared.environment());
-        run.start(shared.cli, runArguments(shared));
-        // Batch files are being written: the moment a neighbour's cleaning once removed them.
-        QVERIFY2(waitFor([&] { return !scratchFiles(tmp, u"~batch*.wav"_s).isEmpty(); }, 60000),
-            "the run never wrote a batch file");
+        QVERIFY2(startRun(shared, run), "the run never wrote a batch file");
 
         QCOMPARE(shared.run(runArguments(shared), &output, &errors), 1);
         QVERIFY2(errors.contains(u"另一个生成任务正在使用此程序文件夹"_s), qPrintable(errors));
@@ -152,9 +158,7 @@ private Q_SLOTS:
         QVERIFY(prepare(cli));
         const QString tmp = cli.app.filePath(u"tmp"_s);
         QProcess killed;
-        killed.setProcessEnvironment(cli.environment());
-        killed.start(cli.cli, runArguments(cli));
-        QVERIFY(waitFor([&] { return !scratchFiles(tmp, u"~batch*.wav"_s).isEmpty(); }, 60000));
+        QVERIFY(startRun(cli, killed));
         killed.kill();
         QVERIFY(killed.waitForFinished(10000));
         QCOMPARE(scratchFolders(tmp).size(), 1);

@@ -102,13 +102,7 @@ private Q_SLOTS:
     }
 
     // `export` writes only into a regular file; what else lies at the path is left alone.
-    void exportRefusesWhatIsNoRegularFile_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO nobody reads") << u"fifo"_qs;
-        QTest::newRow("folder") << u"folder"_qs;
-        QTest::newRow("device") << u"device"_qs;
-    }
+    void exportRefusesWhatIsNoRegularFile_data() { addNoRegularFileRows(); }
     void exportRefusesWhatIsNoRegularFile()
     {
         QFETCH(QString, kind);

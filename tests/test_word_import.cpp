@@ -454,13 +454,7 @@ private Q_SLOTS:
     }
 
     // Only a regular file, new or existing, keeps the lines.
-    void exportRefusesWhatIsNoRegularFile_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO nobody reads") << u"fifo"_qs;
-        QTest::newRow("folder") << u"folder"_qs;
-        QTest::newRow("device") << u"device"_qs;
-    }
+    void exportRefusesWhatIsNoRegularFile_data() { addNoRegularFileRows(); }
     void exportRefusesWhatIsNoRegularFile()
     {
         QFETCH(QString, kind);
