@@ -1,3 +1,4 @@
+#include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/WindowStartup.h"
 #include "splitter/SplitterCommandLine.h"
 #include "splitter/widgets/SplitterWindow.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     setUpWindowTexts();
 
     morvane::SplitterWindow window;
+    centreOnScreen(&window);
     window.show();
     return application.exec();
 }

@@ -4,6 +4,7 @@
 #include "manager/widgets/Form41.h"
 #include "manager/widgets/SentenceEditArea.h"
 #include "platform/widgets/ObjectName.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -62,6 +63,7 @@ Form2::Form2(RecordStore &library, Prompt &prompt, MediaPlayer *player, QWidget 
     resize(780, 520);
 
     m_renameWindow = std::make_unique<Form41>(m_rename);
+    placeOver(m_renameWindow.get(), this);
 
     new EntryListBinding(
         m_browser.lessons(), lessons, [this](int row) { m_browser.chooseLesson(row); });

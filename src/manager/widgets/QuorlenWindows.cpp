@@ -1,6 +1,7 @@
 #include "manager/widgets/QuorlenWindows.h"
 
 #include "manager/QuorlenCore.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QDir>
 #include <QEvent>
@@ -47,8 +48,10 @@ void QuorlenWindows::setWindow(ManagementWindow &slot, QWidget *window, std::fun
         slot.window->removeEventFilter(this);
     slot.window = window;
     slot.open = std::move(open);
-    if (window)
+    if (window) {
         window->installEventFilter(this);
+        placeOver(window, &m_importWindow);
+    }
 }
 
 void QuorlenWindows::show(bool searchOnly)
@@ -56,9 +59,11 @@ void QuorlenWindows::show(bool searchOnly)
     m_searchOnly = searchOnly && m_search.window;
     if (m_searchOnly) {
         m_importWindow.hide();
+        centreOnScreen(m_search.window);
         openWindow(m_search);
         return;
     }
+    centreOnScreen(&m_importWindow);
     m_importWindow.show();
 }
 

@@ -4,6 +4,7 @@
 #include "base/EditorBoxes.h"
 #include "platform/Prompt.h"
 #include "platform/QtProgramStarter.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "shell/WordWorkspace.h"
 
 namespace brisvane {
@@ -30,6 +31,11 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
         = std::make_unique<AddVoiceWindow>(core.folders(), settings, core.prompt(), core.speech(),
             SpeechPrefixes { [&settings] { return SpeechMarkup(settings).englishPrefix(); },
                 [&settings] { return SpeechMarkup(settings).chinesePrefix(); } });
+
+    placeOver(m_chooserWindow.get(), &m_main);
+    placeOver(m_settingsWindow.get(), &m_main);
+    placeOver(m_addVoiceWindow.get(), m_settingsWindow.get());
+    placeOver(m_scopeWindow.get(), &m_main);
 
     m_chooser->chosen = [this](const ChosenSentence &choice) { takeChoice(choice); };
     // The main window waits while the chooser shows.
@@ -89,9 +95,13 @@ void BrisvaneWindows::openLessonScope()
             QStringLiteral("无例句库"), PromptButtons::Ok, PromptIcon::Information);
         return;
     }
-    // Beside the chooser when it shows.
+    // Over the window it was asked from.
+    QWidget *opener = &m_main;
     if (m_chooserWindow->isVisible())
-        m_scopeWindow->move(m_chooserWindow->frameGeometry().topRight());
+        opener = m_chooserWindow.get();
+    else if (m_settingsWindow->isVisible())
+        opener = m_settingsWindow.get();
+    placeOver(m_scopeWindow.get(), opener);
     m_scopeWindow->open();
 }
 
