@@ -39,6 +39,7 @@ private Q_SLOTS:
         opener.show();
         QVERIFY(QTest::qWaitForWindowExposed(&opener));
         QWidget window(nullptr, Qt::Window);
+        new QWidget(&window); // a window has children; the placement must tell itself from them
         window.resize(windowSize);
         placeOver(&window, &opener);
         window.show();

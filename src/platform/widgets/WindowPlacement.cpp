@@ -22,8 +22,11 @@ public:
         : QObject(window)
         , m_window(window)
     {
+        setObjectName(QLatin1String(Name));
         window->installEventFilter(this);
     }
+
+    static constexpr const char *Name = "windowPlacement";
 
     QPointer<QWidget> opener;
 
@@ -76,7 +79,9 @@ void placeOver(QWidget *window, QWidget *opener)
 {
     if (!window)
         return;
-    Placement *placement = window->findChild<Placement *>(QString(), Qt::FindDirectChildrenOnly);
+    // Found by name: without a meta-object of its own, every QObject child would pass a cast.
+    auto *placement = static_cast<Placement *>(
+        window->findChild<QObject *>(QLatin1String(Placement::Name), Qt::FindDirectChildrenOnly));
     if (!placement)
         placement = new Placement(window);
     placement->opener = opener;
