@@ -20,7 +20,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -143,6 +145,12 @@ private Q_SLOTS:
         session.openSettings();
         QVERIFY(settings.isVisible());
         QVERIFY(session.windows.mainWindow().isEnabled());
+        // Over the main window, as its transient, and starting on the main window's screen.
+        QVERIFY(settings.windowHandle());
+        QCOMPARE(settings.windowHandle()->transientParent(),
+            session.windows.mainWindow().windowHandle());
+        QVERIFY(
+            session.windows.mainWindow().screen()->availableGeometry().contains(settings.pos()));
         session.click(u"Sequence1"_qs);
         auto *wordTimes = session.field<QLineEdit>(u"WordTimes"_qs);
         wordTimes->selectAll();
