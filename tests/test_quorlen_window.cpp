@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -118,9 +120,16 @@ private Q_SLOTS:
 
         // The real browser holds the import window until it closes.
         fixture.click(u"按课文、语音管理"_s);
-        QVERIFY(fixture.windows->browserWindow().isVisible());
+        QWidget &realBrowser = fixture.windows->browserWindow();
+        QVERIFY(realBrowser.isVisible());
         QVERIFY(!window.isEnabled());
-        fixture.windows->browserWindow().close();
+        // Centred over the import window, as its transient, wholly on its screen.
+        QCOMPARE(realBrowser.windowHandle()->transientParent(), window.windowHandle());
+        QVERIFY(window.screen()->availableGeometry().contains(realBrowser.frameGeometry()));
+        QVERIFY((realBrowser.frameGeometry().center() - window.frameGeometry().center())
+                    .manhattanLength()
+            <= 4);
+        realBrowser.close();
         QVERIFY(window.isEnabled());
 
         QWidget browser;
@@ -160,6 +169,9 @@ private Q_SLOTS:
         fixture.windows->show(true);
         QVERIFY(search.isVisible());
         QVERIFY(!fixture.window().isVisible());
+        // The only window: centred on the screen.
+        const QRect screen = search.screen()->availableGeometry();
+        QVERIFY((search.frameGeometry().center() - screen.center()).manhattanLength() <= 4);
         search.close();
         QCOMPARE(exits.count(), 1);
         QVERIFY(!fixture.window().isVisible());
