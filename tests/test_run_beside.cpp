@@ -65,11 +65,19 @@ private:
     QTemporaryDir m_words;
 
     // An application folder with 300 words and tone letters, the window program beside.
+    // Each word without its meaning: what the test needs is many batch files and a run long
+    // enough for its neighbours, not long words (the sanitizer build runs this too).
     bool prepare(CliFixture &cli)
     {
         if (!cli.layOut(QStringLiteral(SETUP_PROGRAM), QStringLiteral(CLI_PROGRAM))
             || !cli.writeToneLetters())
             return false;
+        const QString settings = cli.config.filePath(u"Veskel/Tarnwick.conf"_s);
+        QDir().mkpath(QFileInfo(settings).path());
+        QFile file(settings);
+        if (!file.open(QIODevice::WriteOnly) || file.write("Mean=0\n") < 0)
+            return false;
+        file.close();
         cli.install(QStringLiteral(BRISVANE_PROGRAM));
         QString output;
         return cli.run({ u"import"_s, m_words.filePath(u"words.txt"_s) }, &output) == 0
@@ -109,8 +117,11 @@ private Q_SLOTS:
     {
         CliFixture lone;
         QVERIFY(prepare(lone));
-        QString output, errors;
-        QCOMPARE(lone.run(runArguments(lone), &output, &errors), 0);
+        QProcess alone;
+        alone.setProcessEnvironment(lone.environment());
+        alone.start(lone.cli, runArguments(lone));
+        QVERIFY(alone.waitForFinished(600000));
+        QCOMPARE(alone.exitCode(), 0);
         const QMap<QString, QByteArray> expected = filesUnder(lone.app.filePath(u"out"_s));
         QCOMPARE(expected.size(), 30);
 
@@ -120,6 +131,7 @@ private Q_SLOTS:
         QProcess run;
         QVERIFY2(startRun(shared, run), "the run never wrote a batch file");
 
+        QString output, errors;
         QCOMPARE(shared.run(runArguments(shared), &output, &errors), 1);
         QVERIFY2(errors.contains(u"另一个生成任务正在使用此程序文件夹"_s), qPrintable(errors));
         QCOMPARE(shared.run({ u"list"_s }, &output), 0);
@@ -138,7 +150,7 @@ private Q_SLOTS:
 
         QVERIFY2(run.state() == QProcess::Running,
             "the run ended before its neighbours did; the test shows nothing");
-        QVERIFY(run.waitForFinished(240000));
+        QVERIFY(run.waitForFinished(600000));
         const QString runErrors = QString::fromUtf8(run.readAllStandardError());
         QVERIFY2(run.exitCode() == 0, qPrintable(runErrors.right(400)));
         const QMap<QString, QByteArray> written = filesUnder(shared.app.filePath(u"out"_s));
