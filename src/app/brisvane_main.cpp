@@ -1,4 +1,4 @@
-#include "platform/EspeakSpeechEngine.h"
+#include "platform/SpeechEngines.h"
 #include "platform/widgets/QtMediaPlayer.h"
 #include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/QtSoundOutput.h"
@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     QtMediaPlayer player;
     QtSoundOutput soundOutput;
     BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
-        SettingsStore::openUserStore(), prompt, EspeakSpeechEngine::instance());
+        SettingsStore::openUserStore(), prompt, SpeechEngines::instance());
     brisvane::BrisvaneWindows windows(core, &player, &soundOutput);
     brisvane::Form1 &window = windows.mainWindow();
     prompt.setParent(&window);
