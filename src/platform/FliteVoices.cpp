@@ -19,7 +19,7 @@ namespace {
 // shared by every thread: two texts spoken at once would each come out different every time.
 // This program's rand() keeps its state per thread instead (a
 // small linear congruential generator), and synthesize() reseeds it, so a text's samples never
-// depend on what else is being spoken. Nothing else in the programs draws from rand().
+// depend on what else is being spoken. espeak-ng draws from it too, one thread at a time.
 thread_local quint64 randomState = 1;
 
 // The shortest and longest speeds espeak-ng accepts, in words a minute; the same bounds hold here

@@ -8,6 +8,14 @@ class SoundOutput;
 
 struct SpeechVoice
 {
+    SpeechVoice(
+        QString name = {}, QString language = {}, QString displayName = {}, QString engine = {})
+        : name(std::move(name))
+        , language(std::move(language))
+        , displayName(std::move(displayName))
+        , engine(std::move(engine))
+    { }
+
     // The stable name: what the settings store and the voice tag of the markup selects.
     QString name;
     // Windows hexadecimal language ids separated by ";" ("409" US English, "804" Mandarin).

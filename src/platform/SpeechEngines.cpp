@@ -9,6 +9,7 @@
 #include "platform/SpeechClipCache.h"
 #include "platform/SpeechEngineMarkup.h"
 
+#include <QFile>
 #include <QThread>
 
 #include <espeak-ng/speak_lib.h>
@@ -158,29 +159,21 @@ QByteArray SpeechEngines::clipKey(const QString &markup) const
     return keyOf(runs(markup));
 }
 
-std::vector<qint16> SpeechEngines::synthesize(const QList<Run> &runs) const
+std::vector<qint16> SpeechEngines::synthesize(const Run &run) const
 {
-    std::vector<qint16> samples;
-    for (const Run &run : runs) {
-        std::vector<qint16> part;
-        if (run.voice->engine == Flite) {
-            int rate = 0;
-            part = m_flite.synthesize(run.voice->name, run.rate, run.volume, run.text, &rate);
-            part = atClipRate(part, rate);
-        } else {
-            part = atClipRate(
-                m_espeak.synthesizeRun(run.voice->name, run.rate, run.volume, run.text),
-                m_espeak.sampleRate());
-        }
-        samples.insert(samples.end(), part.cbegin(), part.cend());
+    if (run.voice->engine == Flite) {
+        int rate = 0;
+        const std::vector<qint16> samples
+            = m_flite.synthesize(run.voice->name, run.rate, run.volume, run.text, &rate);
+        return atClipRate(samples, rate);
     }
-    return samples;
+    return atClipRate(m_espeak.synthesizeRun(run.voice->name, run.rate, run.volume, run.text),
+        m_espeak.sampleRate());
 }
 
-std::vector<qint16> SpeechEngines::clip(const QString &markup)
+std::vector<qint16> SpeechEngines::samplesOf(const Run &run)
 {
-    const QList<Run> parts = runs(markup);
-    const QByteArray key = keyOf(parts);
+    const QByteArray key = keyOf({ run });
     std::shared_ptr<SpeechClipCache> cache;
     {
         QMutexLocker lock(&m_preparedMutex);
@@ -197,36 +190,49 @@ std::vector<qint16> SpeechEngines::clip(const QString &markup)
         if (std::optional<std::vector<qint16>> kept = cache->find(key))
             return std::move(*kept);
     }
-    std::vector<qint16> samples = synthesize(parts);
+    std::vector<qint16> samples = synthesize(run);
     if (cache && !samples.empty())
         cache->store(key, samples);
+    return samples;
+}
+
+std::vector<qint16> SpeechEngines::clip(const QString &markup)
+{
+    std::vector<qint16> samples;
+    for (const Run &run : runs(markup)) {
+        const std::vector<qint16> part = samplesOf(run);
+        samples.insert(samples.end(), part.cbegin(), part.cend());
+    }
     return samples;
 }
 
 void SpeechEngines::prepare(const QStringList &markups)
 {
     for (const QString &markup : markups) {
-        if (markup.isEmpty())
-            continue;
-        QList<Run> parts = runs(markup);
-        const QByteArray key = keyOf(parts);
-        QMutexLocker lock(&m_preparedMutex);
-        if (m_prepared.contains(key))
-            continue;
-        const std::shared_ptr<SpeechClipCache> cache = m_cache;
-        if (cache && QFile::exists(cache->entryPath(key)))
-            continue;
-        auto prepared = std::make_shared<Prepared>();
-        m_prepared.insert(key, prepared);
-        m_pool.start([this, parts = std::move(parts), key, prepared, cache] {
-            std::vector<qint16> samples = synthesize(parts);
-            if (cache && !samples.empty())
-                cache->store(key, samples);
+        for (const Run &run : runs(markup)) {
+            // espeak-ng's samples depend a little on what it spoke before, so its runs are
+            // spoken in the run's own order (and it is fast); flite's never do.
+            if (run.voice->engine != Flite)
+                continue;
+            const QByteArray key = keyOf({ run });
             QMutexLocker lock(&m_preparedMutex);
-            prepared->samples = std::move(samples);
-            prepared->done = true;
-            m_preparedDone.wakeAll();
-        });
+            if (m_prepared.contains(key))
+                continue;
+            const std::shared_ptr<SpeechClipCache> cache = m_cache;
+            if (cache && QFile::exists(cache->entryPath(key)))
+                continue;
+            auto prepared = std::make_shared<Prepared>();
+            m_prepared.insert(key, prepared);
+            m_pool.start([this, run, key, prepared, cache] {
+                std::vector<qint16> samples = synthesize(run);
+                if (cache && !samples.empty())
+                    cache->store(key, samples);
+                QMutexLocker lock(&m_preparedMutex);
+                prepared->samples = std::move(samples);
+                prepared->done = true;
+                m_preparedDone.wakeAll();
+            });
+        }
     }
 }
 

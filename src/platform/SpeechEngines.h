@@ -44,7 +44,8 @@ public:
     QString voiceFor(const QString &name, const QString &language, const QString &text) const;
     // The whole markup as clip samples (16 kHz, 16-bit mono).
     std::vector<qint16> clip(const QString &markup);
-    // Names everything the samples of the markup depend on; equal keys, equal samples.
+    // Names everything the samples of the markup depend on. The cache keeps each run of a
+    // markup under the key of that run alone.
     QByteArray clipKey(const QString &markup) const;
     // The cache in use, or null; for tests.
     SpeechClipCache *clipCache() const { return m_cache.get(); }
@@ -69,7 +70,9 @@ private:
         const QString &name, const QString &language, const QString &text) const;
     QList<Run> runs(const QString &markup) const;
     QByteArray keyOf(const QList<Run> &runs) const;
-    std::vector<qint16> synthesize(const QList<Run> &runs) const;
+    std::vector<qint16> synthesize(const Run &run) const;
+    // The run's samples: made ahead, kept in the cache, or spoken now.
+    std::vector<qint16> samplesOf(const Run &run);
 
     EspeakSpeechEngine &m_espeak;
     FliteVoices &m_flite;

@@ -467,6 +467,7 @@ int Commands::say(const QStringList &args)
 
     // The settings as a run reads them, with the command's voice and rate in their place.
     std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStoreForReading();
+    VoiceChoice::resolve(*settings, engine);
     if (arguments.isSet(u"voice"_s)) {
         const QString name = arguments.value(u"voice"_s);
         const QList<SpeechVoice> voices = engine.voices();
