@@ -144,6 +144,19 @@ private Q_SLOTS:
         QTRY_VERIFY(window.findChild<QFrame *>(u"MeaningPopup"_qs)->isVisible());
         QCOMPARE(window.findChild<QLabel *>(u"MeaningPopupText"_qs)->text(), u"苹果"_qs);
 
+        // "Del All" leaves an empty list and an empty editor; a word typed then is added
+        // without a question about the deleted one.
+        session.parts.prompt.queueAnswer(PromptAnswer::Ok);
+        QTest::mouseClick(push("Command9"), Qt::LeftButton);
+        QCOMPARE(list->count(), 0);
+        QVERIFY(!window.findChild<QFrame *>(u"MeaningPopup"_qs)->isVisible());
+        for (const char *box : { "Text1", "Text2", "Text3", "Text4", "Text9", "Text10" })
+            QVERIFY2(window.findChild<QLineEdit *>(QLatin1String(box))->text().isEmpty(), box);
+        QTest::keyClicks(word, u"kiwi"_qs);
+        QTest::mouseClick(push("Command7"), Qt::LeftButton);
+        QCOMPARE(lines(list), QStringList { u"1  kiwi"_qs });
+        QCOMPARE(session.parts.prompt.questions().size(), 1);
+
         window.close();
         QVERIFY(core.hasExited());
     }
