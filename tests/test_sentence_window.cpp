@@ -110,10 +110,15 @@ private Q_SLOTS:
             list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         QCOMPARE(window.findChild<QLineEdit *>(u"Text1"_qs)->text(), u"walk"_qs);
 
+        // The meaning popup of a hovered line does not stay over the list the chooser disables.
+        auto *popup = window.findChild<QFrame *>(u"MeaningPopup"_qs);
+        QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(0)).center());
+        QTRY_VERIFY(popup->isVisible());
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command10"_qs), Qt::LeftButton);
         brisvane::Form3 &chooser = windows.chooserWindow();
         QVERIFY(chooser.isVisible());
         QVERIFY(!window.isEnabled());
+        QVERIFY(!popup->isVisible());
         QCOMPARE(chooser.windowTitle(), u"walk -- 扩展真人语音例句选择"_qs);
         QVERIFY(chooser.findChild<QCheckBox *>(u"Check1"_qs)->isChecked());
         auto *candidates = chooser.findChild<QListWidget *>(u"List1"_qs);
