@@ -4,6 +4,7 @@
 #include "manager/QuorlenCommandLine.h"
 #include "manager/QuorlenCore.h"
 #include "manager/widgets/QuorlenWindows.h"
+#include "platform/LazyMediaPlayer.h"
 #include "platform/widgets/QtMediaPlayer.h"
 #include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/WindowStartup.h"
@@ -50,7 +51,8 @@ int main(int argc, char *argv[])
     }
     if (!core.start())
         return 1;
-    QtMediaPlayer player;
+    // Made when something is first played, not on the way to the window.
+    LazyMediaPlayer player([] { return std::make_unique<QtMediaPlayer>(); });
     core.setPlayer(&player);
 
     quorlen::QuorlenWindows windows(core);
