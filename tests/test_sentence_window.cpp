@@ -130,6 +130,14 @@ private Q_SLOTS:
         QVERIFY(scope.isVisible());
         QCOMPARE(scope.windowTitle(), u"例句搜索课文"_qs);
         QCOMPARE(scope.findChild<QListWidget *>(u"List1"_qs)->item(0)->text(), u"1 One"_qs);
+        // Each heading stands right above its list.
+        for (const auto &[heading, list] :
+            { std::pair { u"Label1"_qs, u"List1"_qs }, std::pair { u"Label2"_qs, u"List2"_qs } }) {
+            const QRect above = scope.findChild<QLabel *>(heading)->geometry();
+            const QRect below = scope.findChild<QListWidget *>(list)->geometry();
+            QVERIFY2(below.top() - above.bottom() <= 12,
+                qPrintable(u"%1 %2"_qs.arg(above.bottom()).arg(below.top())));
+        }
         scope.close();
 
         candidates->setCurrentRow(1);
