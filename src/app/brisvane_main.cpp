@@ -1,5 +1,5 @@
-#include "platform/EspeakSpeechEngine.h"
 #include "platform/LazyMediaPlayer.h"
+#include "platform/SpeechEngines.h"
 #include "platform/widgets/QtMediaPlayer.h"
 #include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/QtSoundOutput.h"
@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     LazyMediaPlayer player([] { return std::make_unique<QtMediaPlayer>(); });
     QtSoundOutput soundOutput;
     BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
-        SettingsStore::openUserStore(), prompt, EspeakSpeechEngine::instance());
+        SettingsStore::openUserStore(), prompt, SpeechEngines::instance());
     brisvane::BrisvaneWindows windows(core, &player, &soundOutput);
     brisvane::Form1 &window = windows.mainWindow();
     prompt.setParent(&window);
