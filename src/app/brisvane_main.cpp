@@ -1,3 +1,4 @@
+#include "platform/LazyMediaPlayer.h"
 #include "platform/SpeechEngines.h"
 #include "platform/widgets/QtMediaPlayer.h"
 #include "platform/widgets/QtPrompt.h"
@@ -55,7 +56,8 @@ int main(int argc, char *argv[])
     setUpWindowTexts();
 
     QtPrompt prompt;
-    QtMediaPlayer player;
+    // Made when something is first played, not on the way to the window.
+    LazyMediaPlayer player([] { return std::make_unique<QtMediaPlayer>(); });
     QtSoundOutput soundOutput;
     BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
         SettingsStore::openUserStore(), prompt, SpeechEngines::instance());
