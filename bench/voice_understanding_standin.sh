@@ -84,7 +84,8 @@ say() {
         [[ -n $rate ]] && speed=(-s "$((175 + rate * 10))")
         espeak-ng -v "$stored" "${speed[@]}" -w "$raw" "$text"
     fi
-    sox "$raw" -r 16000 -c 1 -b 16 "$out"
+    # No dither: the same text gives the same samples on every run.
+    sox "$raw" -D -r 16000 -c 1 -b 16 "$out"
 }
 
 case ${1:-} in
