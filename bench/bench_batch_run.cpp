@@ -5,7 +5,9 @@
 //                                matching on and off in turn; then the floor (speaking the same
 //                                markup and one encode of the same length of audio), then the
 //                                same words through a pipeline of espeak-ng and lame processes
-//                                per clip
+//                                per clip, then through a pipeline of flite (English, voice slt)
+//                                and espeak-ng (Chinese) processes per clip, sox processes that
+//                                bring each clip to 16 kHz mono and join, and lame per batch
 //   bench_batch_run 1000 run     1000 words through the run only; prints the peak memory
 //   bench_batch_run 1000 run 999 the same in files of 999 words (about 4 hours of audio each)
 
@@ -246,9 +248,12 @@ int main(int argc, char *argv[])
     const QString espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
     const QString lame = QStandardPaths::findExecutable(QStringLiteral("lame"));
     if (espeak.isEmpty() || lame.isEmpty()) {
-        std::printf("process pipeline: skipped (espeak-ng or lame not installed)\n");
+        std::printf("process pipelines: skipped (espeak-ng or lame not installed)\n");
         return completed ? 0 : 1;
     }
+    const auto chineseStart = [](const ImportEntry &entry) {
+        return entry.sentence.indexOf(QRegularExpression(QStringLiteral("[\\x{3000}-\\x{9fff}]")));
+    };
     const QString naive = folders.inScratch(QStringLiteral("naive"));
     QDir().mkpath(naive);
     const auto clip = [&](const QString &voice, const QString &text, const QString &name) {
@@ -283,8 +288,7 @@ int main(int argc, char *argv[])
     };
     for (int i = 0; i < wordCount; ++i) {
         const ImportEntry &entry = demo.at(i % demo.size());
-        const qsizetype chinese
-            = entry.sentence.indexOf(QRegularExpression(QStringLiteral("[\\x{3000}-\\x{9fff}]")));
+        const qsizetype chinese = chineseStart(entry);
         const QString word
             = clip(QStringLiteral("en-us"), entry.word, QStringLiteral("w%1").arg(i));
         const QString mean
@@ -323,5 +327,99 @@ int main(int argc, char *argv[])
     const double naiveSeconds = seconds(timer);
     std::printf("process pipeline: %.2f s; run is %.1f times faster (target at least 6)\n",
         naiveSeconds, naiveSeconds / runSeconds);
+
+    // The same words as a quick script would make them with flite: a speech process per clip
+    // (flite speaks English only, so the Chinese clips stay with espeak-ng), a sox process per
+    // clip to bring it to 16 kHz mono, one sox process per word joining its clips and gaps, one
+    // per batch joining its words, and lame per batch file.
+    const QString flite = QStandardPaths::findExecutable(QStringLiteral("flite"));
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    if (flite.isEmpty() || sox.isEmpty()) {
+        std::printf("flite process pipeline: skipped (%s not installed)\n",
+            flite.isEmpty() ? (sox.isEmpty() ? "flite and sox" : "flite") : "sox");
+        return completed ? 0 : 1;
+    }
+    const QString quick = folders.inScratch(QStringLiteral("flite"));
+    QDir().mkpath(quick);
+    bool quickFailed = false;
+    // Runs one process of this pipeline; the first one that fails is named on stderr.
+    const auto step = [&](const QString &program, const QStringList &stepArgs) {
+        if (runProcess(program, stepArgs))
+            return true;
+        if (!quickFailed)
+            std::fprintf(
+                stderr, "failed: %s %s\n", qPrintable(program), qPrintable(stepArgs.join(u' ')));
+        quickFailed = true;
+        return false;
+    };
+    const auto run16k = [&](const QString &program, const QStringList &speak, const QString &name) {
+        const QString raw = quick + QStringLiteral("/~raw.wav");
+        const QString wav = quick + u'/' + name + QStringLiteral(".wav");
+        if (step(program, speak + QStringList { raw }))
+            step(sox,
+                { raw, QStringLiteral("-r"), QStringLiteral("16000"), QStringLiteral("-c"),
+                    QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), wav });
+        return wav;
+    };
+    const auto english = [&](const QString &text, const QString &name) {
+        return run16k(flite,
+            { QStringLiteral("-voice"), QStringLiteral("slt"), QStringLiteral("-t"), text,
+                QStringLiteral("-o") },
+            name);
+    };
+    const auto chinese = [&](const QString &text, const QString &name) {
+        return run16k(espeak,
+            { QStringLiteral("-v"), QStringLiteral("cmn-latn-pinyin"), text, QStringLiteral("-w") },
+            name);
+    };
+    const auto soxRun = [&](const QStringList &soxArgs) { step(sox, soxArgs); };
+    timer.restart();
+    QStringList gaps;
+    for (int gap = 1; gap <= 2; ++gap) {
+        gaps << quick + QStringLiteral("/gap%1.wav").arg(gap);
+        soxRun({ QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("16000"),
+            QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
+            gaps.last(), QStringLiteral("trim"), QStringLiteral("0"), QString::number(gap) });
+    }
+    QStringList words;
+    int quickBatch = 0;
+    const auto encodeWords = [&] {
+        const QString file = quick + QStringLiteral("/batch.wav");
+        soxRun(words + QStringList { file });
+        step(lame,
+            { QStringLiteral("--silent"), QStringLiteral("-a"), QStringLiteral("--cbr"),
+                QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("--resample"),
+                QStringLiteral("16"), file,
+                quick + QStringLiteral("/batch%1.mp3").arg(++quickBatch) });
+        words.clear();
+    };
+    for (int i = 0; i < wordCount; ++i) {
+        const ImportEntry &entry = demo.at(i % demo.size());
+        const qsizetype start = chineseStart(entry);
+        const QString word = english(entry.word, QStringLiteral("w"));
+        const QString mean = chinese(entry.meaning, QStringLiteral("m"));
+        const QString sentence = english(entry.sentence.left(start), QStringLiteral("s"));
+        const QString translation = chinese(entry.sentence.mid(start), QStringLiteral("t"));
+        QStringList parts { word, gaps.at(0) };
+        const QString trimmed = entry.word.trimmed();
+        for (qsizetype c = 0; c < trimmed.size(); ++c) {
+            if (trimmed.at(c).isLetter() && trimmed.at(c).unicode() < 128)
+                parts << LetterClips::clipPath(
+                    folders.letter(), trimmed.at(c), c + 1 == trimmed.size());
+        }
+        parts << gaps.at(0) << word << mean << gaps.at(0) << sentence << gaps.at(0) << translation
+              << gaps.at(1);
+        words << quick + QStringLiteral("/word%1.wav").arg(i);
+        soxRun(parts + QStringList { words.last() });
+        if (words.size() == 25)
+            encodeWords();
+    }
+    if (!words.isEmpty())
+        encodeWords();
+    const double quickSeconds = seconds(timer);
+    std::printf("flite process pipeline: %.2f s%s; run / flite pipeline = %.3f (run is %.1f times "
+                "faster)\n",
+        quickSeconds, quickFailed ? " (some processes FAILED)" : "", runSeconds / quickSeconds,
+        quickSeconds / runSeconds);
     return completed ? 0 : 1;
 }
