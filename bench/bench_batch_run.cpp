@@ -1,7 +1,8 @@
 // Speed and memory of the batch run. Run by hand:
 //   bench_batch_run              100 words with the default settings (order 4, every item on,
 //                                counts 1, 32 kbit/s, merge 25, MP3 tags and matched loudness on)
-//                                through the run; then runs with the tags and the loudness
+//                                through the run, then again (every clip from the spoken-clip
+//                                cache); then runs with the tags and the loudness
 //                                matching on and off in turn; then the floor (speaking the same
 //                                markup and one encode of the same length of audio), then the
 //                                same words through a pipeline of espeak-ng and lame processes
@@ -24,8 +25,8 @@
 #include "base/WordRecord.h"
 #include "base/WorkFolders.h"
 #include "platform/AnsiText.h"
-#include "platform/EspeakSpeechEngine.h"
 #include "platform/Mp3Length.h"
+#include "platform/SpeechEngines.h"
 #include "settings/SettingsStore.h"
 #include "shell/WordListImport.h"
 #include "store/RecordSet.h"
@@ -62,6 +63,9 @@ public:
         markups << markup;
         return m_engine.speakToFile(markup, path, error);
     }
+    void prepare(const QStringList &markups) override { m_engine.prepare(markups); }
+    void forgetPrepared() override { m_engine.forgetPrepared(); }
+    void setClipCache(const QString &folder) override { m_engine.setClipCache(folder); }
     QStringList markups;
 
 private:
@@ -108,7 +112,7 @@ int main(int argc, char *argv[])
     const WorkFolders folders(folder.path());
     for (const QString &path : { folders.letter(), folders.output(), folders.tmp() })
         QDir().mkpath(path);
-    EspeakSpeechEngine &engine = EspeakSpeechEngine::instance();
+    SpeechEngines &engine = SpeechEngines::instance();
     if (!engine.isAvailable() || !LetterClips::make(engine, folders.letter())) {
         std::fprintf(stderr, "speech engine or letter clips failed\n");
         return 1;
@@ -169,6 +173,19 @@ int main(int argc, char *argv[])
         wordCount, qlonglong(run.files().size()), audioSeconds, runSeconds,
         completed ? "completed" : "FAILED", int(prompt.records().size()),
         EncoderPool::workersForThisMachine());
+    {
+        // The same words again: every clip is in the spoken-clip cache now.
+        BatchRun second(context, store, memoryAids);
+        BatchRunOptions each;
+        each.outputFolder = folders.inScratch(QStringLiteral("second"));
+        QDir().mkpath(each.outputFolder);
+        timer.restart();
+        second.run(each);
+        const double secondSeconds = seconds(timer);
+        std::printf("second run over the same words: %.2f s, first / second = %.2f (target "
+                    "at least 3)\n",
+            secondSeconds, runSeconds / secondSeconds);
+    }
     if (runOnly) {
         std::printf("peak memory (VmHWM): %s\n", qPrintable(peakMemory()));
         double mp3Seconds = 0;
@@ -202,7 +219,9 @@ int main(int argc, char *argv[])
             best[1], best[0], best[1] / best[0]);
     }
 
-    // The floor: the same markup spoken, and one encode of the same audio.
+    // The floor: the same markup spoken (none of it from the cache), and one encode of the same
+    // audio.
+    engine.setClipCache({});
     const QString spokenFolder = folders.inScratch(QStringLiteral("floor"));
     QDir().mkpath(spokenFolder);
     timer.restart();
