@@ -78,7 +78,10 @@ void QtMediaPlayer::endReached()
     // of it: play it again from where it was meant to play.
     const qint64 length = m_player->duration();
     const qint64 reached = qMax(m_lastStep, m_player->position());
-    if ((length > 0 && reached >= length - EarlyEndMargin) || m_restarts >= MostRestarts)
+    // A clip shorter than the margin may well end before its position was ever seen.
+    const bool early = reached <= 0 ? length <= 0 || length > EarlyEndMargin
+                                    : length > 0 && reached < length - EarlyEndMargin;
+    if (!early || m_restarts >= MostRestarts)
         return;
     ++m_restarts;
     if (!m_pendingPosition)
