@@ -4,6 +4,7 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,8 +17,9 @@ qint64 milliseconds(double seconds)
 // A seek shows in the position within a few watch ticks; one that has not after this many is
 // taken as lost and made again.
 constexpr int SeekChecks = 30;
-// The most the position runs on past the pipeline's last step.
-constexpr qint64 MostBeyondStep = 150;
+// A seek has taken once the pipeline's position is at its target or this little beyond it (a
+// position further on is still the one from before the seek).
+constexpr qint64 SeekShowsWithin = 1000;
 // An end of the file reported this far (milliseconds) or more before its length is too early.
 constexpr qint64 EarlyEndMargin = 300;
 constexpr int MostRestarts = 3;
@@ -30,6 +32,9 @@ QtMediaPlayer::QtMediaPlayer(QObject *parent)
     m_watch.setInterval(WatchMilliseconds);
     m_watch.setTimerType(Qt::PreciseTimer);
     connect(&m_watch, &QTimer::timeout, this, &QtMediaPlayer::watch);
+    m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    connect(&m_deadline, &QTimer::timeout, this, &QtMediaPlayer::deadlineReached);
 }
 
 QtMediaPlayer::~QtMediaPlayer()
@@ -51,7 +56,7 @@ void QtMediaPlayer::play(const QString &path)
 
 void QtMediaPlayer::startPlayer()
 {
-    forgetStep();
+    forgetAnchor();
     if (m_player)
         m_player->stop();
     m_player = std::make_unique<QMediaPlayer>();
@@ -77,7 +82,7 @@ void QtMediaPlayer::endReached()
     // A fresh pipeline now and then reports the end of the file at once, before playing any
     // of it: play it again from where it was meant to play.
     const qint64 length = m_player->duration();
-    const qint64 reached = qMax(m_lastStep, m_player->position());
+    const qint64 reached = qMax(m_lastSeen, m_player->position());
     // A clip shorter than the margin may well end before its position was ever seen.
     const bool early = reached <= 0 ? length <= 0 || length > EarlyEndMargin
                                     : length > 0 && reached < length - EarlyEndMargin;
@@ -107,6 +112,7 @@ void QtMediaPlayer::stop()
     m_seekTarget.reset();
     m_endPosition.reset();
     m_watch.stop();
+    forgetAnchor();
     if (m_player)
         m_player->stop();
     applyVolume();
@@ -130,10 +136,13 @@ qint64 QtMediaPlayer::playedMilliseconds() const
 {
     if (!m_player)
         return 0;
-    const qint64 step = m_player->position();
-    if (step != m_lastStep || !isPlaying() || m_seekTarget || !m_sinceStep.isValid())
-        return step;
-    return step + qMin(m_sinceStep.elapsed(), MostBeyondStep);
+    const qint64 pipeline = m_player->position();
+    if (!m_sinceAnchor.isValid() || !isPlaying())
+        return pipeline;
+    qint64 clock = m_anchorPosition + m_sinceAnchor.elapsed();
+    if (const qint64 length = m_player->duration(); length > 0)
+        clock = qMin(clock, length);
+    return qMax(pipeline, clock);
 }
 
 bool QtMediaPlayer::canSeek() const
@@ -147,7 +156,7 @@ void QtMediaPlayer::setPosition(double seconds)
     if (canSeek()) {
         m_pendingPosition.reset();
         m_player->setPosition(target);
-        forgetStep();
+        forgetAnchor();
         m_seekTarget = target;
         m_seekChecks = 0;
         applyVolume();
@@ -164,12 +173,44 @@ void QtMediaPlayer::setEndPosition(double seconds)
         m_endPosition = milliseconds(seconds);
     else
         m_endPosition.reset();
+    keepEndDeadline();
 }
 
-void QtMediaPlayer::forgetStep()
+void QtMediaPlayer::forgetAnchor()
 {
-    m_lastStep = -1;
-    m_sinceStep.invalidate();
+    m_lastSeen = -1;
+    m_sinceAnchor.invalidate();
+    m_deadline.stop();
+}
+
+void QtMediaPlayer::anchor(qint64 position)
+{
+    m_anchorPosition = position;
+    m_sinceAnchor.start();
+    keepEndDeadline();
+}
+
+void QtMediaPlayer::keepEndDeadline()
+{
+    if (!m_endPosition || !m_sinceAnchor.isValid() || m_seekTarget || m_pendingPosition) {
+        m_deadline.stop();
+        return;
+    }
+    const qint64 left = *m_endPosition - playedMilliseconds();
+    m_deadline.start(int(std::clamp<qint64>(left, 0, 1 << 30)));
+}
+
+void QtMediaPlayer::deadlineReached()
+{
+    if (!m_endPosition || !m_player || m_player->playbackState() != QMediaPlayer::PlayingState)
+        return;
+    if (playedMilliseconds() >= *m_endPosition) {
+        m_endPosition.reset();
+        m_player->stop();
+    } else {
+        // Woken a little early: wait out the rest.
+        keepEndDeadline();
+    }
 }
 
 void QtMediaPlayer::watch()
@@ -188,24 +229,31 @@ void QtMediaPlayer::watch()
             setPosition(double(*m_pendingPosition) / 1000.0);
         return;
     }
-    const qint64 step = m_player->position();
-    if (step != m_lastStep) {
-        m_lastStep = step;
-        m_sinceStep.start();
-    }
-    const qint64 at = playedMilliseconds();
+    const qint64 pipeline = m_player->position();
     if (m_seekTarget) {
-        // Played on from the target: the seek has taken. Still short of it after a while: lost.
-        if (at >= *m_seekTarget) {
+        // At the target: the seek has taken. Still short of it after a while: lost.
+        if (pipeline >= *m_seekTarget && pipeline < *m_seekTarget + SeekShowsWithin) {
             m_seekTarget.reset();
+            m_lastSeen = pipeline;
         } else if (++m_seekChecks >= SeekChecks) {
             m_player->setPosition(*m_seekTarget);
             m_seekChecks = 0;
         }
         return;
     }
-    if (m_endPosition && at >= *m_endPosition) {
+    if (!m_sinceAnchor.isValid()) {
+        // The pipeline stands at its start for a while before sound flows: the clock starts
+        // once its position moves.
+        if (m_lastSeen >= 0 && pipeline > m_lastSeen)
+            anchor(pipeline);
+        else
+            m_lastSeen = pipeline;
+    } else if (pipeline > m_anchorPosition + m_sinceAnchor.elapsed()) {
+        anchor(pipeline);
+    }
+    if (m_endPosition && playedMilliseconds() >= *m_endPosition) {
         m_endPosition.reset();
+        m_deadline.stop();
         m_player->stop();
     }
 }

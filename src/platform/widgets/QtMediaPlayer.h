@@ -19,10 +19,16 @@ class QMediaPlayer;
 // play() or stalls for good after a seek. So every play() gets a fresh QMediaPlayer (one that
 // reports the end of the file before playing any of it is replaced again), and a
 // position asked for before playback has really begun (position moving, duration known) is
-// held back, with the output muted, until it has. The end position is watched here, every
-// WatchMilliseconds, so that a stretch ends close to its end time whatever the caller's timer.
-// With PulseAudio the pipeline's position moves in steps of up to about 150 ms; between steps
-// the position runs on with the clock (never more than a step beyond the last one).
+// held back, with the output muted, until it has.
+//
+// The pipeline's own position follows what the sound server has taken from it, and a server
+// that takes sound in large blocks (a PulseAudio null sink that nobody asks for a short latency)
+// leaves it standing for a second or more and then jumps it ahead by hundreds of milliseconds,
+// so it cannot tell when to stop on its own. Once the position is seen moving from where playback
+// was meant to start, the player keeps that moment and place as its anchor: the position is the
+// anchor's place plus the time since (or the pipeline's position when that is further on, which
+// then becomes the anchor), and the end position is a deadline on that clock, kept by a precise
+// timer as well as by a check every WatchMilliseconds.
 class QtMediaPlayer final : public QObject, public MediaPlayer
 {
     Q_OBJECT
@@ -51,11 +57,15 @@ private:
     bool canSeek() const;
     void applyVolume();
     qint64 playedMilliseconds() const;
-    void forgetStep();
+    void forgetAnchor();
+    void anchor(qint64 position);
+    void keepEndDeadline();
+    void deadlineReached();
 
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_output;
     QTimer m_watch;
+    QTimer m_deadline;
     QString m_path;
     int m_restarts = 0;
     bool m_restartPending = false;
@@ -65,7 +75,10 @@ private:
     std::optional<qint64> m_seekTarget; // milliseconds
     int m_seekChecks = 0;
     std::optional<qint64> m_endPosition; // milliseconds
-    // The pipeline's last position step and when it was first seen.
-    qint64 m_lastStep = -1;
-    QElapsedTimer m_sinceStep;
+    // The pipeline's position at the last check while waiting for it to move.
+    qint64 m_lastSeen = -1;
+    // Where playback was seen playing (milliseconds) and the clock from then; invalid until it
+    // has been.
+    qint64 m_anchorPosition = 0;
+    QElapsedTimer m_sinceAnchor;
 };
