@@ -133,7 +133,8 @@ private Q_SLOTS:
     void recordsFromTheDefaultInput()
     {
         if (!PrivateSoundServer::available())
-            QSKIP("pulseaudio and pactl (pulseaudio-utils) are needed for a null audio input");
+            QSKIP(
+                "pulseaudio, pactl and parec (pulseaudio-utils) are needed for a null audio input");
         PrivateSoundServer server;
         const QString refused = server.start();
         QVERIFY2(refused.isEmpty(), qPrintable(refused));

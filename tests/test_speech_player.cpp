@@ -121,7 +121,7 @@ private Q_SLOTS:
     void stretchesPlayFromStartToEnd()
     {
         if (!PrivateSoundServer::available())
-            QSKIP("pulseaudio and pactl (pulseaudio-utils) are needed for a sound server");
+            QSKIP("pulseaudio, pactl and parec (pulseaudio-utils) are needed for a sound server");
         const QString lame = QStandardPaths::findExecutable(u"lame"_qs);
         if (lame.isEmpty())
             QSKIP("lame is needed to make an MP3 recording");
