@@ -142,7 +142,7 @@ qint64 QtMediaPlayer::playedMilliseconds() const
     qint64 clock = m_anchorPosition + m_sinceAnchor.elapsed();
     if (const qint64 length = m_player->duration(); length > 0)
         clock = qMin(clock, length);
-    return qMax(pipeline, clock);
+    return qMax(pipeline, qMin(clock, pipeline + MostAheadOfPipeline));
 }
 
 bool QtMediaPlayer::canSeek() const
@@ -208,8 +208,9 @@ void QtMediaPlayer::deadlineReached()
         m_endPosition.reset();
         m_player->stop();
     } else {
-        // Woken a little early: wait out the rest.
-        keepEndDeadline();
+        // Woken early (or the pipeline stalled): wait out the rest.
+        const qint64 left = *m_endPosition - playedMilliseconds();
+        m_deadline.start(int(std::clamp<qint64>(left, WatchMilliseconds / 2, 1 << 30)));
     }
 }
 
@@ -241,15 +242,19 @@ void QtMediaPlayer::watch()
         }
         return;
     }
+    const bool moved = m_lastSeen >= 0 && pipeline > m_lastSeen;
+    m_lastSeen = pipeline;
     if (!m_sinceAnchor.isValid()) {
         // The pipeline stands at its start for a while before sound flows: the clock starts
         // once its position moves.
-        if (m_lastSeen >= 0 && pipeline > m_lastSeen)
+        if (moved)
             anchor(pipeline);
-        else
-            m_lastSeen = pipeline;
-    } else if (pipeline > m_anchorPosition + m_sinceAnchor.elapsed()) {
-        anchor(pipeline);
+    } else {
+        // Ahead of the clock, or moving again after a stall that left it behind: the clock
+        // starts again from the pipeline's position.
+        const qint64 clock = m_anchorPosition + m_sinceAnchor.elapsed();
+        if (pipeline > clock || (moved && clock - pipeline > MostAheadOfPipeline))
+            anchor(pipeline);
     }
     if (m_endPosition && playedMilliseconds() >= *m_endPosition) {
         m_endPosition.reset();

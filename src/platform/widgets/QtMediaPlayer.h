@@ -23,18 +23,21 @@ class QMediaPlayer;
 //
 // The pipeline's own position follows what the sound server has taken from it, and a server
 // that takes sound in large blocks (a PulseAudio null sink that nobody asks for a short latency)
-// leaves it standing for a second or more and then jumps it ahead by hundreds of milliseconds,
-// so it cannot tell when to stop on its own. Once the position is seen moving from where playback
-// was meant to start, the player keeps that moment and place as its anchor: the position is the
-// anchor's place plus the time since (or the pipeline's position when that is further on, which
-// then becomes the anchor), and the end position is a deadline on that clock, kept by a precise
-// timer as well as by a check every WatchMilliseconds.
+// leaves it standing for a second or more and then jumps it ahead by hundreds of milliseconds.
+// Once the position is seen moving from where playback was meant to start, the player keeps that
+// moment and place as its anchor: the position runs on with the clock from there, though never
+// more than MostAheadOfPipeline milliseconds past the pipeline's own position (a pipeline that
+// stands still longer has stalled and plays nothing meanwhile); the pipeline's position becomes
+// the anchor again when it is ahead of the clock, or moves again after falling behind. The end
+// position is a deadline on that clock, kept by a precise timer as well as by a check every
+// WatchMilliseconds.
 class QtMediaPlayer final : public QObject, public MediaPlayer
 {
     Q_OBJECT
 
 public:
     static constexpr int WatchMilliseconds = 10;
+    static constexpr qint64 MostAheadOfPipeline = 150;
 
     explicit QtMediaPlayer(QObject *parent = nullptr);
     ~QtMediaPlayer() override;
