@@ -40,12 +40,16 @@ public:
         return saves;
     }
     QString errorText() const override { return {}; }
-    State state() const override { return State::Stopped; }
-    qint64 lengthMilliseconds() const override { return 0; }
-    qint64 positionMilliseconds() const override { return 0; }
+    State state() const override { return currentState; }
+    qint64 lengthMilliseconds() const override { return length; }
+    qint64 positionMilliseconds() const override { return position; }
     int level() const override { return 0; }
 
     QStringList commands;
+    // What the recorder reports; the test sets it.
+    State currentState = State::Stopped;
+    qint64 length = 0;
+    qint64 position = 0;
     bool opens = true;
     bool hasInput = true;
     bool saves = true;

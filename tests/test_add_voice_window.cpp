@@ -8,10 +8,12 @@
 #include "voice/widgets/AddVoiceWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -88,6 +90,22 @@ private Q_SLOTS:
         f.click(u"TransportStop"_qs);
         f.click(u"TransportPlay"_qs);
         QCOMPARE(f.recorder->commands, (QStringList { u"record"_qs, u"stop"_qs, u"play"_qs }));
+
+        // The bar follows the recorder: busy while it records, the playing position of the
+        // sound while it plays, empty when stopped.
+        auto *bar = f.window->findChild<QProgressBar *>(u"Progress"_qs);
+        auto *position = f.window->findChild<QLabel *>(u"Position"_qs);
+        f.recorder->currentState = SoundRecorder::State::Recording;
+        f.recorder->length = f.recorder->position = 1500;
+        QTRY_COMPARE(bar->maximum(), 0);
+        QTRY_COMPARE(position->text(), u"1.5 / 1.5 秒"_qs);
+        f.recorder->currentState = SoundRecorder::State::Playing;
+        f.recorder->length = 4000;
+        f.recorder->position = 1000;
+        QTRY_COMPARE(bar->value(), 1000);
+        QCOMPARE(bar->maximum(), 4000);
+        f.recorder->currentState = SoundRecorder::State::Stopped;
+        QTRY_COMPARE(bar->value(), 0);
 
         f.prompt.queueChoice(u"/v/apple.wav"_qs);
         f.click(u"SaveButton"_qs);

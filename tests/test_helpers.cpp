@@ -1,5 +1,6 @@
 #include "base/FileError.h"
 #include "base/Helpers.h"
+#include "platform/LazyMediaPlayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,65 @@ private Q_SLOTS:
         QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         QCOMPARE(full.write("clip"), -1);
         QCOMPARE(describeFileError(full), u"磁盘空间已满：No space left on device"_qs);
+    }
+
+    // The player is made on the first play, not before: the start of a program never waits for
+    // the sound server. Until then it is closed, and the volume it was given reaches the real
+    // player once that is made.
+    void lazyPlayerIsMadeOnFirstPlay()
+    {
+        struct Recording final : MediaPlayer
+        {
+            void play(const QString &path) override { played << path; }
+            void stop() override { ++stops; }
+            bool isPlaying() const override { return !played.isEmpty(); }
+            double position() const override { return 2.5; }
+            void setPosition(double) override { }
+            void setEndPosition(double seconds) override { end = seconds; }
+            int volume() const override { return level; }
+            void setVolume(int volume) override { level = volume; }
+            double duration() const override { return 7; }
+            OpenState openState() const override { return OpenState::Open; }
+            QStringList played;
+            int level = -1;
+            int stops = 0;
+            double end = 0;
+        };
+        int made = 0;
+        Recording *real = nullptr;
+        LazyMediaPlayer player([&] {
+            ++made;
+            auto recording = std::make_unique<Recording>();
+            real = recording.get();
+            return recording;
+        });
+        player.setVolume(60);
+        player.stop();
+        player.setPosition(3);
+        player.setEndPosition(4);
+        QCOMPARE(player.volume(), 60);
+        QVERIFY(!player.isPlaying());
+        QCOMPARE(player.position(), 0.0);
+        QCOMPARE(player.duration(), 0.0);
+        QCOMPARE(player.openState(), MediaPlayer::OpenState::Closed);
+        QCOMPARE(made, 0);
+
+        player.play(u"a.wav"_qs);
+        QCOMPARE(made, 1);
+        QCOMPARE(real->played, QStringList { u"a.wav"_qs });
+        QCOMPARE(real->level, 60);
+        QVERIFY(player.isPlaying());
+        QCOMPARE(player.position(), 2.5);
+        QCOMPARE(player.openState(), MediaPlayer::OpenState::Open);
+        player.setEndPosition(4.5);
+        QCOMPARE(real->end, 4.5);
+        player.stop();
+        player.setVolume(80);
+        player.play(u"b.wav"_qs);
+        QCOMPARE(made, 1);
+        QCOMPARE(real->stops, 1);
+        QCOMPARE(real->level, 80);
+        QCOMPARE(real->played.size(), 2);
     }
 };
 

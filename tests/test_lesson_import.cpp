@@ -688,6 +688,8 @@ private Q_SLOTS:
             QVERIFY(first.claim());
             SingleInstance second(lock);
             QVERIFY(!second.claim());
+            // The holder does not listen: a later run's request reaches nobody.
+            QVERIFY(!second.send(u"search"_s, 300));
         }
         SingleInstance again(lock);
         QVERIFY(again.claim());

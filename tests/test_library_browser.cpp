@@ -143,9 +143,11 @@ private Q_SLOTS:
             "stored");
         QCOMPARE(fixture.column(u"Select * from ludra where file=?"_qs, u"sentence"_qs, { B }),
             QStringList { sentences.at(row) });
+        // The edit area shows the current line, or nothing when no line is left.
         QFETCH(int, current);
-        if (current >= 0)
-            QCOMPARE(browser.boxes().sentence, browser.sentences().at(current));
+        QCOMPARE(browser.boxes().sentence, browser.sentences().at(current));
+        if (current < 0)
+            QCOMPARE(browser.boxes().starttime + browser.boxes().endtime, QString());
     }
 
     void ctrlXDeletesWithoutAsking()
@@ -217,6 +219,10 @@ private Q_SLOTS:
         QCOMPARE(browser.lessons().current(), -1);
         QVERIFY(browser.recordings().isEmpty());
         QVERIFY(browser.sentences().isEmpty());
+        // Nothing of the deleted lesson stays in the edit area.
+        QCOMPARE(browser.boxes().sentence, QString());
+        QCOMPARE(browser.boxes().starttime, QString());
+        QCOMPARE(browser.boxes().endtime, QString());
         QCOMPARE(fixture.storedSentences(), QStringList { u"Other lesson."_qs });
         QCOMPARE(fixture.column(u"Select * from book"_qs, u"name"_qs), QStringList { u"Two"_qs });
     }
@@ -367,8 +373,9 @@ private Q_SLOTS:
         QVERIFY(rename.change());
         QCOMPARE(finished, 1);
         QCOMPARE(browser.lessons().at(2), u"2 "_qs + typed.trimmed());
-        QCOMPARE(browser.lessons().current(), -1);
-        // The recording and sentence lists keep what they showed.
+        // The renamed lesson stays current; the recording and sentence lists keep what they
+        // showed.
+        QCOMPARE(browser.lessons().current(), 2);
         QCOMPARE(browser.recordings().entries(), QStringList { C });
         QCOMPARE(fixture.column(u"Select * from book where id=2"_qs, u"name"_qs),
             deletedMeanwhile ? QStringList() : QStringList { stored });

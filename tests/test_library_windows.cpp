@@ -122,6 +122,22 @@ private Q_SLOTS:
         QCOMPARE(lessons->item(2)->text(), u"2 Lesson B"_qs);
         QCOMPARE(fixture.column(u"Select * from book where id=2"_qs, u"name"_qs),
             QStringList { u"Lesson B"_qs });
+        // The browser stays on the renamed lesson, also when its list takes the focus back.
+        window.activateWindow();
+        lessons->setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(lessons->currentRow(), 2);
+        QCOMPARE(lines(recordings), QStringList { u"/lessons/two/c.mp3"_qs });
+        QCOMPARE(text->toPlainText(), u"Other lesson."_qs);
+
+        // Deleting the lesson empties the lists below it and the edit area.
+        fixture.prompt.queueAnswer(PromptAnswer::Yes);
+        QTest::mouseClick(button(window, u"删除课文"_qs), Qt::LeftButton);
+        QCOMPARE(lines(lessons), (QStringList { u"(全部语音文件)"_qs, u"1 One"_qs }));
+        QCOMPARE(recordings->count(), 0);
+        QCOMPARE(sentences->count(), 0);
+        QCOMPARE(text->toPlainText(), QString());
+        QCOMPARE(start->text(), QString());
+        QCOMPARE(window.findChild<QLineEdit *>(u"Text3"_qs)->text(), QString());
 
         window.close();
         QCOMPARE(closed.count(), 1);

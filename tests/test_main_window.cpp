@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -140,8 +141,18 @@ private Q_SLOTS:
         brisvane::Form1 &window = session.window;
         QCOMPARE(window.findChild<QListWidget *>(u"List1"_qs)->count(), 3);
 
+        // The progress bars show only while the run works.
+        const QList<QWidget *> bars = { window.findChild<QProgressBar *>(u"WordProgress"_qs),
+            window.findChild<QProgressBar *>(u"RunProgress"_qs) };
+        const auto barsShown
+            = [&] { return bars[0]->isVisibleTo(&window) && bars[1]->isVisibleTo(&window); };
+        QVERIFY(!bars[0]->isVisibleTo(&window) && !bars[1]->isVisibleTo(&window));
+        bool shownWhileWorking = false;
+        QTimer::singleShot(0, &window, [&] { shownWhileWorking = barsShown(); });
         auto *run = window.findChild<QPushButton *>(u"Command1"_qs);
         run->click();
+        QVERIFY(shownWhileWorking);
+        QVERIFY(!bars[0]->isVisibleTo(&window) && !bars[1]->isVisibleTo(&window));
         QVERIFY2(session.parts.prompt.records().isEmpty(),
             qPrintable(session.parts.prompt.records().value(0).text));
         const QStringList expected

@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <atomic>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -158,6 +161,48 @@ private Q_SLOTS:
 
         fixture.click(u"Exit"_s);
         QCOMPARE(exits.count(), 1);
+    }
+
+    // A later start of Quorlen (Brisvane's "M" while Quorlen runs) hands its wish to the
+    // running one and ends: the search window opens over the import window, or comes forward.
+    void aLaterStartBringsTheAskedWindowForward()
+    {
+        WindowsFixture fixture;
+        QTemporaryDir runtime;
+        const QString lock = runtime.filePath(u"quorlen.lock"_s);
+        QVERIFY(fixture.core->claimSingleInstance(lock));
+        QVERIFY(fixture.core->listenForLaterRuns([&fixture](const QString &request) {
+            fixture.windows->comeForward(request == quorlen::QuorlenCore::SearchWindowRequest);
+        }));
+        fixture.windows->show(false);
+        quorlen::Form1 &window = fixture.window();
+        QWidget &search = fixture.windows->searchWindow();
+
+        ScriptedPrompt laterPrompt;
+        quorlen::QuorlenCore later(
+            fixture.core->folders(), SettingsStore::openUserStore(), laterPrompt);
+        QVERIFY(!later.claimSingleInstance(lock));
+        // The later run waits for the answer, which this run's event loop gives.
+        const auto ask = [&later](const QString &request) {
+            std::atomic<int> handed = -1;
+            std::thread sender([&] { handed = later.handToRunningInstance(request) ? 1 : 0; });
+            (void)QTest::qWaitFor([&handed] { return handed != -1; }, 10000);
+            sender.join();
+            return handed == 1;
+        };
+        QVERIFY(ask(quorlen::QuorlenCore::SearchWindowRequest));
+        QVERIFY(search.isVisible());
+        QVERIFY(!window.isEnabled());
+        // Asked again, or for the import window, the open search window stays in front.
+        QVERIFY(ask(quorlen::QuorlenCore::ImportWindowRequest));
+        QVERIFY(search.isVisible());
+        QVERIFY(!window.isEnabled());
+        search.close();
+        QVERIFY(window.isEnabled());
+        QVERIFY(ask(quorlen::QuorlenCore::ImportWindowRequest));
+        QVERIFY(window.isVisible());
+        QVERIFY(!search.isVisible());
+        QVERIFY(laterPrompt.records().isEmpty());
     }
 
     void theSearchWindowAloneEndsTheProgram()

@@ -110,10 +110,15 @@ private Q_SLOTS:
             list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         QCOMPARE(window.findChild<QLineEdit *>(u"Text1"_qs)->text(), u"walk"_qs);
 
+        // The meaning popup of a hovered line does not stay over the list the chooser disables.
+        auto *popup = window.findChild<QFrame *>(u"MeaningPopup"_qs);
+        QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(0)).center());
+        QTRY_VERIFY(popup->isVisible());
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command10"_qs), Qt::LeftButton);
         brisvane::Form3 &chooser = windows.chooserWindow();
         QVERIFY(chooser.isVisible());
         QVERIFY(!window.isEnabled());
+        QVERIFY(!popup->isVisible());
         QCOMPARE(chooser.windowTitle(), u"walk -- 扩展真人语音例句选择"_qs);
         QVERIFY(chooser.findChild<QCheckBox *>(u"Check1"_qs)->isChecked());
         auto *candidates = chooser.findChild<QListWidget *>(u"List1"_qs);
@@ -125,6 +130,14 @@ private Q_SLOTS:
         QVERIFY(scope.isVisible());
         QCOMPARE(scope.windowTitle(), u"例句搜索课文"_qs);
         QCOMPARE(scope.findChild<QListWidget *>(u"List1"_qs)->item(0)->text(), u"1 One"_qs);
+        // Each heading stands right above its list.
+        for (const auto &[heading, list] :
+            { std::pair { u"Label1"_qs, u"List1"_qs }, std::pair { u"Label2"_qs, u"List2"_qs } }) {
+            const QRect above = scope.findChild<QLabel *>(heading)->geometry();
+            const QRect below = scope.findChild<QListWidget *>(list)->geometry();
+            QVERIFY2(below.top() - above.bottom() <= 12,
+                qPrintable(u"%1 %2"_qs.arg(above.bottom()).arg(below.top())));
+        }
         scope.close();
 
         candidates->setCurrentRow(1);

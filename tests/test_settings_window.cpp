@@ -133,10 +133,13 @@ private Q_SLOTS:
         // Loaded at start-up: the engine's voices, the defaults chosen.
         auto *english = session.field<QComboBox>(u"VOICE1"_qs);
         QVERIFY(english->count() > 1);
-        QCOMPARE(english->currentText(), EspeakSpeechEngine::instance().defaultEnglishVoice());
+        // The names shown are the user's; the stored names stay the engine's.
+        QCOMPARE(english->currentText(), u"美国英语 (espeak)"_qs);
+        QCOMPARE(session.parts.core.settings().text(Setting::VOICE1),
+            EspeakSpeechEngine::instance().defaultEnglishVoice());
         auto *chinese = session.field<QComboBox>(u"VOICEC"_qs);
         QCOMPARE(chinese->itemText(chinese->count() - 1), u"(No Chinese Voice)"_qs);
-        QCOMPARE(chinese->currentText(), EspeakSpeechEngine::instance().defaultChineseVoice());
+        QCOMPARE(chinese->currentText(), u"普通话 (espeak)"_qs);
         QVERIFY(session.field<QRadioButton>(u"Sequence4"_qs)->isChecked());
         QCOMPARE(session.field<QComboBox>(u"Mp3Rate"_qs)->currentText(), u"32"_qs);
         // No library: its main folder box stays off.

@@ -1,7 +1,12 @@
 // Where secondary windows open: over their opener, wholly on its screen, and where the user
 // left them once moved.
 
+#include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/WindowPlacement.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QScreen>
 #include <QTest>
@@ -72,6 +77,31 @@ private Q_SLOTS:
 
     // Closed and opened again: centred on the opener's new place unless the user moved it,
     // then where the user left it.
+    // A message box is never narrower than its title bar needs, also with a short text and an
+    // empty title (which shows the program's name).
+    void messageBoxIsWideEnoughForItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("long") << u"未找到例句管理程序，请手动运行例句库管理程序"_qs;
+    }
+    void messageBoxIsWideEnoughForItsTitle()
+    {
+        QFETCH(QString, title);
+        QGuiApplication::setApplicationDisplayName(u"Morvane"_qs);
+        QtPrompt prompt;
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                width = box->width();
+                box->accept();
+            }
+        });
+        prompt.inform(u"完成了"_qs, title);
+        QVERIFY(QtPrompt::widthForTitle(title) > 140);
+        QVERIFY2(width >= QtPrompt::widthForTitle(title), qPrintable(QString::number(width)));
+    }
+
     void reopensWhereTheUserLeftIt()
     {
         QWidget opener;

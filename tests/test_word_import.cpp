@@ -214,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(f.workspace->import.ImportWordList(path), 0);
         QCOMPARE(f.prompt.questions().size(), 1);
         QCOMPARE(f.prompt.last()->text, u"文件不是文本文件："_qs + path);
-        QCOMPARE(f.prompt.last()->title, u"Load"_qs);
+        QCOMPARE(f.prompt.last()->title, u"导入单词表"_qs);
         QVERIFY(f.rows().isEmpty());
         QVERIFY(!f.window.panelShown);
         QVERIFY(f.window.importControlsEnabled);
@@ -358,20 +358,45 @@ private Q_SLOTS:
         QCOMPARE(f.rows().size(), 1);
     }
 
-    void loadOffersToSaveTheEditFirst()
+    void theEditQuestionComesBeforeTheChooser_data()
     {
+        QTest::addColumn<bool>("load");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("load") << true << false;
+        QTest::newRow("load, chooser cancelled") << true << true;
+        QTest::newRow("save") << false << false;
+        QTest::newRow("save, chooser cancelled") << false << true;
+    }
+    // "Load" and "Save" ask about the unsaved edit while the word is still shown, before their
+    // chooser; the edit is saved also when the chooser is then cancelled.
+    void theEditQuestionComesBeforeTheChooser()
+    {
+        QFETCH(bool, load);
+        QFETCH(bool, cancel);
         WordFixture f;
         f.addWords({ u"apple"_qs });
         f.start();
         f.editor.setText(EditorBox::Meaning, u"edited"_qs);
         const QString path = f.path(u"list.txt"_qs);
         writeFile(path, "pear=y\r\n");
-        f.prompt.queueChoice(path);
+        if (!cancel)
+            f.prompt.queueChoice(path);
         f.prompt.queueAnswer(PromptAnswer::Yes);
-        f.workspace->import.load();
-        QCOMPARE(f.prompt.questions().first().text, u"单词：1  apple 已修改，是否保存修改？"_qs);
+        if (load)
+            f.workspace->import.load();
+        else
+            f.workspace->exporter.save();
+        const QList<ScriptedPrompt::Record> &asked = f.prompt.records();
+        QVERIFY(asked.size() >= 2);
+        QCOMPARE(asked[0].kind, ScriptedPrompt::Kind::Ask);
+        QCOMPARE(asked[0].text, u"单词：1  apple 已修改，是否保存修改？"_qs);
+        QCOMPARE(asked[0].title, u"确认"_qs);
+        QCOMPARE(asked[1].kind,
+            load ? ScriptedPrompt::Kind::OpenFile : ScriptedPrompt::Kind::AppendFile);
+        QCOMPARE(asked[1].title, load ? u"导入单词表"_qs : u"导出单词表"_qs);
+        QCOMPARE(asked.size(), 2);
         QCOMPARE(f.rows().first().mean, u"edited"_qs);
-        QCOMPARE(f.rows().size(), 2);
+        QCOMPARE(f.rows().size(), load && !cancel ? 2 : 1);
     }
 
     void exportAppendsWordEqualsMeaning()
@@ -468,7 +493,7 @@ private Q_SLOTS:
         QCOMPARE(written, 0);
         QCOMPARE(f.prompt.questions().size(), 1);
         QCOMPARE(f.prompt.last()->text, u"无法写入文件："_qs + path + u"\n不是普通文件"_qs);
-        QCOMPARE(f.prompt.last()->title, u"Save"_qs);
+        QCOMPARE(f.prompt.last()->title, u"导出单词表"_qs);
         QVERIFY(f.window.exportControlsEnabled);
 
         // The same through the window's chooser.

@@ -311,6 +311,13 @@ private Q_SLOTS:
         QCOMPARE(f.lineTexts(), QStringList { u"1  apple"_qs });
         QCOMPARE(f.editor.text(EditorBox::Word), u"apple"_qs);
         QVERIFY(f.list.isSelected(0));
+
+        // The last word deleted leaves the editor empty, and empty boxes are no edit.
+        f.workspace->list.keyReleased(ListKey::Delete);
+        QCOMPARE(f.list.count(), 0);
+        for (int box = 0; box < EditorBoxCount; ++box)
+            QCOMPARE(f.editor.text(EditorBox(box)), QString());
+        QVERIFY(!f.state.EditorDirty);
     }
 
     void deleteAll_data()
@@ -333,6 +340,9 @@ private Q_SLOTS:
         QCOMPARE(f.rows().size(), confirm ? 0 : 2);
         QCOMPARE(f.list.count(), confirm ? 0 : 2);
         QCOMPARE(f.state.NextWordId, confirm ? 1 : 3);
+        // The word shown goes with the others.
+        QCOMPARE(f.editor.text(EditorBox::Word), confirm ? QString() : u"apple"_qs);
+        QVERIFY(!f.state.EditorDirty);
     }
 
     void wordsWithQuotesAndKeywordsAreStoredAndFoundAsTyped()

@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(f.workspace->import.importFile(path, WordListFormat(format)), 0);
         QCOMPARE(f.prompt.questions().size(), 1);
         QCOMPARE(f.prompt.last()->text, message);
-        QCOMPARE(f.prompt.last()->title, u"Load"_qs);
+        QCOMPARE(f.prompt.last()->title, u"导入单词表"_qs);
         QCOMPARE(f.storedWords(), QStringList { u"kept"_qs });
         QCOMPARE(f.workspace->import.lastFormat(), WordListFormat::Auto);
         QVERIFY(!f.window.panelShown);

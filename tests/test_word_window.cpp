@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -114,6 +115,17 @@ private Q_SLOTS:
             QCOMPARE(rows->text(u"mean"_qs), u"a fruit"_qs);
         }
 
+        // The time boxes keep their width when the match class beside them grows.
+        auto *start = window.findChild<QLineEdit *>(u"Text9"_qs);
+        auto *matchClass = window.findChild<QLabel *>(u"Label17"_qs);
+        matchClass->setText(u"0"_qs);
+        window.layout()->activate();
+        const int startWidth = start->width();
+        matchClass->setText(u"1000"_qs);
+        window.layout()->activate();
+        QCOMPARE(start->width(), startWidth);
+        QVERIFY(matchClass->width() >= matchClass->fontMetrics().horizontalAdvance(u"1000"_qs));
+
         // The display option shows meanings.
         const auto clickOption = [&window](const QString &name) {
             auto *option = window.findChild<QRadioButton *>(name);
@@ -143,6 +155,27 @@ private Q_SLOTS:
         QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(1)).center());
         QTRY_VERIFY(window.findChild<QFrame *>(u"MeaningPopup"_qs)->isVisible());
         QCOMPARE(window.findChild<QLabel *>(u"MeaningPopupText"_qs)->text(), u"苹果"_qs);
+        // The hint of the list's keys stays over the list: the editor's captions beside it
+        // stay readable.
+        auto *hint = window.findChild<QFrame *>(u"ListHint"_qs);
+        QTest::mouseMove(&window, QPoint(window.width() - 5, window.height() - 5));
+        QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(0)).center());
+        QTRY_VERIFY(hint->isVisible());
+        QVERIFY(hint->geometry().right() <= list->geometry().right());
+        QVERIFY(!hint->geometry().intersects(word->geometry()));
+
+        // "Del All" leaves an empty list and an empty editor; a word typed then is added
+        // without a question about the deleted one.
+        session.parts.prompt.queueAnswer(PromptAnswer::Ok);
+        QTest::mouseClick(push("Command9"), Qt::LeftButton);
+        QCOMPARE(list->count(), 0);
+        QVERIFY(!window.findChild<QFrame *>(u"MeaningPopup"_qs)->isVisible());
+        for (const char *box : { "Text1", "Text2", "Text3", "Text4", "Text9", "Text10" })
+            QVERIFY2(window.findChild<QLineEdit *>(QLatin1String(box))->text().isEmpty(), box);
+        QTest::keyClicks(word, u"kiwi"_qs);
+        QTest::mouseClick(push("Command7"), Qt::LeftButton);
+        QCOMPARE(lines(list), QStringList { u"1  kiwi"_qs });
+        QCOMPARE(session.parts.prompt.questions().size(), 1);
 
         window.close();
         QVERIFY(core.hasExited());

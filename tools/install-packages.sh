@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang clang-format libclang-rt-14-dev
-  qt6-base-dev qt6-multimedia-dev libespeak-ng-dev libmp3lame-dev libmpg123-dev
+  qt6-base-dev qt6-multimedia-dev libespeak-ng-dev flite1-dev libmp3lame-dev libmpg123-dev
   libsndfile1-dev libsoxr-dev libsqlcipher-dev libtag1-dev libebur128-dev
   espeak-ng-data gstreamer1.0-plugins-good fonts-noto-cjk fonts-liberation qt6-translations-l10n
   sqlcipher ffmpeg sox lame mpg123 espeak-ng xvfb xauth pulseaudio pulseaudio-utils libxcb1-dev

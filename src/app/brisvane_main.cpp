@@ -1,4 +1,5 @@
-#include "platform/EspeakSpeechEngine.h"
+#include "platform/LazyMediaPlayer.h"
+#include "platform/SpeechEngines.h"
 #include "platform/widgets/QtMediaPlayer.h"
 #include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/QtSoundOutput.h"
@@ -55,10 +56,11 @@ int main(int argc, char *argv[])
     setUpWindowTexts();
 
     QtPrompt prompt;
-    QtMediaPlayer player;
+    // Made when something is first played, not on the way to the window.
+    LazyMediaPlayer player([] { return std::make_unique<QtMediaPlayer>(); });
     QtSoundOutput soundOutput;
     BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
-        SettingsStore::openUserStore(), prompt, EspeakSpeechEngine::instance());
+        SettingsStore::openUserStore(), prompt, SpeechEngines::instance());
     brisvane::BrisvaneWindows windows(core, &player, &soundOutput);
     brisvane::Form1 &window = windows.mainWindow();
     prompt.setParent(&window);

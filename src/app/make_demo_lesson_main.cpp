@@ -1,7 +1,7 @@
 // brisvane-make-demo-lesson FOLDER: speaks the demo lesson (LRC and MP3 pairs) into FOLDER.
 
 #include "audio/DemoLesson.h"
-#include "platform/EspeakSpeechEngine.h"
+#include "platform/SpeechEngines.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: brisvane-make-demo-lesson FOLDER\n");
         return 2;
     }
-    EspeakSpeechEngine &engine = EspeakSpeechEngine::instance();
+    SpeechEngines &engine = SpeechEngines::instance();
     if (!engine.isAvailable()) {
         std::fprintf(stderr, "brisvane-make-demo-lesson: espeak-ng could not be started\n");
         return 1;

@@ -1,7 +1,7 @@
 // brisvane-make-letters APPDIR: speaks the spelling clips into APPDIR/letter.
 
 #include "audio/LetterClips.h"
-#include "platform/EspeakSpeechEngine.h"
+#include "platform/SpeechEngines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: brisvane-make-letters APPLICATION_FOLDER\n");
         return 2;
     }
-    EspeakSpeechEngine &engine = EspeakSpeechEngine::instance();
+    SpeechEngines &engine = SpeechEngines::instance();
     if (!engine.isAvailable()) {
         std::fprintf(stderr, "brisvane-make-letters: espeak-ng could not be started\n");
         return 1;

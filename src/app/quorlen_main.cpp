@@ -4,6 +4,7 @@
 #include "manager/QuorlenCommandLine.h"
 #include "manager/QuorlenCore.h"
 #include "manager/widgets/QuorlenWindows.h"
+#include "platform/LazyMediaPlayer.h"
 #include "platform/widgets/QtMediaPlayer.h"
 #include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/WindowStartup.h"
@@ -37,19 +38,30 @@ int main(int argc, char *argv[])
     QtPrompt prompt;
     quorlen::QuorlenCore core(
         WorkFolders(QApplication::applicationDirPath()), SettingsStore::openUserStore(), prompt);
-    // Another Quorlen already runs: this one ends at once, without a word.
-    if (!core.claimSingleInstance())
+    const QStringList given = QApplication::arguments();
+    const bool searchOnly = given.size() > 1 && given[1] == QStringLiteral("按例句管理");
+    // Another Quorlen already runs: it shows the window asked for, and this one ends.
+    if (!core.claimSingleInstance()) {
+        if (!core.handToRunningInstance(searchOnly ? quorlen::QuorlenCore::SearchWindowRequest
+                                                   : quorlen::QuorlenCore::ImportWindowRequest))
+            prompt.ask(QStringLiteral("例句管理程序已在运行，但没有回应，无法显示它的窗口。\n"
+                                      "请切换到已运行的例句管理程序，或将它关闭后再试。"),
+                QStringLiteral("问题"), PromptButtons::Ok, PromptIcon::Warning);
         return 0;
+    }
     if (!core.start())
         return 1;
-    QtMediaPlayer player;
+    // Made when something is first played, not on the way to the window.
+    LazyMediaPlayer player([] { return std::make_unique<QtMediaPlayer>(); });
     core.setPlayer(&player);
 
     quorlen::QuorlenWindows windows(core);
     prompt.setParent(&windows.importWindow());
     QObject::connect(&windows, &quorlen::QuorlenWindows::exitRequested, &application,
         &QCoreApplication::quit, Qt::QueuedConnection);
-    const QStringList given = QApplication::arguments();
-    windows.show(given.size() > 1 && given[1] == QStringLiteral("按例句管理"));
+    core.listenForLaterRuns([&windows](const QString &request) {
+        windows.comeForward(request == quorlen::QuorlenCore::SearchWindowRequest);
+    });
+    windows.show(searchOnly);
     return QApplication::exec();
 }

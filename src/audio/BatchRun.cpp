@@ -12,6 +12,7 @@
 #include "base/WordRecord.h"
 #include "base/WorkFolders.h"
 #include "platform/Prompt.h"
+#include "platform/SpeechEngine.h"
 #include "settings/SettingsStore.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
@@ -29,6 +30,9 @@ namespace {
 
 const QString Program = QStringLiteral("Brisvane");
 constexpr int MaxMergeCount = 999;
+// How many words ahead of the one being put together are spoken: enough to keep every core busy,
+// few enough that their clips held in memory stay small.
+constexpr int WordsSpokenAhead = 8;
 
 QString roundBrackets(QString text)
 {
@@ -344,8 +348,26 @@ bool BatchRun::runWords(const BatchRunOptions &options, QString &stepLabel)
     display.setOverallProgress(0);
     int count = 0;
     int processed = 0;
+    // The clips of the next words are spoken on the other cores meanwhile, read through rows of
+    // their own. Should the rows change under the run, a clip made ahead goes unused.
+    m_context.speech.setClipCache(
+        settings.isOn(Setting::ClipCache) ? m_context.folders.speechClips() : QString());
+    std::unique_ptr<RecordSet> ahead
+        = m_wordStore.openRecordSet(wordQuery(wordSelect, options.order));
+    const auto prepareAhead = [&](int words) {
+        for (; ahead && words > 0 && !ahead->Eof(); --words, ahead->MoveNext())
+            m_context.speech.prepare(
+                m_assembly.preparation().spokenMarkups(loadEntry(*ahead)).all());
+    };
+    struct ForgetPrepared
+    {
+        SpeechEngine &speech;
+        ~ForgetPrepared() { speech.forgetPrepared(); }
+    } forget { m_context.speech };
+    prepareAhead(WordsSpokenAhead);
     try {
         for (; !rows->Eof(); rows->MoveNext()) {
+            prepareAhead(1);
             display.setWordProgress(0);
             WordWork &entry = m_entries[size_t(count)];
             entry = loadEntry(*rows);

@@ -175,19 +175,69 @@ QString ClipPreparation::lessonCopy(const QString &recording)
     return copy;
 }
 
-PreparedClips ClipPreparation::prepare(const WordWork &entry)
+SpokenMarkups ClipPreparation::spokenMarkups(const WordWork &entry) const
 {
     const SettingsStore &settings = m_context.settings;
     const SpeechMarkup markup(settings);
     const bool mixedReading = settings.isOn(Setting::ECTTS);
+    SpokenMarkups spoken;
+    if (!entry.word.trimmed().isEmpty() && !isUsable(entry.wordsound)) {
+        const QString text = markup.ApplyReplacements(entry.word, false);
+        spoken.word = mixedReading ? markup.maketxt(text) : markup.englishMarkup(text);
+    }
+    if (!isUsable(entry.meansound)) {
+        const QString text = markup.ApplyReplacements(entry.mean.trimmed(), true);
+        const QString chinese = SpeechMarkup::MeaningChineseText(text);
+        if (!chinese.isEmpty() && markup.hasChineseVoice())
+            spoken.meaning = markup.chinesePrefix() + chinese;
+        if (settings.isOn(Setting::MeanAll) && !text.isEmpty())
+            spoken.meaning = markup.maketxt(text);
+    }
+    if (!isUsable(entry.samplesound) && !entry.sample.trimmed().isEmpty()) {
+        spoken.sentenceSpoken = true;
+        spoken.translationInSentence = mixedReading;
+        if (mixedReading) {
+            const QList<uint> characters = entry.sample.toUcs4();
+            const qsizetype chinese = firstTwoByteCharacter(characters);
+            if (chinese > 0) {
+                spoken.sentence = markup.maketxt(fromUcs4(characters, 0, chinese));
+                spoken.translation = markup.maketxt(fromUcs4(characters, chinese));
+            } else {
+                spoken.sentence = markup.maketxt(entry.sample);
+            }
+        } else {
+            spoken.sentence = markup.englishMarkup(entry.sample);
+        }
+    }
+    if (settings.isOn(Setting::ReadSampleCN) && !spoken.translationInSentence
+        && !isUsable(entry.samplesoundcn) && markup.hasChineseVoice()) {
+        const QString text = SpeechMarkup::TranslationText(entry.sample);
+        if (!text.isEmpty())
+            spoken.translation = markup.chinesePrefix() + text;
+    }
+    return spoken;
+}
+
+QStringList SpokenMarkups::all() const
+{
+    QStringList markups;
+    for (const QString *markup : { &word, &meaning, &sentence, &translation })
+        if (!markup->isEmpty())
+            markups << *markup;
+    return markups;
+}
+
+PreparedClips ClipPreparation::prepare(const WordWork &entry)
+{
+    const SettingsStore &settings = m_context.settings;
+    const SpokenMarkups spoken = spokenMarkups(entry);
     PreparedClips clips;
     clips.word = wordClipPath(entry);
     const QString wordName = QFileInfo(clips.word).completeBaseName();
 
     QString wordSource = entry.wordsound;
-    if (!entry.word.trimmed().isEmpty() && !isUsable(entry.wordsound)) {
-        const QString text = markup.ApplyReplacements(entry.word, false);
-        SpeakToWav(wordName, mixedReading ? markup.maketxt(text) : markup.englishMarkup(text));
+    if (!spoken.word.isEmpty()) {
+        SpeakToWav(wordName, spoken.word);
         wordSource = clips.word;
     }
     m_context.display.setWordProgress(5);
@@ -196,15 +246,8 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
     if (isUsable(entry.meansound)) {
         meaningSource = entry.meansound;
     } else {
-        const QString text = markup.ApplyReplacements(entry.mean.trimmed(), true);
-        const QString chinese = SpeechMarkup::MeaningChineseText(text);
-        QString meaningMarkup;
-        if (!chinese.isEmpty() && markup.hasChineseVoice())
-            meaningMarkup = markup.chinesePrefix() + chinese;
-        if (settings.isOn(Setting::MeanAll) && !text.isEmpty())
-            meaningMarkup = markup.maketxt(text);
-        SpeakToWav(QStringLiteral("~meantmp"), meaningMarkup);
-        if (!meaningMarkup.isEmpty())
+        SpeakToWav(QStringLiteral("~meantmp"), spoken.meaning);
+        if (!spoken.meaning.isEmpty())
             meaningSource = tmpClip(QStringLiteral("~meantmp"));
     }
     m_context.display.setWordProgress(10);
@@ -212,24 +255,12 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
     const QString sentenceClip = tmpClip(QStringLiteral("~sampletmp"));
     const QString translationClip = tmpClip(QStringLiteral("~samplecn"));
     QString sentenceSource;
-    bool translationHandled = false;
-    if (!isUsable(entry.samplesound) && !entry.sample.trimmed().isEmpty()) {
-        if (mixedReading) {
-            const QList<uint> characters = entry.sample.toUcs4();
-            const qsizetype chinese = firstTwoByteCharacter(characters);
-            if (chinese > 0) {
-                SpeakToWav(
-                    QStringLiteral("~sampletmp"), markup.maketxt(fromUcs4(characters, 0, chinese)));
-                SpeakToWav(
-                    QStringLiteral("~samplecn"), markup.maketxt(fromUcs4(characters, chinese)));
-                bringToClipFormat(translationClip, translationClip, AudioDecoder::Kind::Wav);
-                clips.translation = translationClip;
-            } else {
-                SpeakToWav(QStringLiteral("~sampletmp"), markup.maketxt(entry.sample));
-            }
-            translationHandled = true;
-        } else {
-            SpeakToWav(QStringLiteral("~sampletmp"), markup.englishMarkup(entry.sample));
+    if (spoken.sentenceSpoken) {
+        SpeakToWav(QStringLiteral("~sampletmp"), spoken.sentence);
+        if (spoken.translationInSentence && !spoken.translation.isEmpty()) {
+            SpeakToWav(QStringLiteral("~samplecn"), spoken.translation);
+            bringToClipFormat(translationClip, translationClip, AudioDecoder::Kind::Wav);
+            clips.translation = translationClip;
         }
         sentenceSource = sentenceClip;
         m_context.display.setWordProgress(12);
@@ -251,19 +282,16 @@ PreparedClips ClipPreparation::prepare(const WordWork &entry)
     }
     m_context.display.setWordProgress(15);
 
-    if (settings.isOn(Setting::ReadSampleCN) && !translationHandled) {
+    if (settings.isOn(Setting::ReadSampleCN) && !spoken.translationInSentence) {
         if (isUsable(entry.samplesoundcn)) {
             bringToClipFormat(
                 entry.samplesoundcn, translationClip, kindByName(entry.samplesoundcn));
             m_context.display.setWordProgress(20);
             clips.translation = translationClip;
-        } else if (markup.hasChineseVoice()) {
-            const QString text = SpeechMarkup::TranslationText(entry.sample);
-            if (!text.isEmpty()) {
-                SpeakToWav(QStringLiteral("~samplecn"), markup.chinesePrefix() + text);
-                bringToClipFormat(translationClip, translationClip, AudioDecoder::Kind::Wav);
-                clips.translation = translationClip;
-            }
+        } else if (!spoken.translation.isEmpty()) {
+            SpeakToWav(QStringLiteral("~samplecn"), spoken.translation);
+            bringToClipFormat(translationClip, translationClip, AudioDecoder::Kind::Wav);
+            clips.translation = translationClip;
         }
     }
 

@@ -19,6 +19,22 @@ struct PreparedClips
     bool incomplete = false;
 };
 
+// What a word's clips speak: one markup for each clip made by speech, empty for one that is
+// not spoken (a recording of the user's stands in, or there is nothing to say).
+struct SpokenMarkups
+{
+    QString word;
+    QString meaning;
+    QString sentence;
+    QString translation;
+    // The sentence is spoken (it has no recording of its own).
+    bool sentenceSpoken = false;
+    // Read mixed, the sentence's Chinese tail is its translation.
+    bool translationInSentence = false;
+
+    QStringList all() const;
+};
+
 // Makes up to four clips for a word: the word, its meaning, its sentence and the sentence's
 // translation, each from the recording named in the word's row or, without a usable one, spoken
 // from the word's texts. Lesson recordings are decoded once per program run and cut by time.
@@ -37,6 +53,8 @@ public:
     PreparedClips prepare(const WordWork &entry);
 
     QString wordClipPath(const WordWork &entry) const;
+    // What prepare() would speak for the word.
+    SpokenMarkups spokenMarkups(const WordWork &entry) const;
 
     // Set when the user answered that every word recording that is not a WAV file is to be
     // read as MP3 without asking again; holds until the program ends.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 bool ClipWriter::open()
 {
@@ -19,15 +18,20 @@ bool ClipWriter::open()
     return false;
 }
 
-bool ClipWriter::write(const float *samples, qsizetype count)
+std::vector<qint16> ClipWriter::converted(const float *samples, qsizetype count)
 {
-    std::vector<qint16> converted(static_cast<size_t>(count));
+    std::vector<qint16> out(static_cast<size_t>(std::max<qsizetype>(count, 0)));
     for (qsizetype i = 0; i < count; ++i) {
         const float sample = std::isnan(samples[i]) ? 0.0f : samples[i];
         const float scaled = std::nearbyint(sample * 32768.0f);
-        converted[size_t(i)] = qint16(std::clamp(scaled, -32768.0f, 32767.0f));
+        out[size_t(i)] = qint16(std::clamp(scaled, -32768.0f, 32767.0f));
     }
-    return write(converted.data(), count);
+    return out;
+}
+
+bool ClipWriter::write(const float *samples, qsizetype count)
+{
+    return write(converted(samples, count).data(), count);
 }
 
 bool ClipWriter::write(const qint16 *samples, qsizetype count)

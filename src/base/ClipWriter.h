@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // Writes a clip (16 kHz, 16-bit mono PCM, plain 44-byte header) sample block by sample block.
 // The file at the path is replaced only by commit(); until then a good old file stays as it was.
 class ClipWriter final
@@ -17,6 +19,8 @@ public:
     // Samples from -1 to 1; values beyond are clipped.
     bool write(const float *samples, qsizetype count);
     bool write(const qint16 *samples, qsizetype count);
+    // Samples from -1 to 1 as the 16-bit samples write() stores.
+    static std::vector<qint16> converted(const float *samples, qsizetype count);
     bool commit();
 
     qint64 sampleCount() const { return m_bytes / 2; }

@@ -13,6 +13,8 @@ public:
     QString letter() const { return path(QStringLiteral("letter")); }
     QString output() const { return path(QStringLiteral("output")); }
     QString tmp() const { return path(QStringLiteral("tmp")); }
+    // Spoken clips kept for later runs and previews.
+    QString speechClips() const { return path(QStringLiteral("speech-clips")); }
     // The lock that lets one run at a time work in this application folder.
     QString runLock() const { return tmp() + QStringLiteral("/~run.lock"); }
     // The program's own folder for its working files (see ScratchFolder); tmp/ itself until

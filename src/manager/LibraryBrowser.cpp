@@ -105,8 +105,9 @@ void LibraryBrowser::chooseRecording(int index)
 void LibraryBrowser::chooseSentence(int index)
 {
     m_sentences.setCurrent(index);
-    if (m_sentences.current() >= 0)
-        showBoxes(m_sentenceRows.at(m_sentences.current()));
+    // No sentence current, no sentence to edit: the area shows none.
+    showBoxes(
+        m_sentences.current() >= 0 ? m_sentenceRows.at(m_sentences.current()) : SentenceBoxes());
 }
 
 void LibraryBrowser::setBoxes(const SentenceBoxes &boxes)
@@ -222,8 +223,8 @@ void LibraryBrowser::lessonDoubleClicked(int index)
 
 void LibraryBrowser::lessonRenamed(int index, const QString &entry)
 {
+    // The lesson stays current: the lists below still show its recordings and sentences.
     m_lessons.replace(index, entry);
-    m_lessons.setCurrent(-1);
 }
 
 void LibraryBrowser::showBoxes(const SentenceBoxes &boxes)
@@ -237,6 +238,7 @@ void LibraryBrowser::clearSentences()
     m_sentenceIds.clear();
     m_sentenceRows.clear();
     m_sentences.reset({});
+    showBoxes({});
 }
 
 void LibraryBrowser::reportFailure() const

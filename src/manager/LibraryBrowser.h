@@ -66,8 +66,8 @@ public:
 
     // A double-click on a lesson entry: every entry but AllRecordings may be renamed.
     void lessonDoubleClicked(int index);
-    // The rename window stored a new name: the entry at `index` reads `entry`, and no lesson
-    // is current until the user chooses one.
+    // The rename window stored a new name: the entry at `index` reads `entry`; the current
+    // lesson and the lists below it stay as they were.
     void lessonRenamed(int index, const QString &entry);
 
 Q_SIGNALS:

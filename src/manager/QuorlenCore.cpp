@@ -26,6 +26,19 @@ bool QuorlenCore::claimSingleInstance(const QString &lockFilePath)
     return m_instance->claim();
 }
 
+const QString QuorlenCore::SearchWindowRequest = QStringLiteral("search");
+const QString QuorlenCore::ImportWindowRequest = QStringLiteral("import");
+
+bool QuorlenCore::listenForLaterRuns(std::function<void(const QString &request)> received)
+{
+    return m_instance && m_instance->listen(std::move(received));
+}
+
+bool QuorlenCore::handToRunningInstance(const QString &request)
+{
+    return m_instance && m_instance->send(request);
+}
+
 bool QuorlenCore::start()
 {
     if (!m_library.open(m_folders.sentenceLibrary(), m_settings->text(Setting::StorePassword))) {

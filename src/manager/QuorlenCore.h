@@ -4,6 +4,7 @@
 #include "base/WorkFolders.h"
 #include "store/RecordStore.h"
 
+#include <functional>
 #include <memory>
 
 class MediaPlayer;
@@ -30,6 +31,16 @@ public:
     // (by default the runtime folder's), and this run must end at once. The lock is held while
     // the core lives.
     bool claimSingleInstance(const QString &lockFilePath = {});
+    // What a later run asks of the run that holds the lock: its search window (the argument
+    // "按例句管理") or its import window (no argument).
+    static const QString SearchWindowRequest;
+    static const QString ImportWindowRequest;
+    // After a successful claim: the requests of later runs go to `received`. False when they
+    // cannot reach this run.
+    bool listenForLaterRuns(std::function<void(const QString &request)> received);
+    // After a failed claim: hands `request` to the run that holds the lock. False when that run
+    // did not take it.
+    bool handToRunningInstance(const QString &request);
 
     // Opens sample.mdb of the application folder and builds LessonFilter. False when the library
     // cannot be opened: the user has been told and the program must end. A library whose lessons

@@ -1,13 +1,13 @@
 #include "platform/EspeakSpeechEngine.h"
 
 #include "base/ClipWriter.h"
+#include "platform/ClipResampler.h"
 #include "platform/SoundOutput.h"
 #include "platform/SpeechEngineMarkup.h"
 
 #include <QHash>
 
 #include <espeak-ng/speak_lib.h>
-#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char *EnglishDefault = "gmw/en-US";
 constexpr const char *ChineseDefault = "sit/cmn-Latn-pinyin";
-constexpr int ClipRate = 16000;
 
 // Windows language ids (hexadecimal, as the "Language" attribute of a voice gives them) of
 // espeak-ng's language codes. A code not listed is looked up without its last "-" part.
@@ -135,6 +134,52 @@ QString windowsLanguageId(QString code)
     return {};
 }
 
+// Chinese names of the languages a learner is likely to look for; other voices keep espeak-ng's
+// own name.
+const QHash<QString, QString> &chineseLanguageNames()
+{
+    static const QHash<QString, QString> names = {
+        { u"en-us"_qs, u"美国英语"_qs },
+        { u"en-us-nyc"_qs, u"美国英语 纽约"_qs },
+        { u"en-gb"_qs, u"英国英语"_qs },
+        { u"en"_qs, u"英国英语"_qs },
+        { u"en-gb-x-rp"_qs, u"英国英语 标准发音"_qs },
+        { u"en-gb-scotland"_qs, u"苏格兰英语"_qs },
+        { u"en-gb-x-gbclan"_qs, u"英国英语 兰开斯特"_qs },
+        { u"en-gb-x-gbcwmd"_qs, u"英国英语 西米德兰兹"_qs },
+        { u"en-029"_qs, u"加勒比英语"_qs },
+        { u"cmn-latn-pinyin"_qs, u"普通话"_qs },
+        { u"cmn"_qs, u"普通话 拉丁字母读作英语"_qs },
+        { u"yue"_qs, u"粤语"_qs },
+        { u"hak"_qs, u"客家话"_qs },
+        { u"ja"_qs, u"日语"_qs },
+        { u"ko"_qs, u"韩语"_qs },
+        { u"fr-fr"_qs, u"法语"_qs },
+        { u"fr"_qs, u"法语"_qs },
+        { u"de"_qs, u"德语"_qs },
+        { u"es"_qs, u"西班牙语"_qs },
+        { u"es-419"_qs, u"拉丁美洲西班牙语"_qs },
+        { u"it"_qs, u"意大利语"_qs },
+        { u"pt"_qs, u"葡萄牙语"_qs },
+        { u"pt-br"_qs, u"巴西葡萄牙语"_qs },
+        { u"ru"_qs, u"俄语"_qs },
+        { u"ar"_qs, u"阿拉伯语"_qs },
+        { u"vi"_qs, u"越南语"_qs },
+        { u"th"_qs, u"泰语"_qs },
+        { u"id"_qs, u"印度尼西亚语"_qs },
+        { u"ms"_qs, u"马来语"_qs },
+        { u"hi"_qs, u"印地语"_qs },
+        { u"nl"_qs, u"荷兰语"_qs },
+        { u"sv"_qs, u"瑞典语"_qs },
+        { u"pl"_qs, u"波兰语"_qs },
+        { u"tr"_qs, u"土耳其语"_qs },
+        { u"el"_qs, u"希腊语"_qs },
+        { u"la"_qs, u"拉丁语"_qs },
+        { u"eo"_qs, u"世界语"_qs },
+    };
+    return names;
+}
+
 bool hasChinese(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
@@ -170,22 +215,6 @@ int collectSamples(short *wav, int count, espeak_EVENT *events)
     return 0;
 }
 
-std::vector<float> resampled(const std::vector<qint16> &samples, int fromRate, int toRate)
-{
-    std::vector<float> input(samples.size());
-    std::transform(samples.cbegin(), samples.cend(), input.begin(),
-        [](qint16 s) { return float(s) / 32768.0f; });
-    std::vector<float> output(size_t(double(input.size()) * toRate / fromRate) + 1);
-    size_t produced = 0;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    if (soxr_oneshot(fromRate, toRate, 1, input.data(), input.size(), nullptr, output.data(),
-            output.size(), &produced, &io, &quality, nullptr))
-        return {};
-    output.resize(produced);
-    return output;
-}
-
 bool fail(QString *error, const QString &message)
 {
     if (error)
@@ -211,10 +240,13 @@ EspeakSpeechEngine::EspeakSpeechEngine()
         // The languages are a list of (priority byte, name, NUL), ended by a zero byte; the
         // first one is the voice's own language.
         const char *languages = (*v)->languages;
-        const QString language = languages && *languages
-            ? windowsLanguageId(QString::fromLatin1(languages + 1))
-            : QString();
-        m_voices << Voice { { QString::fromUtf8((*v)->name), language },
+        const QString code
+            = languages && *languages ? QString::fromLatin1(languages + 1).toLower() : QString();
+        const QString name = QString::fromUtf8((*v)->name);
+        const QString chinese = chineseLanguageNames().value(code);
+        m_voices << Voice { { name, windowsLanguageId(code),
+                                (chinese.isEmpty() ? name : chinese) + u" (espeak)"_qs,
+                                u"espeak-ng"_qs },
             QByteArray((*v)->identifier) };
     }
     m_sampleRate = rate;
@@ -295,28 +327,44 @@ std::vector<qint16> EspeakSpeechEngine::synthesizeLocked(const QString &markup)
     std::vector<qint16> samples;
     if (!isAvailable())
         return samples;
-    espeak_SetSynthCallback(collectSamples);
     for (const SpeechEngineMarkup::Run &run : SpeechEngineMarkup::parse(markup)) {
         if (run.text.trimmed().isEmpty())
             continue;
         const Voice *voice = findVoice(run.voiceName, run.voiceLanguage, run.text);
         if (!voice)
             break;
-        if (voice->identifier != m_currentVoice) {
-            if (espeak_SetVoiceByName(voice->identifier.constData()) != EE_OK)
-                continue;
-            m_currentVoice = voice->identifier;
-        }
-        espeak_SetParameter(espeakRATE, wordsPerMinute(run.rate), 0);
-        // Full amplitude from espeak-ng; the markup's volume scales the samples, so that
-        // volume 0 is exact silence of the same length.
-        espeak_SetParameter(espeakVOLUME, 100, 0);
-        SynthesisTarget target { &samples, run.volume };
-        const QByteArray text = run.text.toUtf8();
-        espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
-            espeakCHARS_UTF8, nullptr, &target);
+        synthesizeRunLocked(*voice, run.rate, run.volume, run.text, samples);
     }
     return samples;
+}
+
+std::vector<qint16> EspeakSpeechEngine::synthesizeRun(
+    const QString &name, int rate, int volume, const QString &text)
+{
+    QMutexLocker lock(&m_mutex);
+    std::vector<qint16> samples;
+    if (const Voice *voice = isAvailable() ? findVoice(name, QString(), text) : nullptr)
+        synthesizeRunLocked(*voice, rate, volume, text, samples);
+    return samples;
+}
+
+void EspeakSpeechEngine::synthesizeRunLocked(
+    const Voice &voice, int rate, int volume, const QString &text, std::vector<qint16> &samples)
+{
+    if (voice.identifier != m_currentVoice) {
+        if (espeak_SetVoiceByName(voice.identifier.constData()) != EE_OK)
+            return;
+        m_currentVoice = voice.identifier;
+    }
+    espeak_SetSynthCallback(collectSamples);
+    espeak_SetParameter(espeakRATE, wordsPerMinute(rate), 0);
+    // Full amplitude from espeak-ng; the markup's volume scales the samples, so that volume 0 is
+    // exact silence of the same length.
+    espeak_SetParameter(espeakVOLUME, 100, 0);
+    SynthesisTarget target { &samples, volume };
+    const QByteArray bytes = text.toUtf8();
+    espeak_Synth(bytes.constData(), size_t(bytes.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+        nullptr, &target);
 }
 
 void EspeakSpeechEngine::speak(const QString &markup)
@@ -339,7 +387,7 @@ bool EspeakSpeechEngine::speakToFile(const QString &markup, const QString &path,
     QMutexLocker lock(&m_mutex);
     if (!isAvailable())
         return fail(error, u"语音引擎不可用（espeak-ng）"_qs);
-    const std::vector<float> samples = resampled(synthesizeLocked(markup), m_sampleRate, ClipRate);
+    const std::vector<qint16> samples = atClipRate(synthesizeLocked(markup), m_sampleRate);
     ClipWriter writer(path);
     if (!writer.open() || !writer.write(samples.data(), qsizetype(samples.size()))
         || !writer.commit())

@@ -36,6 +36,10 @@ public:
 
     // The whole markup as 16-bit mono samples at sampleRate().
     std::vector<qint16> synthesize(const QString &markup);
+    // One run of text in the voice named `name` (see voiceFor) at the markup's rate and volume,
+    // at sampleRate().
+    std::vector<qint16> synthesizeRun(
+        const QString &name, int rate, int volume, const QString &text);
     int sampleRate() const { return m_sampleRate; }
 
 private:
@@ -50,6 +54,8 @@ private:
     const Voice *findVoice(const QString &name, const QString &language, const QString &text) const;
     const Voice *voiceByIdentifier(const char *identifier) const;
     std::vector<qint16> synthesizeLocked(const QString &markup);
+    void synthesizeRunLocked(const Voice &voice, int rate, int volume, const QString &text,
+        std::vector<qint16> &samples);
 
     QMutex m_mutex;
     int m_sampleRate = 0;

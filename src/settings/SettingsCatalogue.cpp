@@ -91,6 +91,7 @@ constexpr std::array catalogue{
     SettingEntry{S::Mp3Tags,        "Mp3Tags",        F::Switch,    "1",  W::OnChange,  G::Voice, R::Switch},
     SettingEntry{S::MatchLoudness,  "MatchLoudness",  F::Switch,    "1",  W::OnChange,  G::Voice, R::Switch},
     SettingEntry{S::LrcEncoding,    "LrcEncoding",    F::Text,      "GBK", W::OnChange, G::Voice, R::AsStored},
+    SettingEntry{S::ClipCache,      "ClipCache",      F::Switch,    "1",  W::OnChange,  G::Voice, R::Switch},
 
     SettingEntry{S::StorePassword,  "StorePassword",  F::Text,      "Rq7vLm2pXz9tBn4wKc6s",
                  W::Never, G::Internal, R::AsStored},

@@ -59,10 +59,12 @@ enum class Setting {
     KeyWordMatch,
     PhraseAutoFuzzy,
     // Output extras, read with the voice settings: ID3 tags with the lines in every MP3, clips
-    // brought to one loudness, the LRC files' encoding ("GBK" or "UTF-8").
+    // brought to one loudness, the LRC files' encoding ("GBK" or "UTF-8"), spoken clips kept for
+    // later runs.
     Mp3Tags,
     MatchLoudness,
     LrcEncoding,
+    ClipCache,
 
     // The record stores' password. Never written, never logged or shown.
     StorePassword,

@@ -4,6 +4,7 @@
 #include "audio/BatchRunDisplay.h"
 #include "audio/LrcWriter.h"
 #include "audio/Mp3Encoder.h"
+#include "audio/SpeechMarkup.h"
 #include "base/CommandLineArguments.h"
 #include "base/EditorBoxes.h"
 #include "base/Helpers.h"
@@ -11,8 +12,9 @@
 #include "base/WordRecord.h"
 #include "base/WorkFolders.h"
 #include "platform/ConsolePrompt.h"
-#include "platform/EspeakSpeechEngine.h"
+#include "platform/SpeechEngines.h"
 #include "settings/SettingsStore.h"
+#include "settings/VoiceChoice.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/WordListReader.h"
 #include "shell/WordListView.h"
@@ -43,6 +45,8 @@ QString usage()
 {
     return u"用法：brisvane-cli self-check | list | lookup | import 文件 [--format 格式] | export "
            u"文件\n"
+           u"      brisvane-cli voices\n"
+           u"      brisvane-cli say [--voice 语音] [--rate 语速] --out 文件.wav 文字\n"
            u"      brisvane-cli run [--output 文件夹] [--merge N] [--select all|marked|unmarked]\n"
            u"          [--rate 比特率] [--no-tags] [--lrc-encoding gbk|utf8]\n"
            u"      brisvane-cli --help | --version\n"
@@ -54,6 +58,14 @@ QString usage()
            u"    --format auto|txt|tab|line\n"
            u"                 词表格式：自动识别、单词=词意--例句、制表符分隔、每行一词\n"
            u"  export 文件    把单词以“单词=词意”的形式追加到文件\n"
+           u"  voices         "
+           u"列出全部语音：显示名称、保存的名称、语言代码、语音引擎，默认的英语和\n"
+           u"                 中文语音标有default\n"
+           u"  say            像生成MP3时一样朗读文字（可含语音标记），写入WAV文件（16 "
+           u"kHz，单声道）\n"
+           u"    --voice 语音             语音的名称（默认是设置中的英语或中文语音）\n"
+           u"    --rate 语速              -10到10（默认是设置中的语速）\n"
+           u"    --out 文件.wav           写入的文件\n"
            u"  run            按设置生成MP3和LRC文件；以下选项只用于这一次：\n"
            u"    --output 文件夹          输出文件夹（默认是程序文件夹中的output）\n"
            u"    --merge N                每个MP3文件的单词数，1到999\n"
@@ -137,7 +149,7 @@ public:
         , m_window(err)
         , m_display(err)
         , m_core(folders, SettingsStore::openUserStoreForReading(), m_prompt,
-              EspeakSpeechEngine::instance())
+              SpeechEngines::instance())
     {
         m_core.attach({ m_list, m_editor, m_window, m_display, m_steps });
     }
@@ -173,6 +185,8 @@ public:
     int selfCheck();
     int wordCommand(const QString &command, const QString &path, WordListFormat format);
     int runBatch(const QStringList &args);
+    int voices();
+    int say(const QStringList &args);
 
 private:
     bool checkStore(const QString &label, const QString &path, const QString &password,
@@ -388,7 +402,7 @@ int Commands::runBatch(const QStringList &args)
             ? LrcWriter::Encoding::Utf8
             : LrcWriter::Encoding::Gbk;
 
-    if (!EspeakSpeechEngine::instance().isAvailable()) {
+    if (!SpeechEngines::instance().isAvailable()) {
         m_err << u"无法使用语音引擎（espeak-ng）\n"_s;
         return 1;
     }
@@ -415,6 +429,77 @@ int Commands::runBatch(const QStringList &args)
     return completed ? 0 : 1;
 }
 
+int Commands::voices()
+{
+    SpeechEngines &engine = SpeechEngines::instance();
+    const QString english = engine.defaultEnglishVoice();
+    const QString chinese = engine.defaultChineseVoice();
+    for (const SpeechVoice &voice : engine.voices()) {
+        const bool isDefault = voice.name == english || voice.name == chinese;
+        m_out << voice.shownName() << '\t' << voice.name << '\t' << voice.language << '\t'
+              << voice.engine << '\t' << (isDefault ? "default" : "") << '\n';
+    }
+    return engine.voices().isEmpty() ? 1 : 0;
+}
+
+int Commands::say(const QStringList &args)
+{
+    SpeechEngines &engine = SpeechEngines::instance();
+    const auto rateInRange = [](const QString &value) {
+        bool number = false;
+        const int n = value.toInt(&number);
+        return number && n >= -10 && n <= 10;
+    };
+    CommandLineArguments arguments({
+        { u"voice"_s, u"语音名称（见 brisvane-cli voices）"_s, {}, {} },
+        { u"rate"_s, u"-10到10的整数"_s, rateInRange, {} },
+        { u"out"_s, u"文件"_s, {}, {} },
+    });
+    if (!arguments.parse(args))
+        return usageError(m_err, arguments.error());
+    if (!arguments.isSet(u"out"_s))
+        return usageError(m_err, CommandLineArguments::missingOption(u"--out 文件.wav"_s));
+    const QStringList texts = arguments.plainArguments();
+    if (texts.isEmpty())
+        return usageError(m_err, CommandLineArguments::missingArgument(u"文字"_s));
+    if (texts.size() > 1)
+        return usageError(m_err, CommandLineArguments::extraArguments(texts.mid(1)));
+
+    // The settings as a run reads them, with the command's voice and rate in their place.
+    std::unique_ptr<SettingsStore> settings = SettingsStore::openUserStoreForReading();
+    VoiceChoice::resolve(*settings, engine);
+    if (arguments.isSet(u"voice"_s)) {
+        const QString name = arguments.value(u"voice"_s);
+        const QList<SpeechVoice> voices = engine.voices();
+        const auto voice = std::find_if(voices.cbegin(), voices.cend(), [&](const SpeechVoice &v) {
+            return v.name.compare(name, Qt::CaseInsensitive) == 0
+                || v.displayName.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (voice == voices.cend()) {
+            m_err << u"没有这个语音：%1（brisvane-cli voices 列出全部语音）\n"_s.arg(name);
+            return 2;
+        }
+        settings->setText(
+            VoiceChoice::isChinese(*voice) ? Setting::VOICEC : Setting::VOICE1, voice->name);
+    }
+    if (arguments.isSet(u"rate"_s)) {
+        settings->setText(Setting::EnTTSRate, arguments.value(u"rate"_s));
+        settings->setText(Setting::ChTTSRate, arguments.value(u"rate"_s));
+    }
+    if (settings->isOn(Setting::ClipCache))
+        engine.setClipCache(m_folders.speechClips());
+    const SpeechMarkup markup(*settings);
+    const QString text = texts.first();
+    const QString spoken
+        = settings->isOn(Setting::ECTTS) ? markup.maketxt(text) : markup.englishMarkup(text);
+    QString error;
+    if (!engine.speakToFile(spoken, arguments.value(u"out"_s), &error)) {
+        m_err << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -424,11 +509,11 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
         return usageError(err, u"缺少命令"_s);
     // The commands and the arguments each takes (a file for import and export).
     static const QStringList withoutArgument
-        = { u"--help"_s, u"--version"_s, u"self-check"_s, u"list"_s, u"lookup"_s };
+        = { u"--help"_s, u"--version"_s, u"self-check"_s, u"list"_s, u"lookup"_s, u"voices"_s };
     static const QStringList withFile = { u"import"_s, u"export"_s };
     QString file;
     WordListFormat format = WordListFormat::Auto;
-    if (command != u"run") {
+    if (command != u"run" && command != u"say") {
         if (!withoutArgument.contains(command) && !withFile.contains(command))
             return usageError(err,
                 command.startsWith(u'-') ? CommandLineArguments::unknownOption(command)
@@ -467,5 +552,9 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
         return commands.selfCheck();
     if (command == u"run")
         return commands.runBatch(args.mid(2));
+    if (command == u"say")
+        return commands.say(args.mid(2));
+    if (command == u"voices")
+        return commands.voices();
     return commands.wordCommand(command, file, format);
 }

@@ -130,6 +130,9 @@ bool BrisvaneCore::start()
     // Once for the run: the English and Chinese voices name voices the engine has, so that
     // the run, the previews and the command line never leave the choice to the engine.
     VoiceChoice::resolve(*m_settings, m_speech);
+    // Previews find what runs spoke (a run sets it again from the setting as it starts).
+    m_speech.setClipCache(
+        m_settings->isOn(Setting::ClipCache) ? m_folders.speechClips() : QString());
     steps.loadSettingsWindow();
     m_settings->readReplacementLists();
     m_state.LibraryInUse = m_settings->readUseSampleDB();

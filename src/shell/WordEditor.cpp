@@ -193,6 +193,13 @@ void WordEditor::SaveEditorToWord(const QString &idText, int next)
     LoadWordIntoEditor();
 }
 
+void WordEditor::clearBoxes()
+{
+    const PauseEditTracking paused(m_context.state);
+    for (int box = 0; box < EditorBoxCount; ++box)
+        m_context.editor.setText(EditorBox(box), QString());
+}
+
 bool WordEditor::delrecord()
 {
     ProgramState &state = m_context.state;

@@ -25,6 +25,8 @@ public:
     // Deletes the current line's word. False, with the store's message shown, when the store
     // refused; the list is then left as it was.
     bool delrecord();
+    // Empties every box: the list has no word left to show. Not an edit.
+    void clearBoxes();
 
     // "Add New": the boxes as they stand become a new word at the end of the list.
     void addNew();

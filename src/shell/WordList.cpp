@@ -320,6 +320,8 @@ void WordList::keyReleased(ListKey key)
             list.setSelected(list.currentIndex(), true);
         }
     }
+    if (key == ListKey::Delete && list.isEmpty())
+        m_editor.clearBoxes();
     m_editor.LoadWordIntoEditor();
     m_context.window.hideMeaningPopup();
     if (key == ListKey::Enter)
@@ -344,6 +346,6 @@ void WordList::deleteAll()
     m_context.window.hideMeaningPopup();
     state.NextWordId = 1;
     // The editor's word is gone with the others.
-    state.EditorDirty = false;
+    m_editor.clearBoxes();
     state.EditorIndex = 0;
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString SaveTitle = QStringLiteral("Save");
+const QString SaveTitle = QStringLiteral("导出单词表");
 
 // The encoding to append in: the file's own; a new or empty file gets the Chinese code page.
 AnsiText::Encoding encodingOf(QFile &file)

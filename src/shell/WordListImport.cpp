@@ -26,6 +26,8 @@
 
 namespace {
 
+const QString LoadTitle = QStringLiteral("导入单词表");
+
 // Word-list files from the wild hold binary junk now and then. Control characters have no place
 // in a word (it becomes part of file names) nor in a meaning: tabs count as blanks, the others
 // are dropped.
@@ -159,11 +161,14 @@ WordListImport::WordListImport(
 
 void WordListImport::load()
 {
+    // The question about an unsaved edit comes before the file is chosen, while the user still
+    // sees the word it is about.
+    m_editor.ConfirmSaveEdits();
     WordListWindow &window = m_context.window;
     window.setListBusy(true);
     window.setImportProgressVisible(false);
     const QString path = m_context.prompt.chooseOpenFile(
-        QStringLiteral("Load"), QString(), QStringLiteral("TXT or GDS Files (*.txt *.gds)"));
+        LoadTitle, QString(), QStringLiteral("TXT or GDS Files (*.txt *.gds)"));
     WordListFormat format = WordListFormat::Auto;
     if (!path.isEmpty() && previewed(path, &format))
         importFile(path, format);
@@ -269,8 +274,7 @@ int WordListImport::ImportWordList(const QString &path, WordListFormat format)
         const QString message = failure == AnsiText::ReadFailure::CannotRead
             ? QStringLiteral("无法打开文件：") + path
             : AnsiText::failureMessage(failure, path, error);
-        m_context.prompt.ask(
-            message, QStringLiteral("Load"), PromptButtons::Ok, PromptIcon::Warning);
+        m_context.prompt.ask(message, LoadTitle, PromptButtons::Ok, PromptIcon::Warning);
         return 0;
     }
     // A text file is read whole first: when it does not fit, nothing is stored.
@@ -279,7 +283,7 @@ int WordListImport::ImportWordList(const QString &path, WordListFormat format)
         reading = WordListReader::read(AnsiText::splitLines(AnsiText::decode(bytes)), format);
         if (!reading.fits()) {
             window.hideImportPanel();
-            m_context.prompt.ask(WordListReader::refusal(reading, format), QStringLiteral("Load"),
+            m_context.prompt.ask(WordListReader::refusal(reading, format), LoadTitle,
                 PromptButtons::Ok, PromptIcon::Warning);
             return 0;
         }

@@ -58,13 +58,19 @@ void VoiceSettings::load6()
     const QList<SpeechVoice> voices = m_speech.voices();
     m_englishVoices.clear();
     m_chineseVoices.clear();
+    m_englishShown.clear();
+    m_chineseShown.clear();
     for (const SpeechVoice &voice : voices) {
-        if (VoiceChoice::isChinese(voice))
+        if (VoiceChoice::isChinese(voice)) {
             m_chineseVoices.append(voice.name);
+            m_chineseShown.append(voice.shownName());
+        }
         // Chinese voices may read English too.
         m_englishVoices.append(voice.name);
+        m_englishShown.append(voice.shownName());
     }
     m_chineseVoices.append(VoiceChoice::NoChineseVoice);
+    m_chineseShown.append(VoiceChoice::NoChineseVoice);
 
     m_settings.setText(Setting::VOICE1,
         VoiceChoice::englishVoice(

@@ -36,6 +36,9 @@ public:
     void load6();
     const QStringList &englishVoices() const { return m_englishVoices; }
     const QStringList &chineseVoices() const { return m_chineseVoices; }
+    // The same lists as the user reads them ("美国英语 女声 slt").
+    const QStringList &englishVoicesShown() const { return m_englishShown; }
+    const QStringList &chineseVoicesShown() const { return m_chineseShown; }
     // The list positions of the live VOICE1 and VOICEC; -1 when not listed.
     int englishVoiceIndex() const;
     int chineseVoiceIndex() const;
@@ -107,6 +110,8 @@ private:
     Prompt &m_prompt;
     QStringList m_englishVoices;
     QStringList m_chineseVoices;
+    QStringList m_englishShown;
+    QStringList m_chineseShown;
     QString m_mainFolder;
     bool m_mainFolderEnabled = false;
 };

@@ -88,6 +88,27 @@ void QuorlenWindows::openWindow(ManagementWindow &slot)
         slot.window->show();
 }
 
+void QuorlenWindows::comeForward(bool search)
+{
+    QWidget *front = nullptr;
+    if (search && m_search.window) {
+        if (!m_search.window->isVisible())
+            openWindow(m_search);
+        front = m_search.window;
+    } else if (m_search.window && m_search.window->isVisible()) {
+        front = m_search.window;
+    } else if (m_browser.window && m_browser.window->isVisible()) {
+        front = m_browser.window;
+    } else {
+        front = &m_importWindow;
+        front->show();
+    }
+    if (front->isMinimized())
+        front->showNormal();
+    front->raise();
+    front->activateWindow();
+}
+
 bool QuorlenWindows::eventFilter(QObject *watched, QEvent *event)
 {
     // A window hidden by the program or closed by the user; a minimized window is hidden by the
@@ -96,7 +117,11 @@ bool QuorlenWindows::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_search.window && m_searchOnly) {
             emit exitRequested();
         } else if (watched == m_search.window || watched == m_browser.window) {
-            m_importWindow.setEnabled(true);
+            // The search window may have been asked for while the browser was open: the import
+            // window waits for both.
+            QWidget *other = watched == m_search.window ? m_browser.window : m_search.window;
+            if (!other || !other->isVisible())
+                m_importWindow.setEnabled(true);
             if (watched == m_search.window)
                 m_importWindow.show();
         }

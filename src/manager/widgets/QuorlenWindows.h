@@ -42,6 +42,10 @@ public:
     Form3 &searchWindow() { return *m_searchWindow; }
     LessonImport &import() { return m_import; }
 
+    // Another start of Quorlen asked for a window: with `search` the search window, opened
+    // when it is not open, otherwise the window the user works in. It comes to the front.
+    void comeForward(bool search);
+
 public slots:
     // "按课文、语音管理".
     void openBrowser();

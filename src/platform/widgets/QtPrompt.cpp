@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -20,6 +22,16 @@ QWidget *dialogParent(QWidget *parent)
 }
 
 } // namespace
+
+int QtPrompt::widthForTitle(const QString &title)
+{
+    // The window manager writes the title (the program's name when it is empty) in a bold face,
+    // beside the window's icon and its buttons.
+    const QString shown = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(shown) + TitleBarDecorations;
+}
 
 PromptAnswer QtPrompt::ask(
     const QString &text, const QString &title, PromptButtons buttons, PromptIcon icon)
@@ -58,6 +70,10 @@ PromptAnswer QtPrompt::ask(
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    // A short text such as "完成了" makes a box too narrow for its own title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(title), 0, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     switch (box.exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;

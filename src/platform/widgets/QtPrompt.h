@@ -29,6 +29,12 @@ public:
     QString askText(
         const QString &text, const QString &title, const QString &initial, bool *accepted) override;
 
+    // The least width of a message box whose title bar shows `title` uncut.
+    static int widthForTitle(const QString &title);
+
 private:
+    // Room in a title bar besides the title: the icon, three buttons and the margins.
+    static constexpr int TitleBarDecorations = 140;
+
     QPointer<QWidget> m_parent;
 };

@@ -30,12 +30,20 @@ Form4::Form4(RecordStore &library, LessonFilter &filter, Prompt &prompt, const Q
     leaveOut->setObjectName(QStringLiteral("Command1"));
     auto *searchAgain = new QPushButton(QStringLiteral("<-"), frame);
     searchAgain->setObjectName(QStringLiteral("Command2"));
-    grid->addWidget(new QLabel(QStringLiteral("需要搜索的课文"), frame), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("不搜索的课文"), frame), 0, 2);
+    auto *searchedHeading = new QLabel(QStringLiteral("需要搜索的课文"), frame);
+    searchedHeading->setObjectName(QStringLiteral("Label1"));
+    auto *leftOutHeading = new QLabel(QStringLiteral("不搜索的课文"), frame);
+    leftOutHeading->setObjectName(QStringLiteral("Label2"));
+    grid->addWidget(searchedHeading, 0, 0);
+    grid->addWidget(leftOutHeading, 0, 2);
     grid->addWidget(m_searched, 1, 0, 4, 1);
     grid->addWidget(leaveOut, 2, 1);
     grid->addWidget(searchAgain, 3, 1);
     grid->addWidget(m_leftOut, 1, 2, 4, 1);
+    // The headings sit on their lists; the height the window gives goes to the lists, with the
+    // two buttons in the middle between them.
+    grid->setRowStretch(1, 1);
+    grid->setRowStretch(4, 1);
     resize(520, 360);
 
     connect(m_searched, &QListWidget::currentRowChanged, this, [this](int row) {

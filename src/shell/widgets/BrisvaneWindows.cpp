@@ -38,8 +38,15 @@ BrisvaneWindows::BrisvaneWindows(BrisvaneCore &core, MediaPlayer *player, SoundO
     placeOver(m_scopeWindow.get(), &m_main);
 
     m_chooser->chosen = [this](const ChosenSentence &choice) { takeChoice(choice); };
-    // The main window waits while the chooser shows.
-    m_chooser->showingChanged = [this](bool showing) { m_main.setEnabled(!showing); };
+    // The main window waits while the chooser shows; the popup and the hint beside its list
+    // would stand over the chooser's opener with nothing to answer them.
+    m_chooser->showingChanged = [this](bool showing) {
+        if (showing) {
+            m_main.hideMeaningPopup();
+            m_main.hideListHint();
+        }
+        m_main.setEnabled(!showing);
+    };
     m_chooser->lessonScopeRequested = [this] { openLessonScope(); };
 
     connect(&m_main, &Form1::extendedSentenceChooserRequested, this,

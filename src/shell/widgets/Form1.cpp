@@ -210,14 +210,24 @@ void Form1::buildControls()
     addRow(QStringLiteral("词意语音"), m_meaningVoice);
     addRow(QStringLiteral("例句语音"), m_sentenceVoice);
     addRow(QStringLiteral("句意语音"), m_translationVoice, nullptr, m_previewTranslation);
+    // The time boxes keep their width whatever the match class beside them reads ("0" or
+    // "1000").
     auto *times = new QHBoxLayout;
+    const QFontMetrics metrics(font());
+    const int timeWidth = metrics.horizontalAdvance(QStringLiteral("00000.000")) + 16;
+    m_startTime->setFixedWidth(timeWidth);
+    m_endTime->setFixedWidth(timeWidth);
     times->addWidget(new QLabel(QStringLiteral("例句时间：起始点"), this));
     times->addWidget(m_startTime);
+    times->addSpacing(8);
     times->addWidget(new QLabel(QStringLiteral("例句时间：结束点"), this));
     times->addWidget(m_endTime);
+    times->addStretch();
     m_matchClass = new QLabel(QStringLiteral("0"), this);
     m_matchClass->setObjectName(QStringLiteral("Label17"));
     m_matchClass->setToolTip(QStringLiteral("例句匹配度"));
+    m_matchClass->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_matchClass->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("65535")) + 4);
     times->addWidget(m_matchClass);
     editor->addLayout(times, row++, 0, 1, 4);
 
@@ -279,6 +289,13 @@ void Form1::buildControls()
     m_wordProgress->setObjectName(QStringLiteral("WordProgress"));
     m_runProgress = new QProgressBar(run);
     m_runProgress->setObjectName(QStringLiteral("RunProgress"));
+    // Shown only while a run works: idle, an empty bar looks like a text box. Their room stays.
+    for (QProgressBar *bar : { m_wordProgress, m_runProgress }) {
+        QSizePolicy policy = bar->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        bar->setSizePolicy(policy);
+        bar->hide();
+    }
     runLayout->addWidget(m_wordProgress, 2, 0, 1, 4);
     runLayout->addWidget(m_runProgress, 3, 0, 1, 4);
     m_run = button("Command1", QStringLiteral("Do!"), run);
@@ -721,6 +738,12 @@ void Form1::runBatch()
 void Form1::setRunning(bool running)
 {
     m_run->setText(running ? QStringLiteral("Working") : QStringLiteral("Do!"));
+    if (running) {
+        m_wordProgress->setValue(0);
+        m_runProgress->setValue(0);
+    }
+    m_wordProgress->setVisible(running);
+    m_runProgress->setVisible(running);
     setControlsEnabled({ m_run, m_settingsButton, m_load, m_addNew, m_modify, m_deleteAll, m_save,
                            m_orderAscending, m_orderDescending, m_orderByImport, m_searchSentences,
                            m_mergeCount, m_list },

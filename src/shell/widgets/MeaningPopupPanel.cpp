@@ -106,10 +106,11 @@ void MeaningPopupPanel::setPopupTextColour(int red, int green, int blue)
 
 void MeaningPopupPanel::showHint(const QPoint &topLeft)
 {
-    // Kept inside the window so that it is always visible.
+    // Kept over the list's column, so that it covers none of the editor's captions beside the
+    // list, and inside the window so that it is always visible.
+    const int right = std::min(listRect().right() + 1, m_window->width());
     const QPoint inside(
-        std::clamp(topLeft.x(), 0, std::max(0, m_window->width() - m_hint->width())),
-        std::max(0, topLeft.y()));
+        std::clamp(topLeft.x(), 0, std::max(0, right - m_hint->width())), std::max(0, topLeft.y()));
     m_hint->move(inside);
     m_hint->raise();
     m_hint->show();

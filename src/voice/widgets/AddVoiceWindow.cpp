@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace brisvane {
 
@@ -95,16 +97,17 @@ AddVoiceWindow::AddVoiceWindow(const WorkFolders &folders, SettingsStore &settin
     m_position = new QLabel(recorderFrame);
     m_position->setObjectName(QStringLiteral("Position"));
     m_position->setMinimumWidth(110);
-    m_level = new QProgressBar(recorderFrame);
-    m_level->setObjectName(QStringLiteral("Level"));
-    m_level->setRange(0, 100);
-    m_level->setTextVisible(false);
-    m_level->setFixedHeight(12);
+    m_progress = new QProgressBar(recorderFrame);
+    m_progress->setObjectName(QStringLiteral("Progress"));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(12);
     transport->addWidget(record);
     transport->addWidget(play);
     transport->addWidget(stop);
     transport->addWidget(m_position);
-    transport->addWidget(m_level, 1);
+    transport->addWidget(m_progress, 1);
     recorderLayout->addLayout(transport);
     auto *panelButtons = new QHBoxLayout;
     auto *again = button(QStringLiteral("重录"), QStringLiteral("AgainButton"), recorderFrame);
@@ -203,7 +206,23 @@ void AddVoiceWindow::showTransport()
     const SoundRecorder &recorder = m_logic->recorder();
     m_position->setText(seconds(recorder.positionMilliseconds()) + u" / "_qs
         + seconds(recorder.lengthMilliseconds()) + u" 秒"_qs);
-    m_level->setValue(recorder.level());
+    // The bar shows how far the sound has played; while recording, that the recorder works
+    // (the sound grows, it has no end to measure against).
+    const qint64 length = recorder.lengthMilliseconds();
+    switch (recorder.state()) {
+    case SoundRecorder::State::Recording:
+        m_progress->setRange(0, 0);
+        break;
+    case SoundRecorder::State::Playing:
+        m_progress->setRange(0, int(std::max<qint64>(length, 1)));
+        m_progress->setValue(int(std::min(recorder.positionMilliseconds(), length)));
+        break;
+    case SoundRecorder::State::Stopped:
+    case SoundRecorder::State::Closed:
+        m_progress->setRange(0, int(std::max<qint64>(length, 1)));
+        m_progress->setValue(0);
+        break;
+    }
 }
 
 } // namespace brisvane

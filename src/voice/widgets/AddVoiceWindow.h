@@ -56,7 +56,7 @@ private:
     QLineEdit *m_voiceFile = nullptr;
     QStackedWidget *m_fileOrRecorder = nullptr;
     QLabel *m_position = nullptr;
-    QProgressBar *m_level = nullptr;
+    QProgressBar *m_progress = nullptr;
     QTimer *m_transportTimer = nullptr;
 };
 

@@ -484,8 +484,8 @@ void VoiceSettingsWindow::showAllSettings()
 
 void VoiceSettingsWindow::showVoiceLists()
 {
-    for (auto [list, names] : { std::pair { m_englishVoice, m_logic.englishVoices() },
-             std::pair { m_chineseVoice, m_logic.chineseVoices() } }) {
+    for (auto [list, names] : { std::pair { m_englishVoice, m_logic.englishVoicesShown() },
+             std::pair { m_chineseVoice, m_logic.chineseVoicesShown() } }) {
         list->clear();
         list->addItems(names);
     }
