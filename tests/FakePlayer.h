@@ -14,11 +14,13 @@ public:
         played = path;
         playing = true;
         at = 0;
+        end = 0;
     }
     void stop() override { playing = false; }
     bool isPlaying() const override { return playing; }
     double position() const override { return at; }
     void setPosition(double seconds) override { at = seconds; }
+    void setEndPosition(double seconds) override { end = seconds; }
     int volume() const override { return 100; }
     void setVolume(int) override { }
     double duration() const override { return 0; }
@@ -27,4 +29,5 @@ public:
     QString played;
     bool playing = false;
     double at = 0;
+    double end = 0;
 };

@@ -186,6 +186,7 @@ private Q_SLOTS:
             bool isPlaying() const override { return !played.isEmpty(); }
             double position() const override { return 2.5; }
             void setPosition(double) override { }
+            void setEndPosition(double seconds) override { end = seconds; }
             int volume() const override { return level; }
             void setVolume(int volume) override { level = volume; }
             double duration() const override { return 7; }
@@ -193,6 +194,7 @@ private Q_SLOTS:
             QStringList played;
             int level = -1;
             int stops = 0;
+            double end = 0;
         };
         int made = 0;
         Recording *real = nullptr;
@@ -205,6 +207,7 @@ private Q_SLOTS:
         player.setVolume(60);
         player.stop();
         player.setPosition(3);
+        player.setEndPosition(4);
         QCOMPARE(player.volume(), 60);
         QVERIFY(!player.isPlaying());
         QCOMPARE(player.position(), 0.0);
@@ -219,6 +222,8 @@ private Q_SLOTS:
         QVERIFY(player.isPlaying());
         QCOMPARE(player.position(), 2.5);
         QCOMPARE(player.openState(), MediaPlayer::OpenState::Open);
+        player.setEndPosition(4.5);
+        QCOMPARE(real->end, 4.5);
         player.stop();
         player.setVolume(80);
         player.play(u"b.wav"_qs);

@@ -320,6 +320,7 @@ private Q_SLOTS:
         if (!timed)
             return;
         QCOMPARE(browser.playback().stopTime(), 3.25);
+        QCOMPARE(player.end, 3.25);
         player.at = 3.2;
         browser.playback().stopTick();
         QVERIFY(player.playing);

@@ -499,9 +499,17 @@ private Q_SLOTS:
         QVERIFY(!player.playing);
         QVERIFY(!chooser.logic.stopTimerActive());
 
+        // The player stops by itself at the end it was given; the timer then stops too.
+        chooser.logic.play();
+        QCOMPARE(player.end, 1236.25);
+        player.playing = false;
+        chooser.logic.stopTick();
+        QVERIFY(!chooser.logic.stopTimerActive());
+
         // A row whose end time is 0 plays to the end of its recording.
         chooser.logic.selectRow(1);
         chooser.logic.play();
+        QCOMPARE(player.end, 0.0);
         QVERIFY(!chooser.logic.stopTimerActive());
     }
 

@@ -51,6 +51,7 @@ public:
     bool isPlaying() const override { return false; }
     double position() const override { return 0; }
     void setPosition(double) override { }
+    void setEndPosition(double) override { }
     int volume() const override { return m_volume; }
     void setVolume(int volume) override { m_volume = volume; }
     double duration() const override { return 0; }

@@ -5,15 +5,12 @@
 #include "platform/RecordedSound.h"
 #include "platform/widgets/QtSoundRecorder.h"
 
+#include "PrivateSoundServer.h"
 #include "TestFiles.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-
-#include <memory>
 
 namespace {
 
@@ -44,35 +41,8 @@ class SoundRecorderTest : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QTemporaryDir m_serverFolder;
-    std::unique_ptr<QProcess> m_server;
-
-    QString pactl() const { return QStandardPaths::findExecutable(u"pactl"_qs); }
-    QString serverAddress() const { return u"unix:"_qs + m_serverFolder.filePath(u"native"_qs); }
-    bool serverAnswers() const
-    {
-        QProcess probe;
-        probe.start(pactl(), { u"-s"_qs, serverAddress(), u"info"_qs });
-        return probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit
-            && probe.exitCode() == 0;
-    }
-    bool runPactl(const QStringList &arguments) const
-    {
-        QProcess process;
-        process.start(pactl(), QStringList { u"-s"_qs, serverAddress() } + arguments);
-        return process.waitForFinished(5000) && process.exitCode() == 0;
-    }
 
 private Q_SLOTS:
-    void cleanupTestCase()
-    {
-        if (m_server) {
-            m_server->terminate();
-            if (!m_server->waitForFinished(5000))
-                m_server->kill();
-        }
-    }
-
     void soundKeepsItsFormat_data()
     {
         QTest::addColumn<int>("formatCode");
@@ -162,31 +132,12 @@ private Q_SLOTS:
     // saves a WAV file of the template's format.
     void recordsFromTheDefaultInput()
     {
-        const QString pulseaudio = QStandardPaths::findExecutable(u"pulseaudio"_qs);
-        if (pulseaudio.isEmpty() || pactl().isEmpty())
-            QSKIP("pulseaudio and pactl (pulseaudio-utils) are needed for a null audio input");
-        QVERIFY(m_serverFolder.isValid());
-        // A server of this test's own: its socket, state and settings in a temporary folder.
-        m_server = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : { u"HOME"_qs, u"XDG_RUNTIME_DIR"_qs, u"XDG_CONFIG_HOME"_qs })
-            environment.insert(name, m_serverFolder.path());
-        m_server->setProcessEnvironment(environment);
-        m_server->setProcessChannelMode(QProcess::MergedChannels);
-        m_server->start(pulseaudio,
-            { u"-n"_qs, u"--daemonize=no"_qs, u"--exit-idle-time=-1"_qs, u"--use-pid-file=no"_qs,
-                u"--load=module-native-protocol-unix socket="_qs
-                    + m_serverFolder.filePath(u"native"_qs) + u" auth-anonymous=1"_qs,
-                u"--load=module-null-sink sink_name=nullsink"_qs,
-                u"--load=module-remap-source master=nullsink.monitor source_name=nullmic"_qs });
-        QVERIFY2(m_server->waitForStarted(), qPrintable(m_server->errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            serverAnswers() || m_server->state() == QProcess::NotRunning, 20000);
-        QVERIFY2(m_server->state() == QProcess::Running, m_server->readAll().constData());
-        QVERIFY(runPactl({ u"set-default-source"_qs, u"nullmic"_qs }));
-        QVERIFY(runPactl({ u"set-default-sink"_qs, u"nullsink"_qs }));
-        // Qt's audio devices connect to the server named here, on their first use below.
-        qputenv("PULSE_SERVER", serverAddress().toLocal8Bit());
+        if (!PrivateSoundServer::available())
+            QSKIP(
+                "pulseaudio, pactl and parec (pulseaudio-utils) are needed for a null audio input");
+        PrivateSoundServer server;
+        const QString refused = server.start();
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
 
         const QString recorderTemplate = m_dir.filePath(u"recorder.wav"_qs);
         writeFile(recorderTemplate, WavHeader::clip(0).toBytes());

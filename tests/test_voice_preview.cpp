@@ -241,6 +241,7 @@ void VoicePreviewTest::sentenceStretchStopsAtItsEnd()
     QCOMPARE(player.at, 12.3);
     QVERIFY(preview.endWatchActive());
     QCOMPARE(preview.endTime(), 15.75);
+    QCOMPARE(player.end, 15.75);
 
     player.at = 15.7;
     preview.endWatchTick();

@@ -19,6 +19,7 @@ void SentencePlayback::play(const QString &file, double start, double end)
     m_stopTimer.stop();
     m_player->play(file);
     m_player->setPosition(start);
+    m_player->setEndPosition(end);
     if (end != 0) {
         m_stopTime = end;
         m_stopTimer.start();
@@ -27,7 +28,12 @@ void SentencePlayback::play(const QString &file, double start, double end)
 
 void SentencePlayback::stopTick()
 {
-    if (m_player && !(m_stopTime > m_player->position())) {
+    if (!m_player || !m_player->isPlaying()) {
+        // The player stopped by itself at the end time (or the end of the recording).
+        m_stopTimer.stop();
+        return;
+    }
+    if (!(m_stopTime > m_player->position())) {
         m_player->stop();
         m_stopTimer.stop();
     }

@@ -32,6 +32,11 @@ public:
         if (m_player)
             m_player->setPosition(seconds);
     }
+    void setEndPosition(double seconds) override
+    {
+        if (m_player)
+            m_player->setEndPosition(seconds);
+    }
     int volume() const override { return m_player ? m_player->volume() : m_volume; }
     void setVolume(int volume) override
     {

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Plays recordings in the previews, the sentence chooser and the library windows. Callers poll
-// position() from a timer to stop at a sentence's end time.
+// Plays recordings in the previews, the sentence chooser and the library windows. A sentence's
+// stretch of a recording: play(), setPosition(start), setEndPosition(end).
 class MediaPlayer
 {
 public:
@@ -20,6 +20,10 @@ public:
     // applied once it has (and is what position() reports until then).
     virtual double position() const = 0;
     virtual void setPosition(double seconds) = 0;
+    // Playback stops by itself once the position reaches this; 0 (and every play()) means the
+    // end of the file. Callers that also poll position() with a timer should stop the timer
+    // when the player no longer plays.
+    virtual void setEndPosition(double seconds) = 0;
 
     // 0 to 100.
     virtual int volume() const = 0;

@@ -153,6 +153,10 @@ void SentenceChooser::selectRow(int row)
     setVoiceFile(QString());
     if (m_currentRow < 0)
         return;
+    // During a stretch the stop moves to this row's end (an end of 0 stops at the next tick).
+    const double end = m_candidates[m_currentRow].endtime.toDouble();
+    if (m_player && m_stopTimer.isActive() && end != 0)
+        m_player->setEndPosition(end);
     const QString recording = m_candidates[m_currentRow].recording;
     const QString path = m_mode == Mode::Extended ? recording : m_state.MainVoiceFolder + recording;
     if (!recording.isEmpty() && FileExists(path))
@@ -175,6 +179,7 @@ void SentenceChooser::play()
         return;
     const ChooserCandidate &row = m_candidates[m_currentRow];
     m_player->setPosition(row.starttime.toDouble());
+    m_player->setEndPosition(row.endtime.toDouble());
     if (row.endtime.toDouble() != 0)
         m_stopTimer.start();
 }
@@ -183,7 +188,11 @@ void SentenceChooser::stopTick()
 {
     // The row current now decides, so a click on another row during playback moves the stop.
     const double end = m_currentRow >= 0 ? m_candidates[m_currentRow].endtime.toDouble() : 0;
-    if (m_player && end <= m_player->position()) {
+    if (!m_player || !m_player->isPlaying()) {
+        m_stopTimer.stop();
+        return;
+    }
+    if (end <= m_player->position()) {
         m_player->stop();
         m_stopTimer.stop();
     }

@@ -83,6 +83,7 @@ void VoicePreview::previewSentence()
     if (playIfUsable(EditorBox::SentenceVoice)) {
         m_player->setPosition(leadingNumber(text(EditorBox::StartTime)));
         const double end = leadingNumber(text(EditorBox::EndTime));
+        m_player->setEndPosition(end);
         if (end != 0) {
             m_endTime = end;
             m_endWatch.start();
@@ -109,7 +110,7 @@ void VoicePreview::previewTranslation()
 
 void VoicePreview::endWatchTick()
 {
-    if (!m_player) {
+    if (!m_player || !m_player->isPlaying()) {
         m_endWatch.stop();
         return;
     }
