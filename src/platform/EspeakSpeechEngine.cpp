@@ -180,14 +180,6 @@ const QHash<QString, QString> &chineseLanguageNames()
     return names;
 }
 
-bool hasChinese(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'\x3400' && c <= u'\x9FFF') || (c >= u'\xF900' && c <= u'\xFAFF')
-            || (c >= u'\x3000' && c <= u'\x303F') || (c >= u'\xFF00' && c <= u'\xFFEF');
-    });
-}
-
 // The markup's rate -10..10 as words per minute: 175 × 3^(rate/10), within espeak-ng's range.
 int wordsPerMinute(int rate)
 {
@@ -306,7 +298,7 @@ const EspeakSpeechEngine::Voice *EspeakSpeechEngine::findVoice(
             if (voice.info.language.split(u';').contains(language, Qt::CaseInsensitive))
                 return &voice;
     }
-    const bool chinese = hasChinese(text);
+    const bool chinese = SpeechEngineMarkup::holdsChinese(text);
     if (const Voice *voice = voiceByIdentifier(chinese ? ChineseDefault : EnglishDefault))
         return voice;
     const QString wanted = chinese ? u"804"_qs : u"409"_qs;

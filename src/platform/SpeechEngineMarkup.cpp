@@ -210,3 +210,11 @@ QList<SpeechEngineMarkup::Run> SpeechEngineMarkup::parse(const QString &markup)
     flush();
     return runs;
 }
+
+bool SpeechEngineMarkup::holdsChinese(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'\x3400' && c <= u'\x9FFF') || (c >= u'\xF900' && c <= u'\xFAFF')
+            || (c >= u'\x3000' && c <= u'\x303F') || (c >= u'\xFF00' && c <= u'\xFFEF');
+    });
+}

@@ -25,4 +25,7 @@ public:
     };
 
     static QList<Run> parse(const QString &markup);
+    // Whether a run's text is Chinese for choosing its default voice: it holds a Chinese
+    // character or Chinese punctuation.
+    static bool holdsChinese(const QString &text);
 };

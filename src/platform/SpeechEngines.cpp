@@ -22,14 +22,6 @@ namespace {
 const QString Flite = QStringLiteral("flite");
 const QString EnglishDefault = QStringLiteral("cmu_us_slt");
 
-bool hasChinese(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'\x3400' && c <= u'\x9FFF') || (c >= u'\xF900' && c <= u'\xFAFF')
-            || (c >= u'\x3000' && c <= u'\x303F') || (c >= u'\xFF00' && c <= u'\xFFEF');
-    });
-}
-
 bool fail(QString *error, const QString &message)
 {
     if (error)
@@ -116,7 +108,8 @@ const SpeechVoice *SpeechEngines::findVoice(
             if (voice.language.split(u';').contains(language, Qt::CaseInsensitive))
                 return &voice;
     }
-    if (const SpeechVoice *voice = hasChinese(text) ? m_chineseDefault : m_englishDefault)
+    if (const SpeechVoice *voice
+        = SpeechEngineMarkup::holdsChinese(text) ? m_chineseDefault : m_englishDefault)
         return voice;
     return m_voices.isEmpty() ? nullptr : &m_voices.first();
 }
