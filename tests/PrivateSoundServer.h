@@ -17,10 +17,13 @@
 // allow (hundreds of milliseconds with GStreamer), each one as soon as it is queued, so what it
 // has played runs ahead of the clock by up to a block and then stands still. A sound card takes
 // it in short periods as the clock runs; so does the null output here, by a listener on its
-// monitor that asks for a 10 ms latency.
+// monitor that asks for a 10 ms latency. The listener keeps what it hears in heardPath(), as
+// 16-bit mono samples at HeardRate.
 class PrivateSoundServer
 {
 public:
+    static constexpr int HeardRate = 16000;
+
     ~PrivateSoundServer()
     {
         for (QProcess *process : { m_listener.get(), m_server.get() }) {
@@ -70,10 +73,12 @@ public:
             || !pactlSucceeds({ QStringLiteral("set-default-sink"), QStringLiteral("nullsink") }))
             return QStringLiteral("pactl could not choose the null devices");
         m_listener = std::make_unique<QProcess>();
-        m_listener->setStandardOutputFile(QProcess::nullDevice());
+        m_listener->setStandardOutputFile(heardPath());
         m_listener->start(parec(),
             { QStringLiteral("-s"), address(), QStringLiteral("--device=nullsink.monitor"),
-                QStringLiteral("--latency-msec=10") });
+                QStringLiteral("--latency-msec=10"), QStringLiteral("--format=s16ne"),
+                QStringLiteral("--channels=1"),
+                QStringLiteral("--rate=") + QString::number(HeardRate) });
         if (!m_listener->waitForStarted())
             return QStringLiteral("parec: ") + m_listener->errorString();
         waited.restart();
@@ -88,6 +93,8 @@ public:
         qputenv("PULSE_SERVER", address().toLocal8Bit());
         return QString();
     }
+
+    QString heardPath() const { return m_folder.filePath(QStringLiteral("heard.raw")); }
 
 private:
     static QString pactl() { return QStandardPaths::findExecutable(QStringLiteral("pactl")); }

@@ -1,8 +1,8 @@
 #include "platform/LazyMediaPlayer.h"
 #include "platform/SpeechEngines.h"
-#include "platform/widgets/QtMediaPlayer.h"
 #include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/QtSoundOutput.h"
+#include "platform/widgets/SoundFilePlayer.h"
 #include "platform/widgets/WindowStartup.h"
 #include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
 
     QtPrompt prompt;
     // Made when something is first played, not on the way to the window.
-    LazyMediaPlayer player([] { return std::make_unique<QtMediaPlayer>(); });
+    LazyMediaPlayer player([] { return std::make_unique<SoundFilePlayer>(); });
     QtSoundOutput soundOutput;
     BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
         SettingsStore::openUserStore(), prompt, SpeechEngines::instance());

@@ -5,8 +5,8 @@
 #include "manager/QuorlenCore.h"
 #include "manager/widgets/QuorlenWindows.h"
 #include "platform/LazyMediaPlayer.h"
-#include "platform/widgets/QtMediaPlayer.h"
 #include "platform/widgets/QtPrompt.h"
+#include "platform/widgets/SoundFilePlayer.h"
 #include "platform/widgets/WindowStartup.h"
 #include "settings/SettingsStore.h"
 
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     if (!core.start())
         return 1;
     // Made when something is first played, not on the way to the window.
-    LazyMediaPlayer player([] { return std::make_unique<QtMediaPlayer>(); });
+    LazyMediaPlayer player([] { return std::make_unique<SoundFilePlayer>(); });
     core.setPlayer(&player);
 
     quorlen::QuorlenWindows windows(core);
