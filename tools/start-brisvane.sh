@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the packages, builds only the programs and the demo's tools (not the tests and the
 # benchmarks), lays out the application folder build/app and starts Brisvane in it. Without a
-# display it says so, runs the command-line self-check, and in a fresh application folder imports the demo lesson into the sentence library, imports the demo word list, looks up
-# sentences for the words without one and runs the batch.
+# display it says so, runs the command-line self-check, and in a fresh application folder imports
+# the demo lesson into the sentence library, imports the demo word list, looks up sentences for the
+# words without one and runs the batch.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-packages.sh"
