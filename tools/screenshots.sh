@@ -29,6 +29,10 @@ cp "$build/app/brisvane" "$build/app/brisvane-cli" "$build/app/quorlen" "$build/
 cp "$build/app/letter/"*.wav "$app/letter/"
 cp -r "$build/app/demo-lesson" "$app/"
 export XDG_CONFIG_HOME="$work/config"
+# Quorlen lets one copy run per runtime folder: one of our own, so that a Quorlen the user has
+# open elsewhere does not take our windows.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 # An (empty) word voice library, so that "英语录音" opens the add-voice window.
 mkdir -p "$app/voices"
 : >"$app/voices/words.idx"
@@ -106,12 +110,20 @@ sleep 1
 "$app/quorlen" --import "$app/demo-lesson" --lesson "Demo lesson" >/dev/null
 "$app/brisvane-cli" import "$root/data/demo-words.txt" >/dev/null 2>&1
 
-# Brisvane: the main window, the sentence chooser, the settings, the lesson scope, the add-voice
+# Brisvane: the main window, the word list preview, the sentence chooser, the settings, the lesson scope, the add-voice
 # window.
 (cd "$app" && exec ./brisvane) >"$work/brisvane.log" 2>&1 &
 pids=($! "${pids[@]}")
 main="$(window '^Brisvane  \(ver')"
 shot "$main" brisvane-main
+# "Load" with the demo word list: the preview, closed without importing.
+click "$main" 394 328
+window '^导入单词表$' >/dev/null
+xdotool type "$root/data/demo-words.txt"
+xdotool key Return
+preview="$(window '^导入单词：')"
+shot "$preview" brisvane-import-preview
+close "$preview"
 # The last word of the list (lunch) has a sentence from the demo lesson; "..." offers the
 # lesson's sentences for it.
 click "$main" 40 30
