@@ -6,7 +6,7 @@
 # words without one and runs the batch.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/install-packages.sh"
+"$root/tools/install-packages.sh" --programs
 # app_folder speaks the letter clips and the demo lesson with brisvane-setup,
 # brisvane-make-letters and brisvane-make-demo-lesson, which it builds first.
 BUILD_TARGETS="brisvane brisvane-cli quorlen morvane app_folder" "$root/tools/build.sh" "$@"
