@@ -44,8 +44,13 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  if [ "$1" -eq 0 ]; then
+    rm -rf "$work"
+  else
+    echo "the programs' output is in $work" >&2
+  fi
 }
-trap cleanup EXIT
+trap 'cleanup $?' EXIT
 
 Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
