@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the programs and the tests need.
+# Installs every Debian package the build, the programs and the tests need. With --programs, only
+# those that building and running the programs need (not the tests' tools, sanitizer runtime and
+# virtual screen), as tools/start-brisvane.sh does.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang clang-format libclang-rt-14-dev
@@ -8,6 +10,18 @@ packages=(
   espeak-ng-data gstreamer1.0-plugins-good fonts-noto-cjk fonts-liberation qt6-translations-l10n
   sqlcipher ffmpeg sox lame mpg123 espeak-ng xvfb xauth pulseaudio pulseaudio-utils libxcb1-dev
 )
+# Needed only by the tests, the fuzz targets and the formatting check.
+tests_only=(
+  clang clang-format libclang-rt-14-dev sqlcipher ffmpeg sox lame mpg123 espeak-ng xvfb xauth
+  pulseaudio pulseaudio-utils libxcb1-dev
+)
+if [ "${1:-}" = "--programs" ]; then
+  wanted=()
+  for p in "${packages[@]}"; do
+    [[ " ${tests_only[*]} " == *" $p "* ]] || wanted+=("$p")
+  done
+  packages=("${wanted[@]}")
+fi
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 missing=()

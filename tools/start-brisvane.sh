@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the packages, builds, lays out the application folder build/app and starts Brisvane in
-# it. Without a display it says so, runs the command-line self-check, and in a fresh application
-# folder imports the demo lesson into the sentence library, imports the demo word list, looks up
-# sentences for the words without one and runs the batch.
+# Installs the packages, builds only the programs and the demo's tools (not the tests and the
+# benchmarks), lays out the application folder build/app and starts Brisvane in it. Without a
+# display it says so, runs the command-line self-check, and in a fresh application folder imports
+# the demo lesson into the sentence library, imports the demo word list, looks up sentences for the
+# words without one and runs the batch.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/install-packages.sh"
-"$root/tools/build.sh"
+"$root/tools/install-packages.sh" --programs
+# app_folder speaks the letter clips and the demo lesson with brisvane-setup,
+# brisvane-make-letters and brisvane-make-demo-lesson, which it builds first.
+BUILD_TARGETS="brisvane brisvane-cli quorlen morvane app_folder" "$root/tools/build.sh" "$@"
 app="${BUILD_DIR:-$root/build}/app"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$app/brisvane"
