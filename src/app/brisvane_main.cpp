@@ -4,6 +4,7 @@
 #include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/QtSoundOutput.h"
 #include "platform/widgets/WindowStartup.h"
+#include "settings/ProgramFolders.h"
 #include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/widgets/BrisvaneWindows.h"
@@ -59,8 +60,14 @@ int main(int argc, char *argv[])
     // Made when something is first played, not on the way to the window.
     LazyMediaPlayer player([] { return std::make_unique<QtMediaPlayer>(); });
     QtSoundOutput soundOutput;
-    BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
-        SettingsStore::openUserStore(), prompt, SpeechEngines::instance());
+    QString folderError;
+    const std::optional<WorkFolders> folders = runningProgramFolders(&folderError);
+    if (!folders) {
+        prompt.ask(
+            folderError, programFoldersErrorTitle(), PromptButtons::Ok, PromptIcon::Critical);
+        return 1;
+    }
+    BrisvaneCore core(*folders, SettingsStore::openUserStore(), prompt, SpeechEngines::instance());
     brisvane::BrisvaneWindows windows(core, &player, &soundOutput);
     brisvane::Form1 &window = windows.mainWindow();
     prompt.setParent(&window);

@@ -8,6 +8,7 @@
 #include "platform/widgets/QtMediaPlayer.h"
 #include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/WindowStartup.h"
+#include "settings/ProgramFolders.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -36,8 +37,14 @@ int main(int argc, char *argv[])
     setUpWindowTexts();
 
     QtPrompt prompt;
-    quorlen::QuorlenCore core(
-        WorkFolders(QApplication::applicationDirPath()), SettingsStore::openUserStore(), prompt);
+    QString folderError;
+    const std::optional<WorkFolders> folders = runningProgramFolders(&folderError);
+    if (!folders) {
+        prompt.ask(
+            folderError, programFoldersErrorTitle(), PromptButtons::Ok, PromptIcon::Critical);
+        return 1;
+    }
+    quorlen::QuorlenCore core(*folders, SettingsStore::openUserStore(), prompt);
     const QStringList given = QApplication::arguments();
     const bool searchOnly = given.size() > 1 && given[1] == QStringLiteral("按例句管理");
     // Another Quorlen already runs: it shows the window asked for, and this one ends.
