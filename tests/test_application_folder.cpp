@@ -81,12 +81,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("perUser");
         // <programs> is the program folder, <root> the temporary folder around it.
-        QTest::newRow("build tree: no marker") << QString() << u"/data"_s << u"/home/li"_s
-                                               << u"<programs>"_s << false;
+        QTest::newRow("build tree: no marker")
+            << QString() << u"/data"_s << u"/home/li"_s << u"<programs>"_s << false;
         QTest::newRow("copied folder: the marker names another folder")
             << u"/usr/lib/brisvane"_s << u"/data"_s << u"/home/li"_s << u"<programs>"_s << false;
-        QTest::newRow("an empty marker") << u""_s << u"/data"_s << u"/home/li"_s << u"<programs>"_s
-                                         << false;
+        QTest::newRow("an empty marker")
+            << u""_s << u"/data"_s << u"/home/li"_s << u"<programs>"_s << false;
         QTest::newRow("installed, XDG_DATA_HOME set")
             << u"<programs>"_s << u"/data"_s << u"/home/li"_s << u"/data/brisvane"_s << true;
         QTest::newRow("installed, XDG_DATA_HOME unset")
@@ -252,7 +252,8 @@ private Q_SLOTS:
         copyShipped(u"letter"_s);
         copyShipped(u"demo-lesson"_s);
         const QString cli = fixture.install(QStringLiteral(CLI_PROGRAM), installed.programs);
-        const QString quorlen = fixture.install(QStringLiteral(QUORLEN_PROGRAM), installed.programs);
+        const QString quorlen
+            = fixture.install(QStringLiteral(QUORLEN_PROGRAM), installed.programs);
         const QMap<QString, QByteArray> programsBefore = snapshot(installed.programs);
 
         QTemporaryDir data;
@@ -273,10 +274,10 @@ private Q_SLOTS:
         QString output;
         QString errors;
         // Quorlen first: any program's first start lays the folder out.
-        QCOMPARE(run(quorlen,
-                     { u"--import"_s, installed.programs + u"/demo-lesson"_s, u"--lesson"_s,
-                         u"Demo"_s },
-                     data.path(), &output, &errors),
+        QCOMPARE(
+            run(quorlen,
+                { u"--import"_s, installed.programs + u"/demo-lesson"_s, u"--lesson"_s, u"Demo"_s },
+                data.path(), &output, &errors),
             0);
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
         QCOMPARE(run(cli, { u"self-check"_s }, data.path(), &output, &errors), 0);
@@ -291,10 +292,10 @@ private Q_SLOTS:
         QCOMPARE(errors,
             u"无法创建应用程序文件夹："_s + data.filePath(u"taken/brisvane"_s)
                 + u"\n无法创建文件夹："_s + data.filePath(u"taken"_s) + u'\n');
-        QCOMPARE(run(quorlen,
-                     { u"--import"_s, installed.programs + u"/demo-lesson"_s, u"--lesson"_s,
-                         u"Demo"_s },
-                     data.filePath(u"taken"_s), &output, &errors),
+        QCOMPARE(
+            run(quorlen,
+                { u"--import"_s, installed.programs + u"/demo-lesson"_s, u"--lesson"_s, u"Demo"_s },
+                data.filePath(u"taken"_s), &output, &errors),
             1);
         QVERIFY2(errors.startsWith(u"无法创建应用程序文件夹："_s), qPrintable(errors));
     }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the programs and the tests need.
+# Installs every Debian package the build, the programs, the tests and the Debian package need.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang clang-format libclang-rt-14-dev
@@ -7,6 +7,7 @@ packages=(
   libsndfile1-dev libsoxr-dev libsqlcipher-dev libtag1-dev libebur128-dev
   espeak-ng-data gstreamer1.0-plugins-good fonts-noto-cjk fonts-liberation qt6-translations-l10n
   sqlcipher ffmpeg sox lame mpg123 espeak-ng xvfb xauth pulseaudio pulseaudio-utils libxcb1-dev
+  dpkg-dev librsvg2-bin desktop-file-utils
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

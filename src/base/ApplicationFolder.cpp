@@ -110,7 +110,8 @@ bool ApplicationFolder::needsLayOut() const
 bool ApplicationFolder::layOut(const QString &folder, const QString &password, QString *error)
 {
     const WorkFolders folders(folder);
-    for (const QString &path : { folders.app(), folders.letter(), folders.output(), folders.tmp() }) {
+    for (const QString &path :
+        { folders.app(), folders.letter(), folders.output(), folders.tmp() }) {
         if (!QDir().mkpath(path))
             return failWith(error, u"无法创建文件夹："_s + path);
     }
