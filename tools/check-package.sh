@@ -78,15 +78,26 @@ as_user brisvane-cli self-check | tee "$scratch/self-check"
 grep -qx "application folder: $folder" "$scratch/self-check" || fail "self-check did not work in $folder"
 [ "$(stat -c %U "$folder")" = "$user" ] || fail "$folder does not belong to $user"
 as_user quorlen --import /usr/lib/brisvane/demo-lesson --lesson "Demo lesson"
-as_user brisvane-cli import "$scratch/demo-words.txt"
-as_user brisvane-cli lookup >/dev/null
-as_user brisvane-cli run >/dev/null
+as_user brisvane-cli import "$scratch/demo-words.txt" 2>"$scratch/import.log" ||
+  { cat "$scratch/import.log"; fail "brisvane-cli import"; }
+as_user brisvane-cli lookup >/dev/null 2>"$scratch/lookup.log" ||
+  { cat "$scratch/lookup.log"; fail "brisvane-cli lookup"; }
+as_user brisvane-cli run 2>"$scratch/run.log" | tail -n 1 ||
+  { cat "$scratch/run.log"; fail "brisvane-cli run"; }
 mp3s="$(find "$folder/output" -name '*.mp3' | wc -l)"
 lrcs="$(find "$folder/output" -name '*.lrc' | wc -l)"
 echo "$mp3s MP3 and $lrcs LRC files in $folder/output"
 if [ "$mp3s" -eq 0 ] || [ "$lrcs" -eq 0 ]; then
   fail "the run made no MP3 or no LRC files in $folder/output"
 fi
+# The main window starts from the link and ends the ordinary way (no display: offscreen).
+as_user QT_QPA_PLATFORM=offscreen brisvane >"$scratch/window.log" 2>&1 &
+window=$!
+sleep 8
+kill -0 "$window" 2>/dev/null || { cat "$scratch/window.log"; fail "brisvane did not keep running"; }
+pid="$(pgrep -u "$user" -x brisvane)" || fail "no brisvane process of $user"
+kill -TERM "$pid"
+wait "$window" || { cat "$scratch/window.log"; fail "brisvane did not end cleanly"; }
 # Nothing was written beside the programs.
 diff <(dpkg -L brisvane | sort) \
   <({ find /usr/lib/brisvane; dpkg -L brisvane | grep -v "^/usr/lib/brisvane"; } | sort) ||
