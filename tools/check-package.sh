@@ -2,7 +2,8 @@
 # Checks the Debian package on this machine, as root: the menu entries in the .deb pass
 # desktop-file-validate and the icons are there; apt installs it; a new user's first command
 # lays out ~/.local/share/brisvane, where the demo lesson, the demo word list and a run make
-# MP3 and LRC files; removing the package takes the programs away and leaves the user's folder.
+# MP3 and LRC files, and the main window starts and ends cleanly; installing the package again
+# leaves that folder as it was; removing it takes the programs away and leaves the folder.
 # The user is deleted at the end. Takes the .deb as its argument, else makes it with
 # tools/make-package.sh. Leaves the machine without the package.
 set -euo pipefail
@@ -41,7 +42,10 @@ share="$scratch/deb/usr/share"
 for entry in brisvane quorlen morvane; do
   desktop="$share/applications/$entry.desktop"
   [ -f "$desktop" ] || fail "no menu entry $entry.desktop"
-  desktop-file-validate "$desktop" || fail "$entry.desktop does not pass desktop-file-validate"
+  # Not even a hint: a hint is how it says an entry lands in the wrong menu.
+  said="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $said"
+  [ -z "$said" ] || fail "desktop-file-validate: $said"
+  grep -qx "Categories=Education;Languages;" "$desktop" || fail "$entry.desktop: not in Education;Languages;"
   for key in 'Name\[zh_CN\]' 'Comment\[zh_CN\]'; do
     grep -q "^$key=" "$desktop" || fail "$entry.desktop has no $key"
   done
@@ -103,6 +107,12 @@ diff <(dpkg -L brisvane | sort) \
   <({ find /usr/lib/brisvane; dpkg -L brisvane | grep -v "^/usr/lib/brisvane"; } | sort) ||
   fail "files appeared in /usr/lib/brisvane"
 (cd "$folder" && find . -type f -exec sha256sum {} + | sort -k 2) >"$scratch/before"
+
+step "apt-get install --reinstall (as an upgrade would), then the user's next start"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "$deb" >/dev/null
+as_user brisvane-cli self-check >/dev/null
+(cd "$folder" && find . -type f -exec sha256sum {} + | sort -k 2) >"$scratch/again"
+diff "$scratch/before" "$scratch/again" || fail "the new installation changed $folder"
 
 step "apt-get remove brisvane"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq brisvane >/dev/null
