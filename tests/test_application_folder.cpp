@@ -2,12 +2,16 @@
 // lay out on their first start: the choice for a program folder and an environment, the lay-out
 // in a scratch XDG_DATA_HOME, and the command lines started from an "installed" folder.
 
+#include "ConfigFolder.h"
 #include "ProgramFixture.h"
+#include "ScriptedPrompt.h"
 #include "TestFiles.h"
 
 #include "base/ApplicationFolder.h"
 #include "base/WavHeader.h"
 #include "base/WorkFolders.h"
+#include "settings/ProgramFolders.h"
+#include "settings/SettingsStore.h"
 #include "store/RecordStore.h"
 
 #include <QDir>
@@ -231,6 +235,38 @@ private Q_SLOTS:
                 + u"\n无法创建文件夹："_s + data.filePath(u"share/more"_s));
         QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList { u"share"_s });
+    }
+
+    // What the windows get: the folders, or the message through the prompt and no folders.
+    void windowsGetTheFoldersOrTheMessage()
+    {
+        TemporaryConfigFolder config;
+        InstalledPrograms installed;
+        QVERIFY(installed.make());
+        QTemporaryDir data;
+        ScriptedPrompt prompt;
+        const std::optional<WorkFolders> folders = programFolders(
+            installed.programs, environmentWith({ { u"XDG_DATA_HOME"_s, data.path() } }), prompt);
+        QVERIFY(folders);
+        QCOMPARE(folders->app(), data.filePath(u"brisvane"_s));
+        QCOMPARE(folders->programs(), installed.programs);
+        QVERIFY(prompt.records().isEmpty());
+        // Laid out with the settings' store password.
+        RecordStore words;
+        QVERIFY(
+            words.open(folders->wordStore(), SettingsStore::defaultText(Setting::StorePassword)));
+
+        writeFile(data.filePath(u"taken"_s), "a file where the folder should go");
+        QVERIFY(!programFolders(installed.programs,
+            environmentWith({ { u"XDG_DATA_HOME"_s, data.filePath(u"taken"_s) } }), prompt));
+        QCOMPARE(prompt.records().size(), 1);
+        QCOMPARE(prompt.last()->kind, ScriptedPrompt::Kind::Ask);
+        QCOMPARE(prompt.last()->text,
+            u"无法创建应用程序文件夹："_s + data.filePath(u"taken/brisvane"_s)
+                + u"\n无法创建文件夹："_s + data.filePath(u"taken"_s));
+        QCOMPARE(prompt.last()->title, u"错误"_s);
+        QCOMPARE(prompt.last()->buttons, PromptButtons::Ok);
+        QCOMPARE(prompt.last()->icon, PromptIcon::Critical);
     }
 
     // The programs themselves, copied into a folder whose marker names it: each command line

@@ -60,13 +60,9 @@ int main(int argc, char *argv[])
     // Made when something is first played, not on the way to the window.
     LazyMediaPlayer player([] { return std::make_unique<QtMediaPlayer>(); });
     QtSoundOutput soundOutput;
-    QString folderError;
-    const std::optional<WorkFolders> folders = runningProgramFolders(&folderError);
-    if (!folders) {
-        prompt.ask(
-            folderError, programFoldersErrorTitle(), PromptButtons::Ok, PromptIcon::Critical);
+    const std::optional<WorkFolders> folders = runningProgramFolders(prompt);
+    if (!folders)
         return 1;
-    }
     BrisvaneCore core(*folders, SettingsStore::openUserStore(), prompt, SpeechEngines::instance());
     brisvane::BrisvaneWindows windows(core, &player, &soundOutput);
     brisvane::Form1 &window = windows.mainWindow();

@@ -34,13 +34,9 @@ int main(int argc, char *argv[])
     // Morvane keeps nothing in the application folder, but started from the menu it lays that
     // folder out as the other programs do, so that whichever program a user starts first, the
     // folder is there.
-    QString folderError;
-    if (!runningProgramFolders(&folderError)) {
-        QtPrompt prompt;
-        prompt.ask(
-            folderError, programFoldersErrorTitle(), PromptButtons::Ok, PromptIcon::Critical);
+    QtPrompt prompt;
+    if (!runningProgramFolders(prompt))
         return 1;
-    }
 
     morvane::SplitterWindow window;
     centreOnScreen(&window);

@@ -37,13 +37,9 @@ int main(int argc, char *argv[])
     setUpWindowTexts();
 
     QtPrompt prompt;
-    QString folderError;
-    const std::optional<WorkFolders> folders = runningProgramFolders(&folderError);
-    if (!folders) {
-        prompt.ask(
-            folderError, programFoldersErrorTitle(), PromptButtons::Ok, PromptIcon::Critical);
+    const std::optional<WorkFolders> folders = runningProgramFolders(prompt);
+    if (!folders)
         return 1;
-    }
     quorlen::QuorlenCore core(*folders, SettingsStore::openUserStore(), prompt);
     const QStringList given = QApplication::arguments();
     const bool searchOnly = given.size() > 1 && given[1] == QStringLiteral("按例句管理");

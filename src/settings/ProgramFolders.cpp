@@ -1,15 +1,15 @@
 #include "settings/ProgramFolders.h"
 
 #include "base/ApplicationFolder.h"
+#include "platform/Prompt.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
-#include <QProcessEnvironment>
 
-std::optional<WorkFolders> runningProgramFolders(QString *error)
+std::optional<WorkFolders> programFolders(
+    const QString &programFolder, const QProcessEnvironment &environment, QString *error)
 {
-    const ApplicationFolder chosen = ApplicationFolder::choose(
-        QCoreApplication::applicationDirPath(), QProcessEnvironment::systemEnvironment());
+    const ApplicationFolder chosen = ApplicationFolder::choose(programFolder, environment);
     // The settings are read only when there is something to lay out.
     if (chosen.needsLayOut()
         && !chosen.prepare(
@@ -18,7 +18,24 @@ std::optional<WorkFolders> runningProgramFolders(QString *error)
     return WorkFolders(chosen.folder(), chosen.programs());
 }
 
-QString programFoldersErrorTitle()
+std::optional<WorkFolders> programFolders(
+    const QString &programFolder, const QProcessEnvironment &environment, Prompt &prompt)
 {
-    return QStringLiteral("错误");
+    QString error;
+    std::optional<WorkFolders> folders = programFolders(programFolder, environment, &error);
+    if (!folders)
+        prompt.ask(error, QStringLiteral("错误"), PromptButtons::Ok, PromptIcon::Critical);
+    return folders;
+}
+
+std::optional<WorkFolders> runningProgramFolders(QString *error)
+{
+    return programFolders(
+        QCoreApplication::applicationDirPath(), QProcessEnvironment::systemEnvironment(), error);
+}
+
+std::optional<WorkFolders> runningProgramFolders(Prompt &prompt)
+{
+    return programFolders(
+        QCoreApplication::applicationDirPath(), QProcessEnvironment::systemEnvironment(), prompt);
 }
