@@ -2,8 +2,8 @@
 # Checks the Debian package on this machine, as root: the menu entries in the .deb pass
 # desktop-file-validate and the icons are there; apt installs it; a new user's first command
 # lays out ~/.local/share/brisvane, where the demo lesson, the demo word list and a run make
-# MP3 and LRC files, and the main window starts and ends cleanly; installing the package again
-# leaves that folder as it was; removing it takes the programs away and leaves the folder.
+# MP3 and LRC files; installing the package again leaves that folder as it was; the three windows
+# start; removing the package takes the programs away and leaves the folder as it was.
 # The user is deleted at the end. Takes the .deb as its argument, else makes it with
 # tools/make-package.sh. Leaves the machine without the package.
 set -euo pipefail
@@ -94,14 +94,6 @@ echo "$mp3s MP3 and $lrcs LRC files in $folder/output"
 if [ "$mp3s" -eq 0 ] || [ "$lrcs" -eq 0 ]; then
   fail "the run made no MP3 or no LRC files in $folder/output"
 fi
-# The main window starts from the link and ends the ordinary way (no display: offscreen).
-as_user QT_QPA_PLATFORM=offscreen brisvane >"$scratch/window.log" 2>&1 &
-window=$!
-sleep 8
-kill -0 "$window" 2>/dev/null || { cat "$scratch/window.log"; fail "brisvane did not keep running"; }
-pid="$(pgrep -u "$user" -x brisvane)" || fail "no brisvane process of $user"
-kill -TERM "$pid"
-wait "$window" || { cat "$scratch/window.log"; fail "brisvane did not end cleanly"; }
 # Nothing was written beside the programs.
 diff <(dpkg -L brisvane | sort) \
   <({ find /usr/lib/brisvane; dpkg -L brisvane | grep -v "^/usr/lib/brisvane"; } | sort) ||
@@ -113,6 +105,26 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "$deb" >/dev/n
 as_user brisvane-cli self-check >/dev/null
 (cd "$folder" && find . -type f -exec sha256sum {} + | sort -k 2) >"$scratch/again"
 diff "$scratch/before" "$scratch/again" || fail "the new installation changed $folder"
+
+# The windows start from their links (no display: offscreen) and keep running; Brisvane, which
+# saves its settings on the way out, ends the ordinary way when told to.
+step "The windows"
+for program in brisvane quorlen morvane; do
+  as_user QT_QPA_PLATFORM=offscreen "$program" >"$scratch/window.log" 2>&1 &
+  window=$!
+  sleep 6
+  kill -0 "$window" 2>/dev/null ||
+    { cat "$scratch/window.log"; fail "$program did not keep running"; }
+  pid="$(pgrep -u "$user" -x "$program")" || fail "no $program process of $user"
+  kill -TERM "$pid"
+  if wait "$window"; then ended=0; else ended=$?; fi
+  if [ "$program" = brisvane ] && [ "$ended" != 0 ]; then
+    cat "$scratch/window.log"
+    fail "brisvane did not end cleanly"
+  fi
+  echo "$program: its window started"
+done
+(cd "$folder" && find . -type f -exec sha256sum {} + | sort -k 2) >"$scratch/before"
 
 step "apt-get remove brisvane"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq brisvane >/dev/null

@@ -7,7 +7,7 @@ packages=(
   libsndfile1-dev libsoxr-dev libsqlcipher-dev libtag1-dev libebur128-dev
   espeak-ng-data gstreamer1.0-plugins-good fonts-noto-cjk fonts-liberation qt6-translations-l10n
   sqlcipher ffmpeg sox lame mpg123 espeak-ng xvfb xauth pulseaudio pulseaudio-utils libxcb1-dev
-  dpkg-dev librsvg2-bin desktop-file-utils
+  dpkg-dev librsvg2-bin desktop-file-utils file
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
