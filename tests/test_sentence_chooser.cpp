@@ -35,8 +35,9 @@ public:
 // A started core over a library the test filled first.
 struct StartedCore
 {
+    // `programs`: where the program files lie, when apart from the application folder.
     template <typename Fill>
-    StartedCore(Fill fill)
+    StartedCore(Fill fill, const QString &programs = {})
         : fixture(SessionFixture::WordStore | SessionFixture::SentenceLibrary)
     {
         {
@@ -46,7 +47,7 @@ struct StartedCore
                 qFatal("sentence library");
             fill(library, fixture.folders.app());
         }
-        parts.emplace(fixture.folders);
+        parts.emplace(WorkFolders(fixture.folders.app(), programs));
         parts->attachHeadless(steps, &player);
         started = parts->core.start();
     }
@@ -516,17 +517,22 @@ private Q_SLOTS:
     void libraryManagerStart_data()
     {
         QTest::addColumn<bool>("starts");
-        QTest::newRow("started") << true;
-        QTest::newRow("program missing") << false;
+        QTest::addColumn<QString>("programs");
+        QTest::newRow("started") << true << QString();
+        QTest::newRow("program missing") << false << QString();
+        // The installed programs: Quorlen lies beside Brisvane, not in the user's folder.
+        QTest::newRow("installed") << true << u"/usr/lib/brisvane"_qs;
     }
     void libraryManagerStart()
     {
         QFETCH(bool, starts);
-        StartedCore started([](RecordStore &, const QString &) {});
+        QFETCH(QString, programs);
+        StartedCore started([](RecordStore &, const QString &) {}, programs);
         FakeStarter starter;
         starter.starts = starts;
         QCOMPARE(started.core().startLibraryManager(starter), starts);
-        const QString program = started.fixture.folders.app() + u"/quorlen"_qs;
+        const QString program
+            = (programs.isEmpty() ? started.fixture.folders.app() : programs) + u"/quorlen"_qs;
         QCOMPARE(starter.program, program);
         QCOMPARE(starter.arguments, QStringList { u"按例句管理"_qs });
         if (starts) {

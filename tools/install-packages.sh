@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the programs and the tests need. With --programs, only
-# those that building and running the programs need (not the tests' tools, sanitizer runtime and
-# virtual screen), as tools/start-brisvane.sh does.
+# Installs every Debian package the build, the programs, the tests and the Debian package need.
+# With --programs, only those that building and running the programs need (not the tests' tools,
+# sanitizer runtime and virtual screen, nor the packaging tools), as tools/start-brisvane.sh does.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang clang-format libclang-rt-14-dev
@@ -9,11 +9,12 @@ packages=(
   libsndfile1-dev libsoxr-dev libsqlcipher-dev libtag1-dev libebur128-dev
   espeak-ng-data gstreamer1.0-plugins-good fonts-noto-cjk fonts-liberation qt6-translations-l10n
   sqlcipher ffmpeg sox lame mpg123 espeak-ng xvfb xauth pulseaudio pulseaudio-utils libxcb1-dev
+  dpkg-dev librsvg2-bin desktop-file-utils file
 )
-# Needed only by the tests, the fuzz targets and the formatting check.
+# Needed only by the tests, the fuzz targets, the formatting check and the Debian package.
 tests_only=(
   clang clang-format libclang-rt-14-dev sqlcipher ffmpeg sox lame mpg123 espeak-ng xvfb xauth
-  pulseaudio pulseaudio-utils libxcb1-dev
+  pulseaudio pulseaudio-utils libxcb1-dev dpkg-dev librsvg2-bin desktop-file-utils file
 )
 if [ "${1:-}" = "--programs" ]; then
   wanted=()

@@ -4,6 +4,7 @@
 #include "platform/widgets/QtSoundOutput.h"
 #include "platform/widgets/SoundFilePlayer.h"
 #include "platform/widgets/WindowStartup.h"
+#include "settings/ProgramFolders.h"
 #include "settings/SettingsStore.h"
 #include "shell/BrisvaneCore.h"
 #include "shell/widgets/BrisvaneWindows.h"
@@ -59,8 +60,10 @@ int main(int argc, char *argv[])
     // Made when something is first played, not on the way to the window.
     LazyMediaPlayer player([] { return std::make_unique<SoundFilePlayer>(); });
     QtSoundOutput soundOutput;
-    BrisvaneCore core(WorkFolders(QApplication::applicationDirPath()),
-        SettingsStore::openUserStore(), prompt, SpeechEngines::instance());
+    const std::optional<WorkFolders> folders = runningProgramFolders(prompt);
+    if (!folders)
+        return 1;
+    BrisvaneCore core(*folders, SettingsStore::openUserStore(), prompt, SpeechEngines::instance());
     brisvane::BrisvaneWindows windows(core, &player, &soundOutput);
     brisvane::Form1 &window = windows.mainWindow();
     prompt.setParent(&window);

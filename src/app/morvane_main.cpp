@@ -1,5 +1,7 @@
+#include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/WindowStartup.h"
+#include "settings/ProgramFolders.h"
 #include "splitter/SplitterCommandLine.h"
 #include "splitter/widgets/SplitterWindow.h"
 
@@ -29,6 +31,12 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Morvane"_s);
     setUpWindowTexts();
+    // Morvane keeps nothing in the application folder, but started from the menu it lays that
+    // folder out as the other programs do, so that whichever program a user starts first, the
+    // folder is there.
+    QtPrompt prompt;
+    if (!runningProgramFolders(prompt))
+        return 1;
 
     morvane::SplitterWindow window;
     centreOnScreen(&window);

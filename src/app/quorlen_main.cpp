@@ -8,6 +8,7 @@
 #include "platform/widgets/QtPrompt.h"
 #include "platform/widgets/SoundFilePlayer.h"
 #include "platform/widgets/WindowStartup.h"
+#include "settings/ProgramFolders.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -36,8 +37,10 @@ int main(int argc, char *argv[])
     setUpWindowTexts();
 
     QtPrompt prompt;
-    quorlen::QuorlenCore core(
-        WorkFolders(QApplication::applicationDirPath()), SettingsStore::openUserStore(), prompt);
+    const std::optional<WorkFolders> folders = runningProgramFolders(prompt);
+    if (!folders)
+        return 1;
+    quorlen::QuorlenCore core(*folders, SettingsStore::openUserStore(), prompt);
     const QStringList given = QApplication::arguments();
     const bool searchOnly = given.size() > 1 && given[1] == QStringLiteral("按例句管理");
     // Another Quorlen already runs: it shows the window asked for, and this one ends.

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
-WorkFolders::WorkFolders(const QString &applicationFolder)
+WorkFolders::WorkFolders(const QString &applicationFolder, const QString &programFolder)
     : m_app(QDir::cleanPath(QDir(applicationFolder).absolutePath()))
+    , m_programs(
+          programFolder.isEmpty() ? m_app : QDir::cleanPath(QDir(programFolder).absolutePath()))
 { }

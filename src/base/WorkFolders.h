@@ -2,14 +2,18 @@
 
 #include <QString>
 
-// The application folder and the fixed places inside it. Every path the programs use is built
-// from the folder that holds the program file, so a copied folder keeps working.
+// The application folder and the fixed places inside it, and the folder of the program files.
+// Started from a build tree or a copied folder the two are one folder, so a copied folder keeps
+// working; the installed programs keep each user's application folder apart from themselves
+// (see ApplicationFolder).
 class WorkFolders final
 {
 public:
-    explicit WorkFolders(const QString &applicationFolder);
+    explicit WorkFolders(const QString &applicationFolder, const QString &programFolder = {});
 
     const QString &app() const { return m_app; }
+    // Where the program files lie: the application folder unless given apart.
+    const QString &programs() const { return m_programs; }
     QString letter() const { return path(QStringLiteral("letter")); }
     QString output() const { return path(QStringLiteral("output")); }
     QString tmp() const { return path(QStringLiteral("tmp")); }
@@ -34,5 +38,6 @@ private:
     QString path(const QString &name) const { return m_app + u'/' + name; }
 
     QString m_app;
+    QString m_programs;
     QString m_scratch;
 };

@@ -6,9 +6,9 @@
 #include "manager/LessonImport.h"
 #include "manager/QuorlenCore.h"
 #include "platform/ConsolePrompt.h"
+#include "settings/ProgramFolders.h"
 #include "settings/SettingsStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -98,8 +98,13 @@ int QuorlenCommandLine::run(const QStringList &arguments, QTextStream &out, QTex
             err << u"例句库操作失败\n"_s;
         return done && !prompt.failed() ? 0 : 1;
     };
-    const WorkFolders folders(QCoreApplication::applicationDirPath());
-    QuorlenCore core(folders, SettingsStore::openUserStoreForReading(), prompt);
+    QString folderError;
+    const std::optional<WorkFolders> folders = runningProgramFolders(&folderError);
+    if (!folders) {
+        err << folderError << u'\n';
+        return 1;
+    }
+    QuorlenCore core(*folders, SettingsStore::openUserStoreForReading(), prompt);
     if (!core.start())
         return finish(false);
 

@@ -13,6 +13,7 @@
 #include "base/WorkFolders.h"
 #include "platform/ConsolePrompt.h"
 #include "platform/SpeechEngines.h"
+#include "settings/ProgramFolders.h"
 #include "settings/SettingsStore.h"
 #include "settings/VoiceChoice.h"
 #include "shell/BrisvaneCore.h"
@@ -22,7 +23,6 @@
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 #include <QTextStream>
@@ -546,8 +546,13 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
         out << "brisvane-cli " << programVersion() << "\n";
         return 0;
     }
-    const WorkFolders folders(QCoreApplication::applicationDirPath());
-    Commands commands(folders, out, err);
+    QString folderError;
+    const std::optional<WorkFolders> folders = runningProgramFolders(&folderError);
+    if (!folders) {
+        err << folderError << "\n";
+        return 1;
+    }
+    Commands commands(*folders, out, err);
     if (command == u"self-check")
         return commands.selfCheck();
     if (command == u"run")

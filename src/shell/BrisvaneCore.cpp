@@ -82,7 +82,7 @@ bool BrisvaneCore::startLibraryManagerForImport(ProgramStarter &starter)
 
 bool BrisvaneCore::startManager(ProgramStarter &starter, const QStringList &arguments)
 {
-    const QString program = m_folders.app() + QStringLiteral("/quorlen");
+    const QString program = m_folders.programs() + QStringLiteral("/quorlen");
     if (starter.startDetached(program, arguments))
         return true;
     m_prompt.ask(QStringLiteral("未找到例句管理程序：") + program
