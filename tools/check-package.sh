@@ -67,9 +67,6 @@ done
 step "A new user: $user"
 useradd -m -s /bin/sh "$user"
 home="$(getent passwd "$user" | cut -d: -f6)"
-cp "$root/data/demo-words.txt" "$scratch/"
-chmod 755 "$scratch"
-chmod 644 "$scratch/demo-words.txt"
 as_user() {
   (cd "$home" && runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@")
 }
@@ -82,7 +79,8 @@ as_user brisvane-cli self-check | tee "$scratch/self-check"
 grep -qx "application folder: $folder" "$scratch/self-check" || fail "self-check did not work in $folder"
 [ "$(stat -c %U "$folder")" = "$user" ] || fail "$folder does not belong to $user"
 as_user quorlen --import /usr/lib/brisvane/demo-lesson --lesson "Demo lesson"
-as_user brisvane-cli import "$scratch/demo-words.txt" 2>"$scratch/import.log" ||
+# The demo word list the package ships, as copied into the user's folder.
+as_user brisvane-cli import "$folder/demo-lesson/demo-words.txt" 2>"$scratch/import.log" ||
   { cat "$scratch/import.log"; fail "brisvane-cli import"; }
 as_user brisvane-cli lookup >/dev/null 2>"$scratch/lookup.log" ||
   { cat "$scratch/lookup.log"; fail "brisvane-cli lookup"; }
