@@ -80,6 +80,10 @@ SoundFilePlayer::SoundFilePlayer(QObject *parent)
 SoundFilePlayer::~SoundFilePlayer()
 {
     stop();
+    // A sink's destructor runs the event loop for a while: the sinks go while this player is
+    // still whole (a start it had queued then finds itself stale), not among its QObject children
+    // once it is half destroyed.
+    qDeleteAll(findChildren<QAudioSink *>(Qt::FindDirectChildrenOnly));
 }
 
 QtMediaPlayer &SoundFilePlayer::otherPlayer()
