@@ -18,7 +18,7 @@
 #include "platform/AnsiText.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "settings/SettingsStore.h"
-#include "shell/WordListImport.h"
+#include "wordlists/ImportEntry.h"
 
 #include <QCoreApplication>
 #include <QDir>

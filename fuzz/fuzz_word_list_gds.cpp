@@ -1,7 +1,7 @@
 // The binary GDS word-list reader: record count and every record's word and meaning.
 #include "FuzzCheck.h"
 
-#include "shell/WordListImport.h"
+#include "wordlists/GdsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

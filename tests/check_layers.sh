@@ -10,7 +10,7 @@ levels=(
   "store"
   "base"
   "platform"
-  "settings"
+  "settings wordlists"
   "audio"
   "sentences splitter voice"
   "shell manager"

@@ -5,7 +5,7 @@
 #include "WordFixture.h"
 
 #include "shell/ImportPreview.h"
-#include "shell/WordListReader.h"
+#include "wordlists/WordListReader.h"
 
 #include "TestFiles.h"
 #include "TestTexts.h"

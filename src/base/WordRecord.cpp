@@ -18,6 +18,8 @@ WordRecord WordRecord::read(const RecordSet &row)
     record.matchclass = qint16(numberField(row, WordColumn::matchclass));
     record.selected = qint16(numberField(row, WordColumn::selected));
     record.sort = float(numberField(row, WordColumn::sort));
+    if (row.hasColumn(WordColumn::phonetic))
+        record.phonetic = row.text(WordColumn::phonetic);
     return record;
 }
 

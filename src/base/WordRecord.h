@@ -19,6 +19,8 @@ inline const QString endtime = QStringLiteral("endtime");
 inline const QString matchclass = QStringLiteral("matchclass");
 inline const QString selected = QStringLiteral("selected");
 inline const QString sort = QStringLiteral("sort");
+// The word's phonetics as its list gave them, without brackets; absent from older stores.
+inline const QString phonetic = QStringLiteral("phonetic");
 } // namespace WordColumn
 
 // The word row of an id (one parameter).
@@ -43,6 +45,7 @@ struct WordRecord
     qint16 matchclass = 0;
     qint16 selected = 0;
     float sort = 0;
+    QString phonetic; // without brackets; empty when the list gave none
 
     // The row under the cursor of a word record set.
     static WordRecord read(const RecordSet &row);

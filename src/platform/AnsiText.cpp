@@ -15,6 +15,67 @@ namespace {
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 constexpr char gb18030Name[] = "GB18030";
 
+bool isHan(char32_t c)
+{
+    return QChar::script(c) == QChar::Script_Han;
+}
+
+bool isAsciiLetter(char32_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Characters that Chinese GBK text decoded as UTF-8 turns into: Latin letters with accents on
+// their own, Greek, Cyrillic, Hebrew, Arabic and the like. An accented letter inside an English
+// word ("café", "naïve") is the text's own, and so are the letters phonetics borrow (æ ð ŋ θ).
+bool misreadCharacters(QStringView text)
+{
+    const QList<uint> characters = text.toUcs4();
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        if (c == 0xE6 || c == 0xF0 || c == 0x14B || c == 0x3B8 || c == 0xD7 || c == 0xF7)
+            continue;
+        const bool latin = c >= 0xC0 && c < 0x250;
+        const bool otherScript = c >= 0x370 && c < 0x1E00;
+        if (otherScript)
+            return true;
+        if (!latin)
+            continue;
+        const bool besideLetter = (i > 0 && isAsciiLetter(characters[i - 1]))
+            || (i + 1 < characters.size() && isAsciiLetter(characters[i + 1]));
+        if (!besideLetter)
+            return true;
+    }
+    return false;
+}
+
+QString decodeGb18030(QByteArrayView bytes)
+{
+    QStringDecoder decoder(gb18030Name);
+    return decoder.decode(bytes);
+}
+
+// Short GBK text can be valid UTF-8 ("cat=猫" is "cat=è"): valid UTF-8 that reads as no Chinese
+// but as stray foreign letters, while GB18030 reads it as Chinese without a fault, is GBK.
+bool utf8IsMisreadChinese(QByteArrayView bytes)
+{
+    const QString utf8 = QString::fromUtf8(bytes);
+    const QList<uint> utf8Characters = utf8.toUcs4();
+    if (std::any_of(utf8Characters.begin(), utf8Characters.end(), isHan)
+        || !misreadCharacters(utf8))
+        return false;
+    const QString gb = decodeGb18030(bytes);
+    const QList<uint> gbCharacters = gb.toUcs4();
+    return std::any_of(gbCharacters.begin(), gbCharacters.end(), isHan)
+        && !gb.contains(QChar::ReplacementCharacter) && !misreadCharacters(gb);
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 Encoding detect(QByteArrayView bytes)
@@ -25,9 +86,7 @@ Encoding detect(QByteArrayView bytes)
         return Encoding::Utf16LeWithBom;
     if (bytes.startsWith("\xFE\xFF"))
         return Encoding::Utf16BeWithBom;
-    const bool ascii = std::all_of(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii && bytes.isValidUtf8())
+    if (!isAscii(bytes) && bytes.isValidUtf8() && !utf8IsMisreadChinese(bytes))
         return Encoding::Utf8;
     return Encoding::Gb18030;
 }
@@ -141,6 +200,54 @@ QStringList splitLines(QStringView text)
     if (start < text.size())
         lines << text.mid(start).toString();
     return lines;
+}
+
+DecodedLines decodeLines(const QByteArray &bytes)
+{
+    DecodedLines decoded;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        decoded.lines = splitLines(decode(bytes, &decoded.encoding));
+        return decoded;
+    }
+    const bool bom = bytes.startsWith(utf8Bom);
+    const QByteArrayView text = QByteArrayView(bytes).sliced(bom ? utf8Bom.size() : 0);
+
+    // The lines as bytes, split as splitLines() splits text, and each line's own verdict.
+    QList<QByteArrayView> rawLines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        rawLines << text.sliced(start, i - start);
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        rawLines << text.sliced(start);
+    enum class Verdict { Ascii, Utf8, Gb18030 };
+    QList<Verdict> verdicts;
+    int utf8Lines = 0;
+    int gbLines = 0;
+    for (const QByteArrayView line : std::as_const(rawLines)) {
+        Verdict verdict = Verdict::Ascii;
+        if (!isAscii(line))
+            verdict = line.isValidUtf8() && !utf8IsMisreadChinese(line) ? Verdict::Utf8
+                                                                        : Verdict::Gb18030;
+        utf8Lines += verdict == Verdict::Utf8;
+        gbLines += verdict == Verdict::Gb18030;
+        verdicts << verdict;
+    }
+    const bool utf8 = bom || (utf8Lines > 0 && utf8Lines >= gbLines);
+    decoded.encoding = bom ? Encoding::Utf8WithBom : utf8 ? Encoding::Utf8 : Encoding::Gb18030;
+    for (qsizetype i = 0; i < rawLines.size(); ++i) {
+        const bool alone = verdicts[i] != Verdict::Ascii && (verdicts[i] == Verdict::Utf8) != utf8;
+        if (alone)
+            decoded.linesDecodedAlone << int(i);
+        const bool asUtf8 = alone ? !utf8 : utf8;
+        decoded.lines << (asUtf8 ? QString::fromUtf8(rawLines[i]) : decodeGb18030(rawLines[i]));
+    }
+    return decoded;
 }
 
 QString joinLines(const QStringList &lines)

@@ -14,8 +14,9 @@ namespace AnsiText {
 enum class Encoding { Gb18030, Utf8WithBom, Utf8, Utf16LeWithBom, Utf16BeWithBom };
 
 // A UTF-8 or UTF-16 byte-order mark decides; else text that is valid UTF-8 and not plain ASCII
-// is UTF-8 (Linux editors write it, and Chinese GBK text is practically never valid UTF-8); else
-// GB18030.
+// is UTF-8 (Linux editors write it, and Chinese GBK text is rarely valid UTF-8), unless as UTF-8
+// it holds no Chinese but stray foreign letters where GB18030 reads Chinese ("cat=猫" in GBK is
+// valid UTF-8 for "cat=è"); else GB18030.
 Encoding detect(QByteArrayView bytes);
 
 // Decodes in the detected encoding; a byte-order mark is not part of the text.
@@ -29,6 +30,18 @@ QByteArray encodeContinuation(QStringView text, Encoding encoding);
 
 // Line ends are removed; a final line end does not start another (empty) line.
 QStringList splitLines(QStringView text);
+
+// The lines of a text from outside, decoded line by line on the evidence of the whole file:
+// pasted lists mix encodings. The file's encoding is what most of its non-ASCII lines are
+// (a byte-order mark decides outright); a line that is not valid in it, or reads as stray
+// foreign letters where the other encoding reads Chinese, is decoded alone in the other one.
+struct DecodedLines
+{
+    QStringList lines; // split as splitLines() splits
+    Encoding encoding = Encoding::Gb18030;
+    QList<int> linesDecodedAlone; // indexes into lines
+};
+DecodedLines decodeLines(const QByteArray &bytes);
 // Every line followed by CR LF.
 QString joinLines(const QStringList &lines);
 

@@ -17,11 +17,11 @@
 #include "settings/SettingsStore.h"
 #include "settings/VoiceChoice.h"
 #include "shell/BrisvaneCore.h"
-#include "shell/WordListReader.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
+#include "wordlists/WordListReader.h"
 
 #include <QDir>
 #include <QSet>
@@ -54,9 +54,12 @@ QString usage()
            u"  self-check     检查程序文件夹：字母语音、MP3编码器和各个数据库\n"
            u"  list           列出单词：编号、单词、词意、标记、匹配类别\n"
            u"  lookup         为无例句的单词从例句库中查找例句\n"
-           u"  import 文件    导入单词表（TXT、GDS，或制表符分隔、每行一词的文本）\n"
-           u"    --format auto|txt|tab|line\n"
-           u"                 词表格式：自动识别、单词=词意--例句、制表符分隔、每行一词\n"
+           u"  import 文件    导入单词表（TXT、GDS，或制表符分隔、CSV、每行一词、Markdown表格、\n"
+           u"                 JSON的文本）；没有导入的行逐行列出\n"
+           u"    --format auto|txt|tab|csv|line|markdown|json\n"
+           u"                 "
+           u"词表格式：自动识别、单词=词意--例句、制表符分隔、逗号分隔、每行一词、\n"
+           u"                 Markdown表格、JSON\n"
            u"  export 文件    把单词以“单词=词意”的形式追加到文件\n"
            u"  voices         "
            u"列出全部语音：显示名称、保存的名称、语言代码、语音引擎，默认的英语和\n"
@@ -193,7 +196,7 @@ private:
         bool required, const QString &countQuery);
     bool readWords(BrisvaneCore &core, QList<WordRecord> *words);
     bool listWords(BrisvaneCore &core);
-    void importWords(BrisvaneCore &core, const QString &path, WordListFormat format);
+    bool importWords(BrisvaneCore &core, const QString &path, WordListFormat format);
     bool exportWords(BrisvaneCore &core, const QString &path);
     bool lookupSentences(BrisvaneCore &core);
 
@@ -258,7 +261,7 @@ int Commands::wordCommand(const QString &command, const QString &path, WordListF
         else if (command == u"lookup")
             done = lookupSentences(brisvane.core());
         else if (command == u"import")
-            importWords(brisvane.core(), path, format);
+            done = importWords(brisvane.core(), path, format);
         else
             done = exportWords(brisvane.core(), path);
     }
@@ -292,16 +295,35 @@ bool Commands::listWords(BrisvaneCore &core)
     return true;
 }
 
-// `import FILE [--format auto|txt|tab|line]`: the count, then the shape the file was read in
-// (none when it was not read). What went wrong, the import shows itself.
-void Commands::importWords(BrisvaneCore &core, const QString &path, WordListFormat format)
+// `import FILE [--format auto|txt|tab|csv|line|markdown|json]`: the count, then the shape the
+// file was read in (none when it was not read), then the lines not imported. False when a line
+// holding an English word was not imported: status 0 means every word line went in. What else
+// went wrong, the import shows itself.
+bool Commands::importWords(BrisvaneCore &core, const QString &path, WordListFormat format)
 {
     WordListImport &import = core.words().import;
     const int added = import.importFile(path, format);
     m_out << "imported " << added << " words, " << core.words().context().list.count()
           << " in the list\n";
-    if (import.lastFormat() != WordListFormat::Auto)
-        m_out << "format: " << WordListReader::formatName(import.lastFormat()) << "\n";
+    if (import.lastFormat() == WordListFormat::Auto)
+        return true;
+    m_out << "format: " << WordListReader::formatName(import.lastFormat()) << "\n";
+    const WordListReading &reading = import.lastReading();
+    if (reading.headingLines > 0)
+        m_out << "skipped: " << reading.headingLines << " heading lines\n";
+    for (const int index : import.linesDecodedAlone())
+        m_err << QStringLiteral("第 %1 行的编码与全文不同，已单独解码。").arg(index + 1) << "\n";
+    if (!reading.fits())
+        return true; // the refusal was shown and names the line
+    constexpr int ListedLines = 20;
+    const QList<UnreadLine> &unread = reading.notUnderstood;
+    for (qsizetype i = 0; i < unread.size() && i < ListedLines; ++i)
+        m_err << WordListReader::unreadLineText(unread.at(i)) << "\n";
+    if (unread.size() > ListedLines)
+        m_err << QStringLiteral("……另有 %1 行").arg(unread.size() - ListedLines) << "\n";
+    if (!unread.isEmpty())
+        m_err << QStringLiteral("共 %1 行没有导入。").arg(unread.size()) << "\n";
+    return unread.isEmpty();
 }
 
 bool Commands::exportWords(BrisvaneCore &core, const QString &path)
@@ -520,7 +542,7 @@ int BrisvaneCommandLine::run(const QStringList &args, QTextStream &out, QTextStr
                                          : CommandLineArguments::unknownCommand(command));
         QList<CommandLineOption> options;
         if (command == u"import")
-            options.append({ u"format"_s, u"auto|txt|tab|line"_s,
+            options.append({ u"format"_s, u"auto|txt|tab|csv|line|markdown|json"_s,
                 [](const QString &value) {
                     return WordListReader::formatFromName(value).has_value();
                 },

@@ -147,6 +147,12 @@ bool BrisvaneCore::start()
         return false;
     }
 
+    // Word stores made before phonetics were kept lack their column; it is added to them, and
+    // nothing else changes.
+    if (!m_wordStore->execute(QStringLiteral("SELECT phonetic FROM word LIMIT 0")))
+        m_wordStore->execute(
+            QStringLiteral("ALTER TABLE word ADD COLUMN phonetic TEXT COLLATE NOCASE"));
+
     if (FileExists(m_folders.memoryAidStore()))
         openOptionalStore(*m_memoryAidStore, m_folders.memoryAidStore());
     m_state.MemAidAvailable = m_memoryAids.available();

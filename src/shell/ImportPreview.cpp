@@ -4,9 +4,11 @@
 
 #include <QFileInfo>
 
-ImportPreview::ImportPreview(const QString &path, const QStringList &lines)
+ImportPreview::ImportPreview(
+    const QString &path, const QStringList &lines, const QList<int> &linesDecodedAlone)
     : m_fileName(QFileInfo(path).fileName())
     , m_lines(lines)
+    , m_linesDecodedAlone(linesDecodedAlone)
     , m_found(WordListReader::read(lines, WordListFormat::Auto))
 {
     read();
@@ -14,8 +16,7 @@ ImportPreview::ImportPreview(const QString &path, const QStringList &lines)
 
 QList<WordListFormat> ImportPreview::choices()
 {
-    return { WordListFormat::Auto, WordListFormat::Text, WordListFormat::Tab,
-        WordListFormat::Line };
+    return WordListReader::textFormats();
 }
 
 void ImportPreview::setView(ImportPreviewView *view)
@@ -64,6 +65,17 @@ void ImportPreview::show()
         return;
     m_view->setRows(m_stored.mid(0, ShownRows));
     m_view->setAcceptEnabled(m_reading.fits());
+    QStringList unread;
+    for (const UnreadLine &line : m_reading.notUnderstood) {
+        if (unread.size() == ListedUnreadLines)
+            break;
+        unread << WordListReader::unreadLineText(line);
+    }
+    for (const int index : m_linesDecodedAlone)
+        unread << QStringLiteral("第 %1 行的编码与全文不同，已单独解码：%2")
+                      .arg(index + 1)
+                      .arg(m_lines.value(index).simplified());
+    m_view->setUnreadLines(unread);
     if (!m_reading.fits()) {
         m_view->setSummary(WordListReader::refusal(m_reading, m_chosen), true);
         return;
@@ -73,8 +85,13 @@ void ImportPreview::show()
     if (count == 0)
         summary = QStringLiteral("文件中没有可导入的单词。");
     else if (count <= ShownRows)
-        summary = QStringLiteral("将导入 %1 个单词：").arg(count);
+        summary = QStringLiteral("将导入 %1 个单词").arg(count);
     else
-        summary = QStringLiteral("将导入 %1 个单词，下面是前 %2 个：").arg(count).arg(ShownRows);
-    m_view->setSummary(summary, false);
+        summary = QStringLiteral("将导入 %1 个单词，下面是前 %2 个").arg(count).arg(ShownRows);
+    if (m_reading.headingLines > 0)
+        summary += QStringLiteral("；跳过 %1 行标题").arg(m_reading.headingLines);
+    if (!m_reading.notUnderstood.isEmpty())
+        summary += QStringLiteral("；%1 行没有读懂，不会导入（见下方）")
+                       .arg(m_reading.notUnderstood.size());
+    m_view->setSummary(summary + QStringLiteral("。"), false);
 }

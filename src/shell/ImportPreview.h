@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/WordListFormat.h"
-#include "shell/WordListReader.h"
+#include "wordlists/WordListFormat.h"
+#include "wordlists/WordListReader.h"
 
 #include <QList>
 #include <QString>
@@ -21,18 +21,24 @@ public:
     virtual void setRows(const QList<ImportEntry> &rows) = 0;
     // What the import will store, or, when `refused`, why it stores nothing.
     virtual void setSummary(const QString &text, bool refused) = 0;
+    // The lines that will not be stored, each with its number and why; empty for none.
+    virtual void setUnreadLines(const QStringList &lines) = 0;
     virtual void setAcceptEnabled(bool enabled) = 0;
 };
 
 // What "Load" will store from a text word list, shown before anything is stored: the shape the
 // file shows, a choice of shape, the number of words and the first of them as they will be
-// stored, or why the file does not fit the shape chosen.
+// stored, the counts of lines skipped as headings and not understood with those lines, or why
+// the file is refused in the shape chosen.
 class ImportPreview final
 {
 public:
     static constexpr int ShownRows = 20;
+    // More lines not understood than this are counted, not listed.
+    static constexpr int ListedUnreadLines = 200;
 
-    ImportPreview(const QString &path, const QStringList &lines);
+    ImportPreview(
+        const QString &path, const QStringList &lines, const QList<int> &linesDecodedAlone = {});
 
     // Shows the preview on `view` and keeps it up to date; null for none.
     void setView(ImportPreviewView *view);
@@ -43,7 +49,7 @@ public:
     void choose(int index);
     WordListFormat chosen() const { return m_chosen; }
 
-    // The file read in the chosen shape: the entries, or the line that does not fit.
+    // The file read in the chosen shape: the entries, the lines not read, or the refusal.
     const WordListReading &reading() const { return m_reading; }
     // The entries that will be stored, their words as the store gets them.
     const QList<ImportEntry> &storedEntries() const { return m_stored; }
@@ -54,6 +60,7 @@ private:
 
     QString m_fileName;
     QStringList m_lines;
+    QList<int> m_linesDecodedAlone;
     WordListReading m_found;
     WordListFormat m_chosen = WordListFormat::Auto;
     WordListReading m_reading;

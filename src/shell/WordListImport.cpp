@@ -14,13 +14,12 @@
 #include "shell/StoreBatch.h"
 #include "shell/WordEditor.h"
 #include "shell/WordList.h"
-#include "shell/WordListReader.h"
 #include "shell/WordListView.h"
 #include "shell/WordListWindow.h"
 #include "store/RecordStore.h"
 #include "voice/RealVoiceLibrary.h"
-
-#include <QStringDecoder>
+#include "wordlists/GdsFile.h"
+#include "wordlists/WordListReader.h"
 
 #include <algorithm>
 
@@ -28,128 +27,7 @@ namespace {
 
 const QString LoadTitle = QStringLiteral("导入单词表");
 
-// Word-list files from the wild hold binary junk now and then. Control characters have no place
-// in a word (it becomes part of file names) nor in a meaning: tabs count as blanks, the others
-// are dropped.
-QString withoutControlCharacters(const QString &text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\t')
-            kept.append(u' ');
-        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
-            kept.append(c);
-    }
-    return kept;
-}
-
 } // namespace
-
-std::optional<ImportEntry> TextEntryReader::take()
-{
-    if (m_pending.word.isEmpty())
-        return std::nullopt;
-    ImportEntry entry = m_pending;
-    m_pending = {};
-    return entry;
-}
-
-std::optional<ImportEntry> TextEntryReader::line(const QString &rawLine)
-{
-    const QString text = withoutControlCharacters(rawLine).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    if (text.startsWith(u'&'))
-        return take();
-
-    const qsizetype equals = text.indexOf(u'=');
-    const qsizetype dashes = text.indexOf(QStringLiteral("--"));
-    if (equals >= 0 && dashes >= 0 && equals < dashes) {
-        m_pending.word = text.left(equals).trimmed();
-        m_pending.meaning = text.mid(equals + 1, dashes - equals - 1).trimmed();
-        m_pending.sentence = text.mid(dashes + 2).trimmed();
-        return take();
-    }
-    if (equals >= 0 && dashes >= 0) {
-        m_pending.word = text.left(dashes).trimmed();
-        m_pending.sentence = text.mid(dashes + 2, equals - dashes - 2).trimmed();
-        m_pending.meaning = text.mid(equals + 1).trimmed();
-        return take();
-    }
-    if (equals >= 0) {
-        m_pending.word = text.left(equals).trimmed();
-        m_pending.meaning = text.mid(equals + 1).trimmed();
-        return take();
-    }
-    if (dashes >= 0) {
-        m_pending.word = text.left(dashes).trimmed();
-        m_pending.sentence = text.mid(dashes + 2).trimmed();
-        return take();
-    }
-    if (m_pending.word.isEmpty()) {
-        m_pending.word = text;
-        return std::nullopt;
-    }
-    if (text.startsWith(u'\\')) {
-        m_pending.meaning += u',' + text.mid(1);
-        return std::nullopt;
-    }
-    m_pending.meaning = text;
-    return take();
-}
-
-namespace GdsFile {
-
-namespace {
-
-QString field(const QByteArray &file, qsizetype offset, qsizetype length)
-{
-    QByteArray bytes = file.mid(offset, length);
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    QStringDecoder decoder("GB18030");
-    return withoutControlCharacters(decoder.decode(bytes)).trimmed();
-}
-
-bool fieldIsText(const QByteArray &file, qsizetype offset, qsizetype length)
-{
-    for (qsizetype i = offset; i < offset + length && i < file.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(file[i]);
-        if (byte == 0)
-            return true;
-        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-int recordCount(const QByteArray &file)
-{
-    return file.size() <= HeaderSize ? 0 : int((file.size() - HeaderSize) / RecordSize);
-}
-
-ImportEntry record(const QByteArray &file, int index)
-{
-    const qsizetype start = HeaderSize + qsizetype(index) * RecordSize;
-    return { field(file, start, 30), field(file, start + 60, 40), QString() };
-}
-
-bool recordsAreText(const QByteArray &file)
-{
-    const int records = recordCount(file);
-    for (int i = 0; i < records; ++i) {
-        const qsizetype start = HeaderSize + qsizetype(i) * RecordSize;
-        if (!fieldIsText(file, start, 30) || !fieldIsText(file, start + 60, 40))
-            return false;
-    }
-    return true;
-}
-
-} // namespace GdsFile
 
 WordListImport::WordListImport(
     WordListContext &context, WordList &list, WordEditor &editor, AutoSentenceLookup &autoLookup)
@@ -178,11 +56,12 @@ void WordListImport::load()
 bool WordListImport::previewed(const QString &path, WordListFormat *format)
 {
     // A GDS file has one shape; a file that cannot be read is left to the import, which says why.
-    QStringList lines;
+    QByteArray bytes;
     if (path.endsWith(QStringLiteral(".GDS"), Qt::CaseInsensitive)
-        || !AnsiText::readLines(path, &lines))
+        || !AnsiText::readOutsideBytes(path, &bytes) || !AnsiText::looksLikeText(bytes))
         return true;
-    ImportPreview preview(path, lines);
+    const AnsiText::DecodedLines decoded = AnsiText::decodeLines(bytes);
+    ImportPreview preview(path, decoded.lines, decoded.linesDecodedAlone);
     if (!m_context.window.previewImport(preview))
         return false;
     *format = preview.chosen();
@@ -240,6 +119,10 @@ WordListImport::WriteResult WordListImport::writeEntry(RecordSet &rows, ImportEn
     if (!rows.AddNew() || !rows.setField(WordColumn::word, word))
         return WriteResult::StoreFailed;
     m_context.window.setImportWord(word);
+    // A store that could not take the phonetics column still takes the word.
+    if (!entry.phonetics.isEmpty() && rows.hasColumn(WordColumn::phonetic)
+        && !rows.setField(WordColumn::phonetic, entry.phonetics))
+        return WriteResult::StoreFailed;
     if (!rows.setField(WordColumn::mean, entry.meaning)
         || !rows.setField(WordColumn::sample, entry.sentence)
         || !rows.setField(WordColumn::samplesound, QString()))
@@ -260,6 +143,8 @@ int WordListImport::ImportWordList(const QString &path, WordListFormat format)
     WordListWindow &window = m_context.window;
     const PauseEditTracking paused(state);
     m_lastFormat = WordListFormat::Auto;
+    m_lastReading = {};
+    m_linesDecodedAlone.clear();
 
     // A GDS file is fixed-size records padded with NUL bytes: its text is in the records' fields.
     const bool gds = path.endsWith(QStringLiteral(".GDS"), Qt::CaseInsensitive);
@@ -280,7 +165,10 @@ int WordListImport::ImportWordList(const QString &path, WordListFormat format)
     // A text file is read whole first: when it does not fit, nothing is stored.
     WordListReading reading;
     if (!gds) {
-        reading = WordListReader::read(AnsiText::splitLines(AnsiText::decode(bytes)), format);
+        const AnsiText::DecodedLines decoded = AnsiText::decodeLines(bytes);
+        m_linesDecodedAlone = decoded.linesDecodedAlone;
+        reading = WordListReader::read(decoded.lines, format);
+        m_lastReading = reading;
         if (!reading.fits()) {
             window.hideImportPanel();
             m_context.prompt.ask(WordListReader::refusal(reading, format), LoadTitle,

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "shell/WordListContext.h"
-#include "shell/WordListFormat.h"
+#include "wordlists/ImportEntry.h"
+#include "wordlists/WordListFormat.h"
+#include "wordlists/WordListReader.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -12,44 +13,6 @@ class AutoSentenceLookup;
 class RecordSet;
 class WordEditor;
 class WordList;
-
-// One word of a word-list file.
-struct ImportEntry
-{
-    QString word;
-    QString meaning;
-    QString sentence;
-};
-
-// Reads the text format line by line: "=" separates word and meaning, "--" the sentence, a
-// lone line is a word and the next one its meaning, "\" lines continue a meaning, "&" writes
-// the word waiting from earlier lines.
-class TextEntryReader final
-{
-public:
-    // The entry this line completes, if any.
-    std::optional<ImportEntry> line(const QString &rawLine);
-    // True while a word waits for its meaning.
-    bool waiting() const { return !m_pending.word.isEmpty(); }
-
-private:
-    std::optional<ImportEntry> take();
-
-    ImportEntry m_pending;
-};
-
-// The binary ".GDS" format: a 290-byte header, then 128-byte records with the word at offset 0
-// (30 bytes) and the meaning at offset 60 (40 bytes). A partial record at the end is ignored.
-namespace GdsFile {
-constexpr int HeaderSize = 290;
-constexpr int RecordSize = 128;
-int recordCount(const QByteArray &file);
-ImportEntry record(const QByteArray &file, int index);
-// False when a record's word or meaning (the bytes before the first zero) holds control bytes
-// other than tab, carriage return and line feed: the file is something else named like a
-// word list, and its records would be junk words.
-bool recordsAreText(const QByteArray &file);
-} // namespace GdsFile
 
 // "Load": appends the words of a word-list file to the word store.
 class WordListImport final
@@ -76,6 +39,10 @@ public:
     int ImportWordList(const QString &path, WordListFormat format = WordListFormat::Auto);
     // The shape the last import read its file in; Auto when it read none.
     WordListFormat lastFormat() const { return m_lastFormat; }
+    // How the last import read its text file: the lines not understood, the headings skipped.
+    const WordListReading &lastReading() const { return m_lastReading; }
+    // The lines of the last text file that were decoded apart from the rest (counted from 0).
+    const QList<int> &linesDecodedAlone() const { return m_linesDecodedAlone; }
 
 private:
     // The window's preview of a text file; false when the user cancelled.
@@ -90,4 +57,6 @@ private:
     WordEditor &m_editor;
     AutoSentenceLookup &m_autoLookup;
     WordListFormat m_lastFormat = WordListFormat::Auto;
+    WordListReading m_lastReading;
+    QList<int> m_linesDecodedAlone;
 };

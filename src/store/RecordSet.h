@@ -46,6 +46,8 @@ public:
     QVariant Fields(const QString &column) const;
     // The value as text; NULL, an unknown column and no current row read as empty.
     QString text(const QString &column) const;
+    // True when the rows have this column (columns added in later versions may be absent).
+    bool hasColumn(const QString &column) const { return columnIndex(column) >= 0; }
     // Numeric columns take numbers or numeric text (rounded to whole numbers for integer
     // columns, range-checked); anything else is refused with a type-mismatch message.
     bool setField(const QString &column, const QVariant &value);

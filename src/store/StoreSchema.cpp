@@ -40,7 +40,8 @@ QStringList storeSchema(StoreKind kind)
                            " endtime DOUBLE NOT NULL DEFAULT 0,"
                            " matchclass SMALLINT NOT NULL DEFAULT 0,"
                            " selected SMALLINT NOT NULL DEFAULT 0,"
-                           " sort REAL NOT NULL DEFAULT 0)"),
+                           " sort REAL NOT NULL DEFAULT 0,"
+                           " phonetic TEXT COLLATE NOCASE)"),
             QStringLiteral("CREATE INDEX word_id ON word (id)"),
             QStringLiteral("CREATE INDEX word_word ON word (word)"),
         };

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -37,15 +38,21 @@ ImportPreviewDialog::ImportPreviewDialog(ImportPreview &preview, QWidget *parent
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_summary);
 
-    m_rows = named(new QTableWidget(0, 3, this), "Rows");
-    m_rows->setHorizontalHeaderLabels(
-        { QStringLiteral("单词"), QStringLiteral("词意"), QStringLiteral("例句") });
+    m_rows = named(new QTableWidget(0, 4, this), "Rows");
+    m_rows->setHorizontalHeaderLabels({ QStringLiteral("单词"), QStringLiteral("音标"),
+        QStringLiteral("词意"), QStringLiteral("例句") });
     m_rows->verticalHeader()->hide();
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->setSelectionMode(QAbstractItemView::NoSelection);
     m_rows->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_rows->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(m_rows, 1);
+    layout->addWidget(m_rows, 3);
+
+    // Every line that will not be stored, so that nothing goes missing unseen.
+    m_unread = named(new QPlainTextEdit(this), "UnreadLines");
+    m_unread->setReadOnly(true);
+    m_unread->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(m_unread, 1);
 
     auto *buttons = new QDialogButtonBox(this);
     m_accept
@@ -93,32 +100,41 @@ void ImportPreviewDialog::setFormatChoices(const QStringList &captions, int curr
 void ImportPreviewDialog::setRows(const QList<ImportEntry> &rows)
 {
     m_rows->setRowCount(int(rows.size()));
+    bool phonetics = false;
     bool sentences = false;
     for (int row = 0; row < rows.size(); ++row) {
         const ImportEntry &entry = rows.at(row);
-        const QString texts[] = { entry.word, entry.meaning, entry.sentence };
-        for (int column = 0; column < 3; ++column) {
+        const QString texts[] = { entry.word, entry.phonetics, entry.meaning, entry.sentence };
+        for (int column = 0; column < 4; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
             item->setToolTip(texts[column]);
             m_rows->setItem(row, column, item);
         }
+        phonetics |= !entry.phonetics.isEmpty();
         sentences |= !entry.sentence.isEmpty();
     }
     // Without sentences the meanings take the room; with them, long meanings are cut short (the
     // whole text is the tool tip) so that the sentences stay in sight. Pixels.
     constexpr int WidestWord = 200;
     constexpr int WidestMeaning = 300;
-    m_rows->setColumnHidden(2, !sentences);
+    m_rows->setColumnHidden(1, !phonetics);
+    m_rows->setColumnHidden(3, !sentences);
     m_rows->resizeColumnsToContents();
     m_rows->setColumnWidth(0, qMin(m_rows->columnWidth(0), WidestWord));
     if (sentences)
-        m_rows->setColumnWidth(1, qMin(m_rows->columnWidth(1), WidestMeaning));
+        m_rows->setColumnWidth(2, qMin(m_rows->columnWidth(2), WidestMeaning));
 }
 
 void ImportPreviewDialog::setSummary(const QString &text, bool refused)
 {
     m_summary->setText(text);
     m_summary->setStyleSheet(refused ? QStringLiteral("color: #b00000;") : QString());
+}
+
+void ImportPreviewDialog::setUnreadLines(const QStringList &lines)
+{
+    m_unread->setPlainText(lines.join(u'\n'));
+    m_unread->setVisible(!lines.isEmpty());
 }
 
 void ImportPreviewDialog::setAcceptEnabled(bool enabled)

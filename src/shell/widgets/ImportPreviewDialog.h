@@ -6,14 +6,15 @@
 
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace brisvane {
 
 // The preview of a text word list before "Load" stores it: the shape found, the choice of shape,
-// the first words with their meanings and sentences, "确定" and "取消". The logic is the
-// preview's; the dialog shows it and passes the choice on.
+// the first words with their phonetics, meanings and sentences, the lines not read, "确定" and
+// "取消". The logic is the preview's; the dialog shows it and passes the choice on.
 class ImportPreviewDialog final : public QDialog, public ImportPreviewView
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     void setFormatChoices(const QStringList &captions, int current) override;
     void setRows(const QList<ImportEntry> &rows) override;
     void setSummary(const QString &text, bool refused) override;
+    void setUnreadLines(const QStringList &lines) override;
     void setAcceptEnabled(bool enabled) override;
 
 private:
@@ -38,6 +40,7 @@ private:
     QComboBox *m_format = nullptr;
     QLabel *m_summary = nullptr;
     QTableWidget *m_rows = nullptr;
+    QPlainTextEdit *m_unread = nullptr;
     QPushButton *m_accept = nullptr;
 };
 
