@@ -91,6 +91,9 @@ private Q_SLOTS:
         const AnsiText::DecodedLines decoded = AnsiText::decodeLines(bytes);
         const WordListReading reading = WordListReader::read(decoded.lines, WordListFormat::Auto);
         if (qEnvironmentVariableIsSet("CORPUS_DUMP")) {
+            const auto forced = WordListReader::formatFromName(qEnvironmentVariable("CORPUS_DUMP"));
+            const WordListReading reading
+                = WordListReader::read(decoded.lines, forced.value_or(WordListFormat::Auto));
             qInfo() << "format" << WordListReader::formatName(reading.format) << "entries"
                     << reading.entries.size() << "headings" << reading.headingLines;
             for (const UnreadLine &line : reading.notUnderstood.mid(0, 12))
@@ -114,8 +117,14 @@ private Q_SLOTS:
                             ? QString()
                             : WordListReader::unreadLineText(reading.notUnderstood.first()))));
         for (const ExpectedEntry &expected : entries) {
-            const auto found = std::find_if(reading.entries.begin(), reading.entries.end(),
-                [&](const ImportEntry &entry) { return entry.line == expected.line; });
+            // A JSON file on one line holds many entries on it: the word picks among them.
+            auto found = std::find_if(reading.entries.begin(), reading.entries.end(),
+                [&](const ImportEntry &entry) {
+                    return entry.line == expected.line && entry.word == expected.word;
+                });
+            if (found == reading.entries.end())
+                found = std::find_if(reading.entries.begin(), reading.entries.end(),
+                    [&](const ImportEntry &entry) { return entry.line == expected.line; });
             QVERIFY2(found != reading.entries.end(),
                 qPrintable(QStringLiteral("no entry on line %1 (%2)")
                                .arg(expected.line)

@@ -4,6 +4,7 @@
 #include "wordlists/HeadwordLine.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <optional>
@@ -57,7 +58,32 @@ Role headerRole(const QString &cell, bool *known)
         key.chop(1);
     const auto found = names.constFind(key);
     *known = found != names.constEnd();
-    return *known ? *found : Role::Ignore;
+    if (*known)
+        return *found;
+    // "Chinese Meaning", "音标+释义", "例句翻译（中文）": what the name is about.
+    const auto about = [&](std::initializer_list<const char16_t *> parts) {
+        for (const char16_t *part : parts) {
+            if (key.contains(QString::fromUtf16(part)))
+                return true;
+        }
+        return false;
+    };
+    *known = true;
+    if (about({ u"例句", u"example", u"sentence", u"_sen", u"sen_" }))
+        return about({ u"翻译", u"trans", u"中文", u"释义", u"cn", u"zh", u"chinese" })
+            ? Role::Translation
+            : Role::Sentence;
+    if (about({ u"释义", u"meaning", u"意思", u"translation", u"definition", u"词义", u"词意",
+            u"中文", u"chinese" }))
+        return Role::Meaning;
+    if (about({ u"音标", u"phonetic", u"pronunciation" }))
+        return Role::Phonetics;
+    if (about({ u"单词", u"word", u"词汇" }))
+        return Role::Word;
+    if (about({ u"词性", u"part of speech" }))
+        return Role::PartOfSpeech;
+    *known = false;
+    return Role::Ignore;
 }
 
 // The roles of a header row, when the row is one: every cell named, or all but one of three or
@@ -78,8 +104,18 @@ std::optional<QList<Role>> headerRoles(const QStringList &cells)
         known += isKnown;
         wordOrMeaning = wordOrMeaning || role == Role::Word || role == Role::Meaning;
     }
-    if (!wordOrMeaning || filled == 0 || (known < filled && (filled < 3 || known < filled - 1)))
+    if (!wordOrMeaning || filled == 0 || known * 2 < filled || (filled < 3 && known < filled))
         return std::nullopt;
+    // Only the first column named for the word holds it, and likewise for the sentence and its
+    // translation ("word_sen", then "example").
+    QSet<Role> seen;
+    for (Role &role : roles) {
+        const bool single = role == Role::Word || role == Role::Sentence
+            || role == Role::Translation || role == Role::Phonetics;
+        if (single && seen.contains(role))
+            role = Role::Ignore;
+        seen.insert(role);
+    }
     // A translation column before any sentence column is the word's meaning ("translation").
     bool sentenceSeen = false;
     bool meaningSeen = false;
@@ -95,6 +131,13 @@ std::optional<QList<Role>> headerRoles(const QStringList &cells)
 QString withoutBrackets(const QString &text)
 {
     QString inner = simplified(text);
+    // "英:/ðə/ 美:/ðiðə/", "UK [əˈbændən] US [əˈbændən]": the first transcription.
+    static const QRegularExpression labelled(
+        QStringLiteral("^(?:英|美|uk|us|bre|ame)\\s*[:：]?\\s*([\\[/][^\\]/]*[\\]/])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch label = labelled.match(inner);
+    if (label.hasMatch())
+        inner = label.captured(1);
     if (inner.size() >= 2
         && ((inner.front() == u'[' && inner.back() == u']')
             || (inner.front() == u'/' && inner.back() == u'/')))
@@ -104,9 +147,11 @@ QString withoutBrackets(const QString &text)
 
 bool isPhoneticsCell(const QString &cell)
 {
-    const QString text = simplified(cell);
+    const QString text = withoutBrackets(cell);
     if (text.isEmpty())
         return false;
+    if (text != simplified(cell))
+        return isPhoneticsText(text, true);
     if ((text.startsWith(u'[') && text.endsWith(u']'))
         || (text.startsWith(u'/') && text.endsWith(u'/')))
         return isPhoneticsText(withoutBrackets(text), true);
@@ -129,6 +174,7 @@ QList<Role> rolesFromCells(const QList<QStringList> &rows)
     struct Counts
     {
         int filled = 0, word = 0, han = 0, phonetics = 0, pos = 0, sentence = 0;
+        QSet<QString> words;
     };
     QList<Counts> counts(width);
     for (const QStringList &row : rows) {
@@ -138,27 +184,37 @@ QList<Role> rolesFromCells(const QList<QStringList> &rows)
                 continue;
             Counts &count = counts[c];
             ++count.filled;
-            if (holdsHan(cell))
-                ++count.han;
-            else if (isPhoneticsCell(cell))
+            if (isPhoneticsCell(cell))
                 ++count.phonetics;
+            else if (holdsHan(cell))
+                ++count.han;
             else if (isPartsOfSpeech(cell))
                 ++count.pos;
             else if (isSentenceCell(cell))
                 ++count.sentence;
-            else if (isPlausibleHeadword(cell))
+            else if (isPlausibleHeadword(cell)) {
                 ++count.word;
+                count.words.insert(cell.toLower());
+            }
         }
     }
     const auto mostly = [](int part, int filled) { return filled > 0 && part * 10 >= filled * 6; };
+    // The words are the column of the most different English words: a column of letter codes
+    // ("A", "I", "J") holds English letters too.
     qsizetype wordColumn = -1;
     for (qsizetype c = 0; c < width; ++c) {
         const Counts &count = counts[c];
-        if (wordColumn < 0 && mostly(count.word, count.filled)
-            && count.filled * 2 >= int(rows.size())) {
+        if (mostly(count.word, count.filled) && count.filled * 2 >= int(rows.size())
+            && (wordColumn < 0 || count.words.size() > counts[wordColumn].words.size()))
             wordColumn = c;
-            roles[c] = Role::Word;
-        } else if (mostly(count.phonetics, count.filled)) {
+    }
+    if (wordColumn >= 0)
+        roles[wordColumn] = Role::Word;
+    for (qsizetype c = 0; c < width; ++c) {
+        const Counts &count = counts[c];
+        if (c == wordColumn)
+            continue;
+        if (mostly(count.phonetics, count.filled)) {
             roles[c] = Role::Phonetics;
         } else if (mostly(count.pos, count.filled)) {
             roles[c] = Role::PartOfSpeech;
@@ -219,6 +275,43 @@ QStringList markdownCells(const QString &line)
     return cells;
 }
 
+QString withoutHtml(QString text)
+{
+    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    text.replace(br, QStringLiteral(" "));
+    text.remove(tag);
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    // Pictures among the text ("🔊" before a pronunciation link) are no part of it.
+    QString kept;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::category(c) != QChar::Symbol_Other)
+            kept.append(QString::fromUcs4(&c, 1));
+    }
+    return kept;
+}
+
+QStringList htmlCells(const QString &row)
+{
+    static const QRegularExpression cell(QStringLiteral("<t[dh][^>]*>(.*?)</t[dh]>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QStringList cells;
+    QRegularExpressionMatchIterator found = cell.globalMatch(row);
+    while (found.hasNext())
+        cells << withoutHtml(found.next().captured(1));
+    return cells;
+}
+
+bool isHtmlTagsOnly(const QString &line)
+{
+    static const QRegularExpression tags(QStringLiteral("^\\s*(?:</?[A-Za-z][^>]*>\\s*)+$"));
+    return tags.match(line).hasMatch();
+}
+
 // The cells of a line in the shape; nothing when the line is not a row of it.
 std::optional<QStringList> cellsOf(const QString &line, WordListFormat format, bool collapseTabs)
 {
@@ -266,7 +359,25 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
     // Lines that are not rows of the table: headings, or words written another way.
     QList<int> others;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString text = simplified(lines.at(i));
+        QString record = lines.at(i);
+        const qsizetype first = i;
+        // An HTML table in a Markdown file: a row from "<tr>" to "</tr>", over several lines.
+        if (format == WordListFormat::Markdown && record.contains(QStringLiteral("<tr"), Qt::CaseInsensitive)) {
+            while (!record.contains(QStringLiteral("</tr>"), Qt::CaseInsensitive) && i + 1 < lines.size())
+                record += u' ' + lines.at(++i);
+            rows.append({ int(first), htmlCells(record) });
+            continue;
+        }
+        if (format == WordListFormat::Markdown && isHtmlTagsOnly(record)) {
+            ++reading.headingLines;
+            continue;
+        }
+        // A quoted CSV field may go over several lines (a flash-card export's sentences).
+        if (format == WordListFormat::Csv) {
+            while (record.count(u'"') % 2 != 0 && i + 1 < lines.size())
+                record += u' ' + lines.at(++i);
+        }
+        const QString text = simplified(record);
         if (text.isEmpty())
             continue;
         if (text.startsWith(u'#') || (format == WordListFormat::Markdown && isMarkdownRule(text))) {
@@ -274,14 +385,14 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
             continue;
         }
         std::optional<QStringList> cells
-            = cellsOf(withoutControlCharacters(lines.at(i)), format, collapseTabs);
+            = cellsOf(withoutControlCharacters(record), format, collapseTabs);
         if (!cells) {
-            others << int(i);
+            others << int(first);
             continue;
         }
         for (QString &cell : *cells)
             cell = simplified(unquoted(cell));
-        rows.append({ int(i), *cells });
+        rows.append({ int(first), *cells });
     }
 
     std::optional<QList<Role>> header;
@@ -296,24 +407,30 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
     QList<QStringList> data;
     for (qsizetype r = firstData; r < rows.size(); ++r)
         data << rows.at(r).cells;
-    const QList<Role> roles = header ? *header : rolesFromCells(data);
+    // A header whose rows hold more cells than it names no longer says which cell is which.
+    int longer = 0;
+    for (const QStringList &cells : std::as_const(data))
+        longer += header && cells.size() > header->size() + 1;
+    const bool ragged = longer * 2 > data.size();
+    const QList<Role> roles = header && !ragged ? *header : rolesFromCells(data);
     const qsizetype wordColumn = roles.indexOf(Role::Word);
 
     // The lines outside the table that read as entries are entries; the others are headings
     // or not understood.
+    const QString outsideReason = format == WordListFormat::Tab ? QStringLiteral("没有制表符")
+        : format == WordListFormat::Csv                         ? QStringLiteral("没有逗号分隔")
+                                                                : QStringLiteral("不在表格中");
+    QSet<int> outsideLines; // entries read from lines outside the table, by line number
     const auto lineOutside = [&](int index) {
         const QString text = simplified(lines.at(index));
         const HeadwordLine line = HeadwordLine::read(lines.at(index));
         if (line.kind == HeadwordLine::Kind::Entry && !isSectionHeading(text)) {
-            reading.entries.append(
-                { line.word, line.meaning, QString(), line.phonetics, index + 1 });
+            reading.entries.append({ line.word, line.meaning, QString(), line.phonetics, index + 1 });
+            outsideLines.insert(index + 1);
         } else if (isHeading(text) || !holdsEnglishLetter(text) || reading.entries.isEmpty()) {
             ++reading.headingLines;
         } else {
-            const QString reason = format == WordListFormat::Tab ? QStringLiteral("没有制表符")
-                : format == WordListFormat::Csv ? QStringLiteral("没有逗号分隔")
-                                                : QStringLiteral("不在表格中");
-            reading.notUnderstood.append({ index + 1, reason, text });
+            reading.notUnderstood.append({ index + 1, outsideReason, text });
         }
     };
     qsizetype other = 0;
@@ -389,8 +506,7 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
         }
         // The word's cell may hold its phonetics, a mark or a number: read it as a line.
         const HeadwordLine word = HeadwordLine::read(entry.word);
-        if (word.kind == HeadwordLine::Kind::Other || word.kind == HeadwordLine::Kind::MeaningOnly
-            || word.word.isEmpty()) {
+        if (word.word.isEmpty() || !isPlausibleHeadword(word.word)) {
             reading.notUnderstood.append({ row.index + 1,
                 word.fault.isEmpty() ? QStringLiteral("开头不是英文单词") : word.fault, lineText });
             continue;
@@ -420,6 +536,23 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
     }
     while (other < others.size())
         lineOutside(others.at(other++));
+    // A file of few table rows among many lines written otherwise is not a table: its words are
+    // lines the shape does not read.
+    qsizetype outsideEntries = 0;
+    for (const ImportEntry &entry : std::as_const(reading.entries))
+        outsideEntries += outsideLines.contains(entry.line);
+    if (outsideEntries > 0 && outsideEntries * 2 >= reading.entries.size()) {
+        QList<ImportEntry> kept;
+        for (const ImportEntry &entry : std::as_const(reading.entries)) {
+            if (!outsideLines.contains(entry.line)) {
+                kept << entry;
+                continue;
+            }
+            reading.notUnderstood.append(
+                { entry.line, outsideReason, simplified(lines.at(entry.line - 1)) });
+        }
+        reading.entries = kept;
+    }
     std::sort(reading.entries.begin(), reading.entries.end(),
         [](const ImportEntry &a, const ImportEntry &b) { return a.line < b.line; });
     std::sort(reading.notUnderstood.begin(), reading.notUnderstood.end(),

@@ -86,8 +86,9 @@ bool isHan(char32_t c)
 
 bool isPhonetic(char32_t c)
 {
+    // "∫" stands in for "ʃ" in lists typed without an IPA font.
     return (c >= 0x250 && c <= 0x2FF) || c == 0xE6 || c == 0xF0 || c == 0x14B || c == 0x3B8
-        || c == 0x261;
+        || c == 0x261 || c == 0x222B;
 }
 
 bool isEnglishLetter(char32_t c)
@@ -120,7 +121,10 @@ QString withoutControlCharacters(QStringView text)
     QString kept;
     kept.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'\t' || (c.unicode() >= 0x20 && c.unicode() != 0x7F && c != QChar(0xFEFF)))
+        // Private-use characters are what a PDF's own fonts leave behind: no text.
+        const bool privateUse = c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF;
+        if (c == u'\t'
+            || (c.unicode() >= 0x20 && c.unicode() != 0x7F && c != QChar(0xFEFF) && !privateUse))
             kept.append(c);
     }
     return kept;
@@ -145,6 +149,11 @@ bool isPhoneticsText(QStringView inner, bool afterWord)
     const bool onlyTranscriptionLetters = !holds(text, [](char32_t c) {
         return !(c < 0x80 && (QChar::isLetter(c) || c == u'\'' || c == u':' || c == u' '));
     });
+    // "['1b4k4s]": an old dictionary's font codes, stress mark and all.
+    static const QRegularExpression fontCodes(QStringLiteral("^[a-z0-9':`]*[0-9][a-z0-9':`]*$"));
+    if (afterWord && (text.contains(u'\'') || text.contains(u'`'))
+        && fontCodes.match(text).hasMatch())
+        return true;
     if (!onlyTranscriptionLetters)
         return false;
     if (text.contains(u'\'') || text.contains(u':'))

@@ -73,7 +73,10 @@ qsizetype closing(QStringView text, qsizetype open, QChar close)
 // A group in round brackets that belongs to a headword: English words only ("(doing)", "(n)").
 bool isWordGroup(QStringView inner)
 {
-    static const QRegularExpression words(QStringLiteral("^[A-Za-z][A-Za-z .'’/,-]*$"));
+    if (partOfSpeechLength(inner.trimmed(), 0) > 0)
+        return false; // "(pl. businessmen)"
+    // Not "(awoke, awoken)": forms of the word are part of what is said about it.
+    static const QRegularExpression words(QStringLiteral("^[A-Za-z][A-Za-z .'’/-]*$"));
     return words.match(inner.trimmed().toString()).hasMatch();
 }
 
@@ -121,13 +124,31 @@ Boundary wordBoundary(QStringView body)
                 i = close;
                 continue;
             }
-            if (i > 0)
-                return { i, i };
+            return { i, i }; // "(缩) =advertisement n.广告" is a meaning
         }
         if (isSeparator(c))
             return { i, i + 1, c == u'=' };
+        // "pudding*n.布丁", "exact* /ɪgˈzækt/ a. 精确的": a star after the word.
+        if (c == u'*' && i > 0 && (i + 1 == body.size() || meaningLikeAt(body, i + 1)))
+            return { i, i + 1 };
+        // "am/æm/": phonetics right behind the word.
+        if (c == u'/' && i > 0) {
+            const qsizetype close = closing(body, i, u'/');
+            if (close > i && holdsPhonetic(body.sliced(i + 1, close - i - 1))
+                && isPhoneticsText(body.sliced(i + 1, close - i - 1), true))
+                return { i, i };
+        }
         if (isSoftSeparator(c) && meaningLikeAt(body, i + 1))
             return { i, i + 1 };
+        // "horsepower-----n.[机]马力": a run of dashes.
+        if (c == u'-' && i > tokenStart && i + 1 < body.size() && body[i + 1] == u'-') {
+            qsizetype end = i;
+            while (end < body.size() && body[end] == u'-')
+                ++end;
+            // "best--seller" is a word typed with two hyphens.
+            if (end - i >= 3 || meaningLikeAt(body, end))
+                return { i, end };
+        }
         if ((c == u'-' || c == u'—' || c == u'–') && i == tokenStart
             && (i + 1 == body.size() || body[i + 1] == u' ' || body[i + 1] == c))
             return { i, i + 1 };
@@ -153,6 +174,10 @@ QString takePhonetics(QString *rest)
         const QString text = rest->trimmed();
         qsizetype end = -1;
         QString inner;
+        if (text.startsWith(QStringLiteral("[]"))) {
+            *rest = text.sliced(2); // a word whose phonetics the list left empty
+            continue;
+        }
         if (text.startsWith(u'[') || text.startsWith(u'/')) {
             end = closing(text, 0, text.startsWith(u'[') ? u']' : u'/');
             if (end < 0)
@@ -201,7 +226,7 @@ HeadwordLine HeadwordLine::read(QStringView line)
 
     const Boundary boundary = wordBoundary(body);
     QString word = boundary.at < 0 ? body : body.first(boundary.at);
-    static const QRegularExpression trailing(QStringLiteral("[\\s:：|｜=,，;；—–-]+$"));
+    static const QRegularExpression trailing(QStringLiteral("[\\s:：|｜=,，;；—–*△▲★☆-]+$"));
     word.remove(trailing);
     word = word.trimmed();
     QString rest = boundary.at < 0 ? QString() : body.sliced(boundary.restFrom);
@@ -210,14 +235,19 @@ HeadwordLine HeadwordLine::read(QStringView line)
     result.phonetics = takePhonetics(&rest);
     rest = withoutLeadingSeparators(rest).simplified();
     if (result.phonetics.isEmpty()) {
-        // "bike = bicycle [baɪk] n. 自行车": phonetics after a cross reference.
-        static const QRegularExpression bracketed(QStringLiteral("\\s*\\[([^\\[\\]]*)\\]"));
-        const QRegularExpressionMatch group = bracketed.match(rest);
-        if (group.hasMatch() && holdsPhonetic(group.captured(1))
-            && !holdsHan(rest.first(group.capturedStart()))) {
-            result.phonetics = group.captured(1).simplified();
-            rest.remove(group.capturedStart(), group.capturedLength());
+        // "bike = bicycle [baɪk] n. 自行车", "astonish vt.使惊讶 [əˈstɑːnɪʃ] 饿斯达尼诗":
+        // phonetics after other parts of the line.
+        static const QRegularExpression group(QStringLiteral("\\s*(?:\\[([^\\[\\]]*)\\]|/([^/]*)/)"));
+        QRegularExpressionMatchIterator groups = group.globalMatch(rest);
+        while (groups.hasNext()) {
+            const QRegularExpressionMatch found = groups.next();
+            const QString inner = found.hasCaptured(1) ? found.captured(1) : found.captured(2);
+            if (!holdsPhonetic(inner) || holdsHan(inner))
+                continue;
+            result.phonetics = inner.simplified();
+            rest.remove(found.capturedStart(), found.capturedLength());
             rest = rest.simplified();
+            break;
         }
     }
     // "bike = bicycle": the sign says the meaning is another word's.
@@ -226,8 +256,10 @@ HeadwordLine HeadwordLine::read(QStringView line)
     if (word.isEmpty()) {
         // A sense number stays in front of its meaning: "2. 离开".
         if (result.phonetics.isEmpty())
-            result.meaning = text;
-        const bool meaningLike = holdsHan(result.meaning) || meaningLikeAt(result.meaning, 0);
+            result.meaning = text.startsWith(QStringLiteral("[]")) ? text.sliced(2).trimmed() : text;
+        // A line of phonetics alone ("[ə'bændən]") belongs to the word above it.
+        const bool meaningLike = holdsHan(result.meaning) || meaningLikeAt(result.meaning, 0)
+            || (result.meaning.isEmpty() && (!result.phonetics.isEmpty() || text == u"[]"));
         result.kind = meaningLike ? Kind::MeaningOnly : Kind::Other;
         if (result.kind == Kind::Other)
             result.fault = QStringLiteral("开头不是英文单词");
@@ -239,7 +271,9 @@ HeadwordLine HeadwordLine::read(QStringView line)
         result.kind = Kind::Other;
         return result;
     }
-    if (result.meaning.isEmpty()) {
+    // "ballpoint = ballpoint pen", "arise (arose, arisen)" with the meaning on the next line.
+    const bool meaningAhead = crossReference || result.meaning.startsWith(u'(');
+    if (result.meaning.isEmpty() || (meaningAhead && !holdsHan(result.meaning))) {
         result.kind = Kind::WordOnly;
         return result;
     }

@@ -64,16 +64,14 @@ struct Found
     QStringList meanings; // under a meaning's key
     QStringList otherChinese; // elsewhere, outside sentences and phrases
     QString phonetics;
+    bool phoneticsAmerican = false;
     QString sentence;
     QString translation;
 };
 
 QString partOfSpeechText(const QString &pos)
 {
-    const QString text = simplified(pos);
-    if (text.isEmpty() || text.endsWith(u'.') || !isPartsOfSpeech(text))
-        return text;
-    return text + u'.';
+    return simplified(pos);
 }
 
 void walk(const QJsonValue &value, const QString &key, bool meaningPath, bool sentencePath,
@@ -124,7 +122,10 @@ void walk(const QJsonValue &value, const QString &key, bool meaningPath, bool se
         return;
     }
     if (isPhoneticsKey(key) && !holdsHan(text)) {
-        if (found->phonetics.isEmpty()) {
+        // The American transcription before others, as the voices speak American English.
+        const bool american = key.toLower().startsWith(u"us") || key.toLower().contains(u"am");
+        if (found->phonetics.isEmpty() || (american && !found->phoneticsAmerican)) {
+            found->phoneticsAmerican = american;
             QString inner = text;
             if (inner.size() >= 2 && (inner.front() == u'[' || inner.front() == u'/'))
                 inner = inner.sliced(1, inner.size() - 2);
@@ -202,7 +203,11 @@ int lineOf(const QString &text, const QString &word, qsizetype *from)
     if (at < 0)
         return 0;
     *from = at + quoted.size();
-    return int(text.first(at).count(u'\n')) + 1;
+    // The object's opening brace, when it stands on a line before the word.
+    const qsizetype brace = text.lastIndexOf(u'{', at);
+    const qsizetype start
+        = brace >= 0 && text.sliced(brace, at - brace).count(u'"') <= 2 ? brace : at;
+    return int(text.first(start).count(u'\n')) + 1;
 }
 
 } // namespace
@@ -251,7 +256,7 @@ WordListReading read(const QStringList &lines)
         Found found;
         walk(object, QString(), false, false, wordKey, true, &found);
         const QStringList meanings = found.meanings.isEmpty() ? found.otherChinese : found.meanings;
-        ImportEntry entry { word, meanings.join(QStringLiteral("；")).simplified(),
+        ImportEntry entry { word, meanings.join(u' ').simplified(),
             found.sentence + found.translation, found.phonetics, line };
         const QString shown
             = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)).left(80);

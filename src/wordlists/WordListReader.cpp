@@ -75,7 +75,12 @@ WordListReading readText(const QStringList &lines)
         splitPhoneticsFromWord(&*entry);
         entry->word = entry->word.trimmed();
         entry->line = from + 1;
-        const QString fault = headwordFault(entry->word);
+        QString fault = headwordFault(entry->word);
+        // "0001. horsepower-----n.[机]马力": dashes that pad a line are no sentence mark; a
+        // sentence is English.
+        if (fault.isEmpty() && !entry->sentence.isEmpty() && entry->meaning.isEmpty()
+            && !entry->sentence.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}\\W+[A-Za-z]{2,}"))))
+            fault = QStringLiteral("例句不是英文");
         if (!fault.isEmpty()) {
             reading.notUnderstood.append({ from + 1, fault, simplified(lines.at(from)) });
             continue;
@@ -92,7 +97,7 @@ bool looksLikeTitle(const QString &text)
 {
     const qsizetype words = text.count(u' ') + 1;
     return words >= 3 || holdsDigit(text) || text.endsWith(u':') || text.endsWith(u'：')
-        || (words >= 2 && text.front().isUpper());
+        || (words >= 2 && text.front().isUpper()) || (text.size() >= 3 && text == text.toUpper());
 }
 
 // A meaning without a word after an entry is more of its meaning when it is indented, starts
@@ -104,6 +109,20 @@ bool continuesMeaning(const ImportEntry &last, const HeadwordLine &line, const Q
         return true;
     static const QString breaks = QStringLiteral("；，、;,:：");
     return !last.meaning.isEmpty() && breaks.contains(last.meaning.back());
+}
+
+// The next line that is not blank is a meaning without its word.
+bool meaningFollows(const QStringList &lines, qsizetype index)
+{
+    for (qsizetype i = index + 1; i < lines.size(); ++i) {
+        if (simplified(lines.at(i)).isEmpty())
+            continue;
+        // A sentence of prose ("…由新东方出版。") is no meaning.
+        const QString text = simplified(lines.at(i));
+        return HeadwordLine::read(lines.at(i)).kind == HeadwordLine::Kind::MeaningOnly
+            && !(text.size() >= 12 && text.endsWith(u'。'));
+    }
+    return false;
 }
 
 // A word a line, with two-line entries and continuation lines.
@@ -148,13 +167,23 @@ WordListReading readLines(const QStringList &lines)
             break;
         case HeadwordLine::Kind::WordOnly:
             settleWaiting();
+            // "README", "Word List": titles of the prose before a list.
+            if (reading.entries.isEmpty() && looksLikeTitle(text) && !meaningFollows(lines, i)) {
+                ++reading.headingLines;
+                lastIsEntry = false;
+                break;
+            }
             waiting = line;
             waitingLine = int(i);
             lastIsEntry = false;
             break;
         case HeadwordLine::Kind::MeaningOnly:
-            if (waiting) {
-                reading.entries.append({ waiting->word, line.meaning, QString(),
+            if (waiting && line.meaning.isEmpty()) {
+                // "abandon", "[ə'bændən]", "v. 放弃" on three lines.
+                waiting->phonetics = (waiting->phonetics + u' ' + line.phonetics).simplified();
+            } else if (waiting) {
+                reading.entries.append({ waiting->word,
+                    (waiting->meaning + u' ' + line.meaning).simplified(), QString(),
                     waiting->phonetics.isEmpty() ? line.phonetics : waiting->phonetics,
                     waitingLine + 1 });
                 waiting.reset();
