@@ -148,6 +148,10 @@ private Q_SLOTS:
         QTest::newRow("lines are joined without separator, text untrimmed")
             << QByteArray("[00:01.00] Hel\r\nlo \n[00:02.00]a]b")
             << QStringList { u"1| Hello |2"_s, u"2|a]b|0"_s };
+        QTest::newRow("[mm:ss:mmm] tags: the digits after the second colon are the fraction")
+            << QByteArray("[00:05:360]One\r\n[00:06:36]Two\r\n[01:05:3]Three\r\n[00:07:050]Four")
+            << QStringList { u"5.36|One|6.36"_s, u"6.36|Two|65.3"_s, u"65.3|Three|7.05"_s,
+                   u"7.05|Four|0"_s };
         QTest::newRow("any minutes:seconds text, what follows a number ignored")
             << QByteArray("[123:4.5x]Long\r\n[01:02.50]Tag")
             << QStringList { u"7384.5|Long|62.5"_s, u"62.5|Tag|0"_s };

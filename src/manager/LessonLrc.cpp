@@ -55,7 +55,8 @@ std::optional<double> lessonTagTime(QStringView tagText)
     const qsizetype colon = tagText.indexOf(u':');
     if (colon < 0)
         return std::nullopt;
-    return lessonTagNumber(tagText.left(colon)) * 60 + lessonTagNumber(tagText.mid(colon + 1));
+    return lessonTagNumber(tagText.left(colon)) * 60
+        + lessonTagNumber(tagSecondsText(tagText.mid(colon + 1)));
 }
 
 bool parseLessonText(QStringView joinedText, LessonLrc *lesson, QString *error)

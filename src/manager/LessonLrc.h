@@ -33,7 +33,7 @@ struct LessonLrc
 
 // The time of a tag text such as "01:02.50" (62.5 s): the number before the first ":" times 60
 // plus the number after it, each read up to the first character that is not part of a decimal
-// number. Nothing when the text has no ":".
+// number; "01:02:50" is read as "01:02.50" (tagSecondsText). Nothing when the text has no ":".
 std::optional<double> lessonTagTime(QStringView tagText);
 
 // Reads the timed lines from the text of an LRC file whose lines have been joined without a
