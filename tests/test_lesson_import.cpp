@@ -170,6 +170,14 @@ private Q_SLOTS:
                "[00:05.00]a|b and | then\r\n[00:07.00]|开头"_s.toUtf8()
             << QStringList { u"1|Good morning. 早上好。|3"_s, u"3|Yes 是的|5"_s,
                    u"5|a|b and | then|7"_s, u"7||开头|0"_s };
+        QTest::newRow("a bar before a quoted or bracketed Chinese half is taken out")
+            << u"[00:01.00]Good morning.|“早上好。”\r\n[00:02.00]Sit down. | (坐下)\r\n"
+               "[00:03.00]Hi｜\"你好\"\r\n[00:04.00]Read it|‘《论语》’"_s.toUtf8()
+            << QStringList { u"1|Good morning. “早上好。”|2"_s, u"2|Sit down. (坐下)|3"_s,
+                   u"3|Hi \"你好\"|4"_s, u"4|Read it ‘《论语》’|0"_s };
+        QTest::newRow("a bar after Chinese text is the text's own")
+            << u"[00:01.00]你好|世界\r\n[00:02.00]Tom：汤姆 | 男孩"_s.toUtf8()
+            << QStringList { u"1|你好|世界|2"_s, u"2|Tom：汤姆 | 男孩|0"_s };
         QTest::newRow("UTF-8 file with byte-order mark")
             << (QByteArray("\xEF\xBB\xBF") + u"[00:01.00]你好\r\n"_s.toUtf8())
             << QStringList { u"1|你好|0"_s };

@@ -3,6 +3,8 @@
 #include "base/Helpers.h"
 #include "platform/AnsiText.h"
 
+#include <algorithm>
+
 namespace quorlen {
 
 namespace {
@@ -12,16 +14,37 @@ bool beginsWithDigit(const QString &text)
     return !text.isEmpty() && text[0] >= u'0' && text[0] <= u'9';
 }
 
-// Chinese characters and full-width punctuation, as far as a line's Chinese half begins with
-// them.
-bool isChineseCharacter(QChar c)
+bool isChineseCharacter(char32_t c)
 {
-    return c.unicode() >= 0x2E80 && c != u'｜';
+    return QChar::script(c) == QChar::Script_Han;
+}
+
+bool holdsChinese(QStringView text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.cbegin(), characters.cend(), isChineseCharacter);
+}
+
+// What may stand between the bar and the first Chinese character: “中文”, （中文）, "中文".
+bool isBlankOrOpening(QChar c)
+{
+    const QChar::Category category = c.category();
+    return c.isSpace() || category == QChar::Punctuation_Open
+        || category == QChar::Punctuation_InitialQuote || c == u'"' || c == u'\'' || c == u'＂'
+        || c == u'＇';
+}
+
+char32_t characterAt(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(at + 1));
+    return c.unicode();
 }
 
 // "English | 中文" as one line of a bilingual lesson: the bar and the blanks around it are only
-// the separator, neither shown nor spoken; a blank stays between the halves. A bar elsewhere
-// is the text's own.
+// the separator, neither shown nor spoken; a blank stays between the halves. A bar with Chinese
+// before it, or none after it, is the text's own.
 QString withoutLanguageBar(const QString &text)
 {
     for (qsizetype bar = 0; bar < text.size(); ++bar) {
@@ -33,7 +56,11 @@ QString withoutLanguageBar(const QString &text)
         qsizetype after = bar + 1;
         while (after < text.size() && text.at(after).isSpace())
             ++after;
-        if (before > 0 && after < text.size() && isChineseCharacter(text.at(after)))
+        qsizetype chinese = after;
+        while (chinese < text.size() && isBlankOrOpening(text.at(chinese)))
+            ++chinese;
+        if (before > 0 && chinese < text.size() && isChineseCharacter(characterAt(text, chinese))
+            && !holdsChinese(QStringView(text).left(before)))
             return text.left(before) + u' ' + text.mid(after);
     }
     return text;
