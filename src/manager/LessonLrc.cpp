@@ -3,6 +3,8 @@
 #include "base/Helpers.h"
 #include "platform/AnsiText.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace quorlen {
@@ -86,10 +88,9 @@ std::optional<double> lessonTagTime(QStringView tagText)
         + lessonTagNumber(tagSecondsText(tagText.mid(colon + 1)));
 }
 
-bool parseLessonText(QStringView joinedText, LessonLrc *lesson, QString *error)
+bool parseLessonText(const QStringList &fileLines, LessonLrc *lesson, QString *error)
 {
     LessonLrc parsed;
-    bool inTag = false;
     QString tag;
     QString line;
     const auto emitLine = [&]() -> bool {
@@ -101,32 +102,39 @@ bool parseLessonText(QStringView joinedText, LessonLrc *lesson, QString *error)
                 *error = QStringLiteral("时间标签 [") + tag + QStringLiteral("] 缺少“:”");
             return false;
         }
+        const QString text = withoutLanguageBar(line).trimmed();
         // Lines under one time, such as an English line and its Chinese line, are one
         // sentence: apart, the first would have no time to be cut from.
         if (!parsed.lines.isEmpty() && parsed.lines.last().starttime == *time)
-            parsed.lines.last().text
-                = joinedLines(parsed.lines.last().text, withoutLanguageBar(line));
+            parsed.lines.last().text = joinedLines(parsed.lines.last().text, text);
         else
-            parsed.lines.append({ *time, withoutLanguageBar(line) });
+            parsed.lines.append({ *time, text });
         return true;
     };
-    for (const QChar c : joinedText) {
-        if (c == u'[') {
-            inTag = true;
-            if (!emitLine())
-                return false;
-            line.clear();
-            tag.clear();
+    // Each file line on its own: an untimed line (a site's advert, a note) is no part of the
+    // timed line before it.
+    for (const QString &fileLine : fileLines) {
+        bool inTag = false;
+        tag.clear();
+        line.clear();
+        for (const QChar c : fileLine) {
+            if (c == u'[') {
+                inTag = true;
+                if (!emitLine())
+                    return false;
+                line.clear();
+                tag.clear();
+            }
+            if (!inTag)
+                line += c;
+            else if (c != u'[' && c != u']')
+                tag += c;
+            if (c == u']')
+                inTag = false;
         }
-        if (!inTag)
-            line += c;
-        else if (c != u'[' && c != u']')
-            tag += c;
-        if (c == u']')
-            inTag = false;
+        if (!emitLine())
+            return false;
     }
-    if (!emitLine())
-        return false;
     *lesson = std::move(parsed);
     return true;
 }
@@ -137,7 +145,7 @@ bool ParseLessonLrc(const QString &path, LessonLrc *lesson, QString *error)
     QString reason;
     AnsiText::ReadFailure failure = AnsiText::ReadFailure::None;
     if (AnsiText::readLines(path, &lines, nullptr, &reason, &failure)
-        && parseLessonText(lines.join(QString()), lesson, &reason))
+        && parseLessonText(lines, lesson, &reason))
         return true;
     if (error) {
         // A file that is no text, or too large, is named as such; the rest were unreadable.
