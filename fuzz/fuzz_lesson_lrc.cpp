@@ -1,5 +1,5 @@
 // Quorlen's lesson LRC reader: the file decoded as ParseLessonLrc decodes it (a byte-order mark,
-// else UTF-8, else the Chinese code page), its lines joined, the timed lines read.
+// else UTF-8, else the Chinese code page), split into lines, the timed lines read.
 #include "FuzzCheck.h"
 
 #include "manager/LessonLrc.h"
@@ -10,10 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
-    const QString joined = AnsiText::splitLines(AnsiText::decode(bytes)).join(QString());
+    const QStringList lines = AnsiText::splitLines(AnsiText::decode(bytes));
     quorlen::LessonLrc lesson;
     QString error;
-    if (!quorlen::parseLessonText(joined, &lesson, &error)) {
+    if (!quorlen::parseLessonText(lines, &lesson, &error)) {
         FUZZ_CHECK(!error.isEmpty());
         FUZZ_CHECK(lesson.lines.isEmpty());
         return 0;

@@ -145,9 +145,22 @@ private Q_SLOTS:
             << QStringList { u"1||3"_s, u"3|Same|5"_s, u"5|Next|0"_s };
         QTest::newRow("text before the first tag is dropped")
             << QByteArray("Intro\r\n[00:01.00]Hello") << QStringList { u"1|Hello|0"_s };
-        QTest::newRow("lines are joined without separator, text untrimmed")
-            << QByteArray("[00:01.00] Hel\r\nlo \n[00:02.00]a]b")
-            << QStringList { u"1| Hello |2"_s, u"2|a]b|0"_s };
+        QTest::newRow("an untimed line is dropped, not joined to the line before") << QByteArray(
+            "[00:01.00]Hel\r\nlo \n[00:02.00]a]b") << QStringList { u"1|Hel|2"_s, u"2|a]b|0"_s };
+        QTest::newRow("an advert line after the title is dropped")
+            << u"[00:00.00]Lesson 1\r\n更多资料请访问 www.example.com\r\n[00:02.00]Hello"_s.toUtf8()
+            << QStringList { u"0|Lesson 1|2"_s, u"2|Hello|0"_s };
+        QTest::newRow("text before a later line's tag is dropped")
+            << QByteArray("[00:01.00]Hello\r\nNote: [00:02.00]World\r\n")
+            << QStringList { u"1|Hello|2"_s, u"2|World|0"_s };
+        QTest::newRow("sentences are trimmed of blanks, tabs and full-width spaces")
+            << u"[00:01.00] \tHello\t \r\n[00:02.00]\u3000你好\u3000\r\n[00:03.00]Nice. \r\n"
+               "[00:03.00]\u3000很好"_s.toUtf8()
+            << QStringList { u"1|Hello|2"_s, u"2|你好|3"_s, u"3|Nice. 很好|0"_s };
+        QTest::newRow("[mm:ss:mmm] tags: the digits after the second colon are the fraction")
+            << QByteArray("[00:05:360]One\r\n[00:06:36]Two\r\n[01:05:3]Three\r\n[00:07:050]Four")
+            << QStringList { u"5.36|One|6.36"_s, u"6.36|Two|65.3"_s, u"65.3|Three|7.05"_s,
+                   u"7.05|Four|0"_s };
         QTest::newRow("any minutes:seconds text, what follows a number ignored")
             << QByteArray("[123:4.5x]Long\r\n[01:02.50]Tag")
             << QStringList { u"7384.5|Long|62.5"_s, u"62.5|Tag|0"_s };
@@ -166,6 +179,14 @@ private Q_SLOTS:
                "[00:05.00]a|b and | then\r\n[00:07.00]|开头"_s.toUtf8()
             << QStringList { u"1|Good morning. 早上好。|3"_s, u"3|Yes 是的|5"_s,
                    u"5|a|b and | then|7"_s, u"7||开头|0"_s };
+        QTest::newRow("a bar before a quoted or bracketed Chinese half is taken out")
+            << u"[00:01.00]Good morning.|“早上好。”\r\n[00:02.00]Sit down. | (坐下)\r\n"
+               "[00:03.00]Hi｜\"你好\"\r\n[00:04.00]Read it|‘《论语》’"_s.toUtf8()
+            << QStringList { u"1|Good morning. “早上好。”|2"_s, u"2|Sit down. (坐下)|3"_s,
+                   u"3|Hi \"你好\"|4"_s, u"4|Read it ‘《论语》’|0"_s };
+        QTest::newRow("a bar after Chinese text is the text's own")
+            << u"[00:01.00]你好|世界\r\n[00:02.00]Tom：汤姆 | 男孩"_s.toUtf8()
+            << QStringList { u"1|你好|世界|2"_s, u"2|Tom：汤姆 | 男孩|0"_s };
         QTest::newRow("UTF-8 file with byte-order mark")
             << (QByteArray("\xEF\xBB\xBF") + u"[00:01.00]你好\r\n"_s.toUtf8())
             << QStringList { u"1|你好|0"_s };

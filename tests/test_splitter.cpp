@@ -245,6 +245,9 @@ private Q_SLOTS:
         QTest::newRow("75.456 seconds")
             << QByteArray("[01:15.456]Hi\r\n[01:20]\r\n") << 20 << 11.0
             << QByteArray("[01:15.45]Hi\r\n[01:20.00]\r\n[01:20.00]\r\n");
+        QTest::newRow("[mm:ss:mmm] tags read with their fraction, written [mm:ss.xx]")
+            << QByteArray("[00:05:360]Hi\r\n[00:06:5]Yes\r\n[01:07:05]\r\n") << 20 << 11.0
+            << QByteArray("[00:05.36]Hi\r\n[00:06.50]Yes\r\n[01:07.05]\r\n[01:07.05]\r\n");
         QTest::newRow("stray bracket kept, blanks trimmed")
             << QByteArray("[00:00.00]  a] b  \r\n[00:01.00]\r\n") << 20 << 11.0
             << QByteArray("[00:00.00]a] b\r\n[00:01.00]\r\n[00:01.00]\r\n");

@@ -106,6 +106,18 @@ double lessonTagNumber(QStringView text)
     return ok ? value : 0.0;
 }
 
+QString tagSecondsText(QStringView text)
+{
+    QString seconds = text.toString();
+    const qsizetype colon = seconds.indexOf(u':');
+    const auto digitAt = [&seconds](qsizetype at) {
+        return at >= 0 && at < seconds.size() && seconds[at] >= u'0' && seconds[at] <= u'9';
+    };
+    if (digitAt(colon - 1) && digitAt(colon + 1))
+        seconds[colon] = u'.';
+    return seconds;
+}
+
 double splitterTagNumber(QStringView text)
 {
     qsizetype i = 0;

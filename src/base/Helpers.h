@@ -26,6 +26,11 @@ double leadingNumber(const QString &text);
 // no number or it is too large for a double.
 double lessonTagNumber(QStringView text);
 
+// The seconds of a time tag (the text after its first ":") ready for lessonTagNumber or
+// splitterTagNumber: published lessons write "05:360" for 5.360 s, so a ":" between two digits
+// is read as the point ("05:36" is 5.36 s, "05:3" 5.3 s). Any other text is returned as it is.
+QString tagSecondsText(QStringView text);
+
 // The minutes or seconds of a time tag in the splitter's LRC file: leading spaces, a sign,
 // digits and one "." are read; 0 when there is no digit. A number too large for a double is
 // infinite, so that the tag is refused rather than read as 0.

@@ -328,7 +328,7 @@ bool LrcSplitter::readTimedLines(QStringView text, QStringList *lines, QList<dou
         if (colon < 0)
             return false;
         *times << 60.0 * splitterTagNumber(QStringView(tag).left(colon))
-                + splitterTagNumber(QStringView(tag).mid(colon + 1));
+                + splitterTagNumber(tagSecondsText(QStringView(tag).mid(colon + 1)));
         *lines << line;
         return true;
     };

@@ -90,7 +90,8 @@ public:
     void splitlines();
 
     // Steps of `readlrc` on the file's text with its line ends removed. Text outside time tags
-    // and ID tags with their text are dropped. False for a time tag without ":".
+    // and ID tags with their text are dropped; a tag's seconds are read as tagSecondsText gives
+    // them ("05:360" is 5.36 s). False for a time tag without ":".
     static bool readTimedLines(QStringView text, QStringList *lines, QList<double> *times);
 
     const QStringList &sourceLines() const { return m_sourceLines; }
