@@ -29,6 +29,7 @@
 #include "platform/SpeechEngines.h"
 #include "settings/SettingsStore.h"
 #include "shell/WordListImport.h"
+#include "wordlists/TextEntryReader.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
 

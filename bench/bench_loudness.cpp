@@ -18,7 +18,7 @@
 #include "platform/AnsiText.h"
 #include "platform/EspeakSpeechEngine.h"
 #include "settings/SettingsStore.h"
-#include "wordlists/ImportEntry.h"
+#include "wordlists/TextEntryReader.h"
 
 #include <QCoreApplication>
 #include <QDir>

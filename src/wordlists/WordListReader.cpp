@@ -329,11 +329,11 @@ QString WordListReader::refusal(const WordListReading &reading, WordListFormat a
 {
     if (!reading.refused)
         return QString();
+    if (reading.entries.isEmpty() && reading.notUnderstood.isEmpty())
+        return QStringLiteral("文件中没有可导入的单词。");
     QString message = asked == WordListFormat::Auto || asked == WordListFormat::Gds
         ? QStringLiteral("无法识别词表格式，没有导入任何单词。")
         : QStringLiteral("词表不是“%1”格式，没有导入任何单词。").arg(formatCaption(asked));
-    if (reading.entries.isEmpty() && reading.notUnderstood.isEmpty())
-        return message + QStringLiteral("\n文件中没有单词。");
     if (!reading.notUnderstood.isEmpty()) {
         message += QStringLiteral("\n按“%1”读取时，%2 行没有读懂，只读出 %3 个单词。")
                        .arg(formatCaption(reading.format))
