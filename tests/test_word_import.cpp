@@ -1,6 +1,7 @@
 #include "WordFixture.h"
 
 #include "platform/AnsiText.h"
+#include "wordlists/TextEntryReader.h"
 
 #include "OddFiles.h"
 #include "TestFiles.h"
