@@ -73,6 +73,12 @@ public:
                      { word, mean, QString(), selected, matchclass, sort }),
             qPrintable(wordStore.errorMessage()));
     }
+    void setPhonetic(const QString &word, const QString &phonetic)
+    {
+        QVERIFY2(
+            wordStore.execute(u"UPDATE word SET phonetic=? WHERE word=?"_s, { phonetic, word }),
+            qPrintable(wordStore.errorMessage()));
+    }
     void addWords(int count, int selected = 1)
     {
         for (int i = 1; i <= count; ++i)

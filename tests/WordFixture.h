@@ -167,6 +167,12 @@ public:
                 qPrintable(store.errorMessage()));
         }
     }
+    // The phonetics an import stores for a word, without brackets.
+    void setPhonetic(qint32 id, const QString &phonetic)
+    {
+        QVERIFY2(store.execute(u"UPDATE word SET phonetic=? WHERE id=?"_qs, { phonetic, id }),
+            qPrintable(store.errorMessage()));
+    }
     void addWords(const QStringList &words)
     {
         QList<WordRecord> rows;

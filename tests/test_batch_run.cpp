@@ -1,4 +1,5 @@
 #include "BatchFixture.h"
+#include "OlderStores.h"
 
 #include <QLockFile>
 #include <QProcess>
@@ -178,6 +179,53 @@ private Q_SLOTS:
         QVERIFY2(lines.at(1).endsWith(u"]n. (计) 记录"_s), qPrintable(lines.at(1)));
         QCOMPARE(
             lrcLines(f.folders.output() + u"/either,or.lrc"_s).first(), u"[00:00.00]either/or"_s);
+    }
+
+    // The word's LRC line (and with it the MP3's lyrics) shows its phonetics; the speech reads
+    // exactly what it reads for the word without them.
+    void phoneticsOnTheWordLineOnly_data()
+    {
+        QTest::addColumn<QString>("phonetic");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("phonetics") << u"ˈæpl"_s << u"[00:00.00]apple [ˈæpl]"_s;
+        QTest::newRow("brackets inside become parentheses")
+            << u"ˈæp[ə]l"_s << u"[00:00.00]apple [ˈæp(ə)l]"_s;
+    }
+
+    void phoneticsOnTheWordLineOnly()
+    {
+        QFETCH(QString, phonetic);
+        QFETCH(QString, line);
+        BatchFixture f;
+        f.addWord(u"apple"_s);
+        f.addWord(u"pear"_s);
+        f.setPhonetic(u"apple"_s, phonetic);
+        QVERIFY(f.run->run(f.options(2)));
+        const QStringList lines = lrcLines(f.run->files().first().lrc);
+
+        BatchFixture plain;
+        plain.addWord(u"apple"_s);
+        plain.addWord(u"pear"_s);
+        QVERIFY(plain.run->run(plain.options(2)));
+        QStringList expected = lrcLines(plain.run->files().first().lrc);
+        QCOMPARE(expected.at(0), u"[00:00.00]apple"_s);
+        expected[0] = line;
+        QCOMPARE(lines, expected);
+        QCOMPARE(f.speech.spoken, plain.speech.spoken);
+        checkWithFfmpeg(f.run->files());
+    }
+
+    // A store made before phonetics were kept runs as before.
+    void storesWithoutThePhoneticColumn()
+    {
+        BatchFixture f;
+        dropPhoneticColumn(f.wordStore);
+        f.addWord(u"apple"_s);
+        QVERIFY(f.run->run(f.options(1)));
+        const QStringList lines = lrcLines(f.run->files().first().lrc);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(0), u"[00:00.00]apple"_s);
+        QCOMPARE(f.prompt.records().size(), 0);
     }
 
     // The output folder itself is made when missing, its parents are not: a missing parent

@@ -12,11 +12,12 @@ namespace {
 
 constexpr qint64 PerSecond = 32000;
 
-WordWork entry(
-    int sequence, qint64 second, qint64 third, qint64 total, const QString &word = u"apple"_s)
+WordWork entry(int sequence, qint64 second, qint64 third, qint64 total,
+    const QString &word = u"apple"_s, const QString &phonetic = QString())
 {
     WordWork work;
     work.word = word;
+    work.phonetic = phonetic;
     work.mean = u"n. 苹果"_s;
     work.sample = u"I like apples."_s;
     work.sequence = sequence;
@@ -78,6 +79,29 @@ private Q_SLOTS:
             << QList { entry(4, seconds(2), seconds(4), 192016000) } << false
             << u"[00:00.00]apple\r\n[00:02.00]n. 苹果\r\n[00:04.00]I like apples.\r\n[100:00.50]\r\n"_s;
 
+        QTest::newRow("phonetics after the word")
+            << QList { entry(4, seconds(2), seconds(4), seconds(6), u"apple"_s, u"ˈæpl"_s),
+                   entry(4, seconds(1), seconds(3), seconds(5), u"pear"_s) }
+            << false
+            << u"[00:00.00]apple [ˈæpl]\r\n[00:02.00]n. 苹果\r\n[00:04.00]I like apples.\r\n"
+               u"[00:06.00]pear\r\n[00:07.00]n. 苹果\r\n[00:09.00]I like apples.\r\n[00:11.00]\r\n"_s;
+        QTest::newRow("order 5: phonetics on the word's line after the meaning")
+            << QList { entry(5, seconds(2), seconds(4), seconds(9), u"apple"_s, u"ˈæpl"_s) }
+            << false
+            << u"[00:00.00]n. 苹果\r\n[00:02.00]apple [ˈæpl]\r\n[00:04.00]I like apples.\r\n"
+               u"[00:09.00]\r\n"_s;
+
+        // The sentence line shares the word's time and goes untagged: its translation is timed
+        // from the word's tag, not from the bracketed phonetics.
+        WordWork untagged = entry(1, 0, seconds(3), seconds(6), u"thank"_s, u"θæŋk"_s);
+        untagged.sample = u"Thank you."_s + WordWork::TranslationMarker + u"谢谢你。"_s;
+        untagged.translationOffset = 1.5;
+        QTest::newRow("translation after an untagged line under phonetics")
+            << QList { entry(4, seconds(1), seconds(2), seconds(3)), untagged } << false
+            << u"[00:00.00]apple\r\n[00:01.00]n. 苹果\r\n[00:02.00]I like apples.\r\n"
+               u"[00:03.00]thank [θæŋk]\r\n Thank you.\r\n[00:04.50]谢谢你。\r\n"
+               u"[00:06.00]n. 苹果\r\n[00:09.00]\r\n"_s;
+
         WordWork translated = entry(4, seconds(2.5), seconds(5.25), seconds(12));
         translated.sample = u"Thank you."_s + WordWork::TranslationMarker + u"谢谢你。"_s;
         translated.translationOffset = 2.5;
@@ -110,6 +134,9 @@ private Q_SLOTS:
         QTest::newRow("untagged sentence line uses the tag before it")
             << u"[01:01.50]w\r\n I like it."_s + marker + u"我喜欢。"_s << 1.0
             << u"[01:01.50]w\r\n I like it.\r\n[01:02.50]我喜欢。"_s;
+        QTest::newRow("phonetics in brackets are no tag")
+            << u"[01:01.50]w [ˈwʌn]\r\n I like it."_s + marker + u"我喜欢。"_s << 1.0
+            << u"[01:01.50]w [ˈwʌn]\r\n I like it.\r\n[01:02.50]我喜欢。"_s;
         // 5.09 + 1 lies just below 6.09 in double precision and is cut again.
         QTest::newRow("sum cut in double precision")
             << u"[00:05.09]a"_s + marker + u"甲"_s << 1.0 << u"[00:05.09]a\r\n[00:06.08]甲"_s;

@@ -1,3 +1,4 @@
+#include "OlderStores.h"
 #include "WordFixture.h"
 
 #include "shell/MeaningPopup.h"
@@ -123,6 +124,60 @@ private Q_SLOTS:
         QCOMPARE(p.view.panel.left(), int(210 * 3720.0 / 3855.0));
         p.popup.mouseMovedOverList(p.over(0), false);
         QCOMPARE(p.view.toolTip, QString());
+    }
+
+    // Line 1 has phonetics, line 2 has none and shows as it always did.
+    void phoneticsFollowTheWord_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QString>("toolTip");
+        const QString longWord = QString(40, u'x');
+        QTest::newRow("list of words: in the tip")
+            << u"1"_qs << u"w1"_qs << u"w1的意思"_qs << u"w1 [ˈwʌn]"_qs;
+        QTest::newRow("list of words, a line too long: in the tip")
+            << u"1"_qs << longWord << u"w1的意思"_qs << longWord + u" [ˈwʌn]"_qs;
+        QTest::newRow("list of meanings: in the popup")
+            << u"2"_qs << u"w1"_qs << u"w1 [ˈwʌn]"_qs << QString();
+        QTest::newRow("words and meanings: in the popup and the tip")
+            << u"3"_qs << u"w1"_qs << u"w1 [ˈwʌn]"_qs << u"w1 [ˈwʌn]=w1的意思"_qs;
+    }
+
+    void phoneticsFollowTheWord()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, word);
+        QFETCH(QString, popup);
+        QFETCH(QString, toolTip);
+        PopupFixture p(3);
+        QVERIFY(p.f.store.execute(u"UPDATE word SET word=? WHERE id=2"_qs, { word }));
+        p.f.setPhonetic(2, u"ˈwʌn"_qs);
+        p.f.settings->setText(Setting::DispMode, mode);
+        p.f.start();
+        p.popup.mouseMovedOverList(p.over(1), false);
+        QCOMPARE(p.view.text, popup);
+        QCOMPARE(p.view.toolTip, toolTip);
+
+        p.popup.mouseMovedOverList(p.over(2), false);
+        QCOMPARE(p.view.text, mode == u"1"_qs ? u"w2的意思"_qs : u"w2"_qs);
+        QCOMPARE(p.view.toolTip, QString());
+        // The list itself keeps the word alone, as the editor's word box holds it.
+        QVERIFY(!p.f.list.line(1).contains(u"ˈwʌn"_qs));
+    }
+
+    void storesWithoutThePhoneticColumnShowTheWordAlone()
+    {
+        PopupFixture p(0);
+        dropPhoneticColumn(p.f.store);
+        p.f.addWords({ u"w0"_qs, u"w1"_qs });
+        p.f.settings->setText(Setting::DispMode, u"3"_qs);
+        p.f.start();
+        p.popup.mouseMovedOverList(p.over(1), false);
+        QCOMPARE(p.view.text, u"w1"_qs);
+        QCOMPARE(p.view.toolTip, QString());
+        // No read of the missing column.
+        QCOMPARE(p.f.store.errorMessage(), QString());
     }
 
     void fadeRunsFromYellowToNearBlackAfterTheDelay()

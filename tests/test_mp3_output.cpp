@@ -49,15 +49,18 @@ class Mp3OutputTest : public QObject
 
 private slots:
     // Every MP3 carries its name, the output folder, the program, the LRC text and the LRC's
-    // timed lines; the audio after the tag is the audio of an untagged file.
+    // timed lines, the word's phonetics with them; the audio after the tag is the audio of an
+    // untagged file of the same words without phonetics.
     void tagsCarryTheLines()
     {
         BatchFixture f;
         addWords(f, 5);
+        f.setPhonetic(u"w01"_s, u"ˈwʌn"_s);
         BatchRunOptions tagged = f.options(2);
         QVERIFY(f.run->run(tagged));
         const QList<BatchFile> files = f.run->files();
         QCOMPARE(files.size(), 3);
+        QCOMPARE(lrcLines(files.first().lrc).first(), u"[00:00.00]w01 [ˈwʌn]"_s);
 
         for (const BatchFile &file : files) {
             TagLib::MPEG::File mp3(QFile::encodeName(file.mp3).constData());

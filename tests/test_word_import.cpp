@@ -4,6 +4,7 @@
 #include "wordlists/TextEntryReader.h"
 
 #include "OddFiles.h"
+#include "OlderStores.h"
 #include "TestFiles.h"
 #include "TestTexts.h"
 
@@ -432,6 +433,66 @@ private Q_SLOTS:
         QCOMPARE(readFile(sorted), gb(u"pear=\r\napple=苹果\r\n"_qs));
         QCOMPARE(f.workspace->import.ImportWordList(sorted), 2);
         QCOMPARE(f.storedWords().mid(2), (QStringList { u"pear"_qs, u"apple"_qs }));
+    }
+
+    // A word with phonetics goes out as "word [phonetics]=meaning", and the import takes them
+    // back; the word beside it without phonetics is written as it always was.
+    void exportWritesPhoneticsAfterTheWord_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("phonetic");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("phonetics") << u"abandon"_qs << u"əˈbændən"_qs << u"abandon [əˈbændən]"_qs;
+        QTest::newRow("phrase, phonetics with a blank")
+            << u"look up"_qs << u"lʊk ʌp"_qs << u"look up [lʊk ʌp]"_qs;
+        QTest::newRow("phonetics with an ASCII colon")
+            << u"beetle"_qs << u"ˈbi:tl"_qs << u"beetle [ˈbi:tl]"_qs;
+    }
+
+    void exportWritesPhoneticsAfterTheWord()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, phonetic);
+        QFETCH(QString, line);
+        WordFixture f;
+        WordRecord first;
+        first.id = 1;
+        first.word = word;
+        first.mean = u"v. 放弃"_qs;
+        WordRecord pear;
+        pear.id = 2;
+        pear.word = u"pear"_qs;
+        pear.mean = u"梨"_qs;
+        f.addRows({ first, pear });
+        f.setPhonetic(1, phonetic);
+        f.start();
+        const QString path = f.path(u"out.txt"_qs);
+        QVERIFY(f.workspace->exporter.exportTo(path));
+        QCOMPARE(readFile(path), gb(line + u"=v. 放弃\r\npear=梨\r\n"_qs));
+
+        QCOMPARE(f.workspace->import.ImportWordList(path), 2);
+        const QList<WordRecord> rows = f.rows();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(2).word, word);
+        QCOMPARE(rows.at(2).phonetic, phonetic);
+        QCOMPARE(rows.at(2).mean, u"v. 放弃"_qs);
+        QCOMPARE(rows.at(3).word, u"pear"_qs);
+        QCOMPARE(rows.at(3).phonetic, QString());
+    }
+
+    void exportFromAStoreWithoutThePhoneticColumn()
+    {
+        WordFixture f;
+        dropPhoneticColumn(f.store);
+        WordRecord apple;
+        apple.id = 1;
+        apple.word = u"apple"_qs;
+        apple.mean = u"苹果"_qs;
+        f.addRows({ apple });
+        f.start();
+        const QString path = f.path(u"out.txt"_qs);
+        QVERIFY(f.workspace->exporter.exportTo(path));
+        QCOMPARE(readFile(path), gb(u"apple=苹果\r\n"_qs));
     }
 
     void exportAppendsInTheEncodingOfTheFile_data()

@@ -103,6 +103,7 @@ WordWork BatchRun::loadEntry(const RecordSet &row) const
     const WordRecord record = WordRecord::read(row);
     WordWork entry;
     entry.word = roundBrackets(record.word);
+    entry.phonetic = roundBrackets(record.phonetic);
     entry.mean = roundBrackets(meaningWithMemoryAids(record.word, record.mean));
     entry.sample = roundBrackets(record.sample);
     entry.wordsound = record.wordsound;

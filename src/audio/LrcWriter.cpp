@@ -2,6 +2,7 @@
 
 #include "base/FileError.h"
 #include "base/LrcTimeTag.h"
+#include "base/WordRecord.h"
 #include "platform/AnsiText.h"
 
 #include <cerrno>
@@ -32,21 +33,22 @@ QString LrcWriter::wordLines(const WordWork &entry, qint64 base, bool firstInFil
     if (t2 == t1)
         t2 = NoTag;
 
+    const QString word = wordWithPhonetic(entry.word, entry.phonetic);
     QString line1, line2, line3;
     switch (entry.sequence) {
     case 1:
     case 3:
-        line1 = entry.word;
+        line1 = word;
         line2 = entry.sample;
         line3 = entry.mean;
         break;
     case 5:
         line1 = entry.mean;
-        line2 = entry.word;
+        line2 = word;
         line3 = entry.sample;
         break;
     default:
-        line1 = entry.word;
+        line1 = word;
         line2 = entry.mean;
         line3 = entry.sample;
         break;
@@ -68,10 +70,14 @@ QString LrcWriter::makelrc(const QString &text, double translationOffset)
     const qsizetype marker = text.indexOf(WordWork::TranslationMarker);
     if (marker < 0)
         return text;
-    const qsizetype open = text.lastIndexOf(u'[', marker);
-    const qsizetype close = text.lastIndexOf(u']', marker);
+    // The tag is the last one that starts a line: a word's phonetics stand in brackets too.
+    qsizetype open = marker;
+    do
+        open = open > 0 ? text.lastIndexOf(u'[', open - 1) : -1;
+    while (open > 0 && text[open - 1] != u'\n');
+    const qsizetype close = open >= 0 ? text.indexOf(u']', open) : -1;
     double seconds = translationOffset;
-    if (open >= 0 && close > open) {
+    if (close >= 0 && close < marker) {
         const QString tag = text.mid(open + 1, close - open - 1);
         const qsizetype colon = tag.indexOf(u':');
         // Added in this order: the sum is cut to hundredths, and another grouping gives another

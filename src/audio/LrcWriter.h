@@ -29,11 +29,11 @@ public:
 
     // The three lines of a word whose audio begins `base` bytes into the file, joined by CR LF
     // (no line end after the third). A line whose item has no audio gets a space instead of a
-    // tag.
+    // tag. The word's line carries its phonetics after it, "word [phonetics]", when it has any.
     QString wordLines(const WordWork &entry, qint64 base, bool firstInFile) const;
 
     // Replaces every translation marker by CR LF and the tag of the time of the nearest tag
-    // before the first marker plus `translationOffset` seconds.
+    // that starts a line before the first marker plus `translationOffset` seconds.
     static QString makelrc(const QString &text, double translationOffset);
 
     // The whole file for the words of one MP3, ending with the tag of their total length and

@@ -13,6 +13,8 @@ struct WordWork
     static inline const QString TranslationMarker = QStringLiteral("<samplecntime=Dolvarenthix>");
 
     QString word;
+    // Shown after the word on its LRC line; never spoken.
+    QString phonetic;
     QString mean; // extended by the memory aids
     QString sample; // may carry TranslationMarker after the assembly
     QString wordsound;

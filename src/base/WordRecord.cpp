@@ -36,6 +36,19 @@ QString WordRecord::displayText(DisplayMode mode) const
     return word;
 }
 
+QString WordRecord::wordWithPhonetic() const
+{
+    return ::wordWithPhonetic(word, phonetic);
+}
+
+QString wordWithPhonetic(const QString &word, const QString &phonetic)
+{
+    const QString trimmed = phonetic.trimmed();
+    if (trimmed.isEmpty())
+        return word;
+    return word + QStringLiteral(" [") + trimmed + u']';
+}
+
 DisplayMode displayModeFromNumber(int number)
 {
     switch (number) {

@@ -51,7 +51,13 @@ struct WordRecord
     static WordRecord read(const RecordSet &row);
 
     QString displayText(DisplayMode mode) const;
+    // The word as it is shown where its phonetics are wanted: see wordWithPhonetic().
+    QString wordWithPhonetic() const;
 };
+
+// "abandon [əˈbændən]": the word and, when there are any, its phonetics in brackets after it.
+// The list itself shows the word alone, as the editor's word box holds it.
+QString wordWithPhonetic(const QString &word, const QString &phonetic);
 
 // The display mode the DispMode setting text names; anything else shows the word.
 DisplayMode displayModeFromNumber(int number);

@@ -65,15 +65,40 @@ bool MeaningPopup::hintTiming() const
     return m_hintTimer->isActive();
 }
 
-QString MeaningPopup::popupText(int line) const
+std::optional<WordRecord> MeaningPopup::wordOfLine(int line) const
 {
     std::unique_ptr<RecordSet> rows
         = m_context.wordStore.openRecordSet(WordById, { lineId(m_context.list.line(line)) });
     if (!rows || rows->Eof())
+        return std::nullopt;
+    return WordRecord::read(*rows);
+}
+
+DisplayMode MeaningPopup::displayMode() const
+{
+    return displayModeFromNumber(m_context.settings.integer(Setting::DispMode));
+}
+
+QString MeaningPopup::popupText(int line) const
+{
+    const std::optional<WordRecord> word = wordOfLine(line);
+    if (!word)
         return {};
-    const bool showsWords
-        = displayModeFromNumber(m_context.settings.integer(Setting::DispMode)) == DisplayMode::Word;
-    return rows->text(showsWords ? WordColumn::mean : WordColumn::word);
+    return displayMode() == DisplayMode::Word ? word->mean : word->wordWithPhonetic();
+}
+
+QString MeaningPopup::toolTipText(int line) const
+{
+    const QString text = m_context.list.line(line);
+    QString shown = text.mid(text.indexOf(QStringLiteral("  ")) + 2);
+    // The list leaves the phonetics out (its lines are made from the editor's boxes); the tip
+    // brings them back wherever the line shows the word.
+    if (displayMode() != DisplayMode::Meaning) {
+        const std::optional<WordRecord> word = wordOfLine(line);
+        if (word && !word->phonetic.trimmed().isEmpty() && shown.startsWith(word->word))
+            return shown.replace(0, word->word.size(), word->wordWithPhonetic());
+    }
+    return m_view.listTextWidth(text) > m_view.listRect().width() ? shown : QString();
 }
 
 QRect MeaningPopup::panelFor(int line, const QString &text, int *labelWidth) const
@@ -142,12 +167,13 @@ void MeaningPopup::mouseMovedOverList(const QPoint &inList, bool buttonDown)
     if (line < 0 || line >= list.count())
         return;
 
-    m_hoveredLine = line;
+    // The tip is looked up once per line the pointer comes to, not at every move over it.
     const QString text = list.line(line);
-    if (m_view.listTextWidth(text) > m_view.listRect().width())
-        m_view.setListToolTip(text.mid(text.indexOf(QStringLiteral("  ")) + 2));
-    else
-        m_view.setListToolTip(QString());
+    if (line != m_hoveredLine || text != m_toolTipLine) {
+        m_toolTipLine = text;
+        m_view.setListToolTip(toolTipText(line));
+    }
+    m_hoveredLine = line;
 
     if (m_shownLine != line && !m_keyboardPopup) {
         hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/WordRecord.h"
 #include "shell/WordList.h"
 #include "shell/WordListContext.h"
 
@@ -7,6 +8,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
+#include <optional>
 
 class QTimer;
 class WordEditor;
@@ -87,7 +90,12 @@ public:
 private:
     // Fills and places the popup for a line; false when its word is gone.
     bool showLine(int line);
+    std::optional<WordRecord> wordOfLine(int line) const;
+    DisplayMode displayMode() const;
     QString popupText(int line) const;
+    // The tool tip over a line: its text when the list cuts it, and the word with its
+    // phonetics; empty for a short line of a word without phonetics.
+    QString toolTipText(int line) const;
     int arrowTarget(ListKey key);
 
     WordListContext &m_context;
@@ -98,6 +106,8 @@ private:
     QTimer *m_hintTimer;
 
     int m_hoveredLine = -1;
+    // The text of the line the tool tip was made for.
+    QString m_toolTipLine;
     int m_shownLine = -1;
     // The shown line's text and the top line of the list when it was shown.
     QString m_shownText;

@@ -96,9 +96,13 @@ bool WordListExport::exportTo(const QString &path, int *written)
                 cause = describeFileError(file);
                 return false;
             };
+            // "word [phonetics]=meaning": the import takes the brackets back as phonetics.
+            const bool phonetics = rows->hasColumn(WordColumn::phonetic);
             for (; !rows->Eof() && ok; rows->MoveNext()) {
-                block += rows->text(WordColumn::word) + u'=' + rows->text(WordColumn::mean)
-                    + QStringLiteral("\r\n");
+                const QString word = rows->text(WordColumn::word);
+                block
+                    += (phonetics ? wordWithPhonetic(word, rows->text(WordColumn::phonetic)) : word)
+                    + u'=' + rows->text(WordColumn::mean) + QStringLiteral("\r\n");
                 ++lines;
                 if (block.size() >= 64 * 1024)
                     ok = flush();

@@ -6,8 +6,8 @@
 
 class WordEditor;
 
-// "Save": appends the words as "word=meaning" lines to a text file, in the list's last
-// ordering, in the format "Load" reads.
+// "Save": appends the words as "word=meaning" lines ("word [phonetics]=meaning" for a word with
+// phonetics) to a text file, in the list's last ordering, in the format "Load" reads.
 class WordListExport final
 {
 public:
