@@ -187,9 +187,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("phonetic");
         QTest::addColumn<QString>("line");
-        QTest::newRow("phonetics") << u"ˈæpl"_s << u"[00:00.00]apple [ˈæpl]"_s;
+        QTest::newRow("phonetics") << u"ˈæpl"_s << u"[00:00.00]apple /ˈæpl/"_s;
         QTest::newRow("brackets inside become parentheses")
-            << u"ˈæp[ə]l"_s << u"[00:00.00]apple [ˈæp(ə)l]"_s;
+            << u"ˈæp[ə]l"_s << u"[00:00.00]apple /ˈæp(ə)l/"_s;
     }
 
     void phoneticsOnTheWordLineOnly()

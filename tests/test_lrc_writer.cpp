@@ -83,23 +83,23 @@ private Q_SLOTS:
             << QList { entry(4, seconds(2), seconds(4), seconds(6), u"apple"_s, u"ˈæpl"_s),
                    entry(4, seconds(1), seconds(3), seconds(5), u"pear"_s) }
             << false
-            << u"[00:00.00]apple [ˈæpl]\r\n[00:02.00]n. 苹果\r\n[00:04.00]I like apples.\r\n"
+            << u"[00:00.00]apple /ˈæpl/\r\n[00:02.00]n. 苹果\r\n[00:04.00]I like apples.\r\n"
                u"[00:06.00]pear\r\n[00:07.00]n. 苹果\r\n[00:09.00]I like apples.\r\n[00:11.00]\r\n"_s;
         QTest::newRow("order 5: phonetics on the word's line after the meaning")
             << QList { entry(5, seconds(2), seconds(4), seconds(9), u"apple"_s, u"ˈæpl"_s) }
             << false
-            << u"[00:00.00]n. 苹果\r\n[00:02.00]apple [ˈæpl]\r\n[00:04.00]I like apples.\r\n"
+            << u"[00:00.00]n. 苹果\r\n[00:02.00]apple /ˈæpl/\r\n[00:04.00]I like apples.\r\n"
                u"[00:09.00]\r\n"_s;
 
         // The sentence line shares the word's time and goes untagged: its translation is timed
-        // from the word's tag, not from the bracketed phonetics.
+        // from the word's tag, whatever stands on the word's line.
         WordWork untagged = entry(1, 0, seconds(3), seconds(6), u"thank"_s, u"θæŋk"_s);
         untagged.sample = u"Thank you."_s + WordWork::TranslationMarker + u"谢谢你。"_s;
         untagged.translationOffset = 1.5;
         QTest::newRow("translation after an untagged line under phonetics")
             << QList { entry(4, seconds(1), seconds(2), seconds(3)), untagged } << false
             << u"[00:00.00]apple\r\n[00:01.00]n. 苹果\r\n[00:02.00]I like apples.\r\n"
-               u"[00:03.00]thank [θæŋk]\r\n Thank you.\r\n[00:04.50]谢谢你。\r\n"
+               u"[00:03.00]thank /θæŋk/\r\n Thank you.\r\n[00:04.50]谢谢你。\r\n"
                u"[00:06.00]n. 苹果\r\n[00:09.00]\r\n"_s;
 
         WordWork translated = entry(4, seconds(2.5), seconds(5.25), seconds(12));

@@ -60,7 +60,7 @@ private slots:
         QVERIFY(f.run->run(tagged));
         const QList<BatchFile> files = f.run->files();
         QCOMPARE(files.size(), 3);
-        QCOMPARE(lrcLines(files.first().lrc).first(), u"[00:00.00]w01 [ˈwʌn]"_s);
+        QCOMPARE(lrcLines(files.first().lrc).first(), u"[00:00.00]w01 /ˈwʌn/"_s);
 
         for (const BatchFile &file : files) {
             TagLib::MPEG::File mp3(QFile::encodeName(file.mp3).constData());

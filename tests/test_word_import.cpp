@@ -255,7 +255,8 @@ private Q_SLOTS:
             junk += char(seed >> 16);
         }
         QTest::newRow("binary junk") << junk << -1;
-        QTest::newRow("invalid GBK bytes") << QByteArray("ap\x81\x20ple=\xFF\xFE\r\n") << 1;
+        // A word holding bytes that are no text is no word: it is reported, not stored.
+        QTest::newRow("invalid GBK bytes") << QByteArray("ap\x81\x20ple=\xFF\xFE\r\n") << 0;
         QTest::newRow("100000-character line") << QByteArray(100000, 'a') + "=" + QByteArray(5, 'b')
                 + "\r\n" << 1;
         QTest::newRow("only separators") << QByteArray("=\r\n--\r\n=--\r\n&\r\n") << 0;

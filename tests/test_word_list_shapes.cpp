@@ -97,10 +97,10 @@ private Q_SLOTS:
             << QStringList { u"abandon|əˈbændən|v. 放弃|They abandoned the car."_qs,
                    u"ability||n. 能力|"_qs };
         QTest::newRow("CSV with a header row and quoted fields")
-            << u"word,pos.,义\nabsent,a.,\"缺席的,不存在的\"\n\"say \"\"hi\"\"\",v.,打招呼\n"_qs
+            << u"word,pos.,义\nabsent,a.,\"缺席的,不存在的\"\n\"look up\",v.,\"查找, \"\"查阅\"\"\"\n"_qs
                    .toUtf8()
             << u"csv"_qs
-            << QStringList { u"absent||a. 缺席的,不存在的|"_qs, u"say \"hi\"||v. 打招呼|"_qs };
+            << QStringList { u"absent||a. 缺席的,不存在的|"_qs, u"look up||v. 查找, \"查阅\"|"_qs };
         QTest::newRow("Markdown table")
             << u"# Unit 1\n\n| 单词 | 音标 | 释义 |\n|----|----|----|\n"
                u"| apple | /ˈæpl/ | n. 苹果 |\n| **pear** | [peə] | n. 梨 |\n"_qs.toUtf8()
@@ -173,7 +173,7 @@ private Q_SLOTS:
                    u"awake||(awoke, awoken) v. 醒|"_qs };
         QTest::newRow("word and meaning on two lines, phonetics with the word")
             << gb(u"abandon [ə'bændən]\r\nv. 放弃\r\n\r\nMP3\r\nn. 音乐文件\r\n"_qs)
-            << u"line"_qs
+            << u"txt"_qs
             << QStringList { u"abandon|ə'bændən|v. 放弃|"_qs, u"MP3||n. 音乐文件|"_qs };
         QTest::newRow("phrases")
             << u"give up 放弃\n"
@@ -229,6 +229,10 @@ private Q_SLOTS:
             << u"apple 苹果\npear a fruit\nplum 李子\n"_qs.toUtf8()
             << QStringList { u"apple||苹果|"_qs, u"plum||李子|"_qs }
             << QStringList { u"第 2 行没有导入：没有中文词意：pear a fruit"_qs };
+        QTest::newRow("a Chinese line ending in an English word")
+            << u"apple 苹果\n梨 pear\nplum 李子\n"_qs.toUtf8()
+            << QStringList { u"apple||苹果|"_qs, u"plum||李子|"_qs }
+            << QStringList { u"第 2 行没有导入：开头不是英文单词：梨 pear"_qs };
         QTest::newRow("a line without its tab in a tab list")
             << u"apple\t苹果\npear\t梨\nplum\t李子\nfig 无花果\n"_qs.toUtf8()
             << QStringList { u"apple||苹果|"_qs, u"pear||梨|"_qs, u"plum||李子|"_qs,
@@ -360,7 +364,7 @@ private Q_SLOTS:
         QStringList lines { u"单词\t词意"_qs, u"a/b+c\tn. 试验"_qs };
         for (int i = 1; i <= 24; ++i)
             lines << u"word%1\t词%1"_qs.arg(QChar(u'a' + i));
-        lines << u"pear\ta fruit"_qs;
+        lines << u"pear"_qs;
         ImportPreview preview(u"/some/folder/cet4.txt"_qs, lines, { 3 });
         RecordingPreviewView view;
         preview.setView(&view);
@@ -373,9 +377,9 @@ private Q_SLOTS:
         QCOMPARE(view.current, 0);
         // The counts, and every line that will not be stored.
         QCOMPARE(view.summary,
-            u"将导入 26 个单词，下面是前 20 个；跳过 1 行标题；1 行没有读懂，不会导入（见下方）。"_qs);
+            u"将导入 25 个单词，下面是前 20 个；跳过 1 行标题；1 行没有读懂，不会导入（见下方）。"_qs);
         QCOMPARE(view.unread,
-            (QStringList { u"第 27 行没有导入：没有中文词意：pear a fruit"_qs,
+            (QStringList { u"第 27 行没有导入：没有制表符：pear"_qs,
                 u"第 4 行的编码与全文不同，已单独解码：wordc 词c"_qs }));
         QVERIFY(!view.refused);
         QVERIFY(view.acceptEnabled);

@@ -33,7 +33,11 @@ QString LrcWriter::wordLines(const WordWork &entry, qint64 base, bool firstInFil
     if (t2 == t1)
         t2 = NoTag;
 
-    const QString word = wordWithPhonetic(entry.word, entry.phonetic);
+    // Phonetics between slashes: a "[" in a lyric line is where LRC readers (players, Morvane,
+    // the lesson import) look for a time tag.
+    const QString word = entry.phonetic.trimmed().isEmpty()
+        ? entry.word
+        : entry.word + QStringLiteral(" /") + entry.phonetic.trimmed() + u'/';
     QString line1, line2, line3;
     switch (entry.sequence) {
     case 1:

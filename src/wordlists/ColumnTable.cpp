@@ -39,7 +39,7 @@ Role headerRole(const QString &cell, bool *known)
             { u"meaning", u"meanings", u"definition", u"definitions", u"translation", u"trans",
                 u"chinese", u"cn", u"zh", u"中文", u"释义", u"词义", u"词意", u"意思", u"中文释义",
                 u"解释", u"汉语", u"含义", u"back", u"mean", u"中文意思", u"翻译", u"中文翻译",
-                u"词义/释义", u"汉语意思" });
+                u"词义/释义", u"汉语意思", u"义", u"意", u"中文意思" });
         add(Role::Sentence,
             { u"example", u"examples", u"sentence", u"sentences", u"例句", u"example sentence",
                 u"eg", u"英文例句" });
@@ -54,7 +54,7 @@ Role headerRole(const QString &cell, bool *known)
         return table;
     }();
     QString key = simplified(cell).toLower();
-    while (key.endsWith(u':') || key.endsWith(u'：'))
+    while (key.endsWith(u':') || key.endsWith(u'：') || key.endsWith(u'.'))
         key.chop(1);
     const auto found = names.constFind(key);
     *known = found != names.constEnd();
@@ -158,10 +158,14 @@ bool isPhoneticsCell(const QString &cell)
     return isBarePhonetics(text.split(u' ').constFirst()) && !holdsHan(text);
 }
 
+// "I ate an apple.", "I was--well--cold.": English with blanks, ending as sentences end or long.
 bool isSentenceCell(const QString &cell)
 {
     const QString text = simplified(cell);
-    return !holdsHan(text) && text.count(u' ') >= 3 && holdsEnglishLetter(text);
+    if (holdsHan(text) || !holdsEnglishLetter(text) || !text.contains(u' '))
+        return false;
+    static const QString ends = QStringLiteral(".?!\"'”’");
+    return text.count(u' ') >= 3 || ends.contains(text.back());
 }
 
 // Roles from what the cells of the data rows hold, for a table without a header row.
@@ -227,7 +231,7 @@ QList<Role> rolesFromCells(const QList<QStringList> &rows)
         const Counts &count = counts[c];
         if (roles[c] != Role::Ignore)
             continue;
-        if (mostly(count.sentence, count.filled) && !sentenceSeen) {
+        if (count.sentence * 2 >= count.filled && count.sentence > 0 && !sentenceSeen) {
             roles[c] = Role::Sentence;
             sentenceSeen = true;
         } else if (count.han > 0 && count.han * 2 >= count.filled) {
@@ -598,6 +602,19 @@ QStringList csvCells(const QString &line)
     }
     cells << cell;
     return cells;
+}
+
+bool isHeaderLine(const QString &line)
+{
+    for (const QChar separator : { u'\t', u',', u'|' }) {
+        if (!line.contains(separator))
+            continue;
+        QStringList cells = line.split(separator);
+        cells.removeIf([](const QString &cell) { return simplified(cell).isEmpty(); });
+        if (cells.size() >= 2 && headerRoles(cells))
+            return true;
+    }
+    return false;
 }
 
 WordListReading read(const QStringList &lines, WordListFormat format)

@@ -14,6 +14,10 @@ namespace ColumnTable {
 
 WordListReading read(const QStringList &lines, WordListFormat format);
 
+// True when the line, split at tabs, commas or bars, is a header row naming its columns
+// ("word,pos.,义", "单词<TAB>音标<TAB>释义").
+bool isHeaderLine(const QString &line);
+
 // The cells of one CSV line: commas outside double quotes separate, "" is a quote.
 QStringList csvCells(const QString &line);
 

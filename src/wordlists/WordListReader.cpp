@@ -72,6 +72,13 @@ WordListReading readText(const QStringList &lines)
             continue;
         }
         const int from = setsWord ? int(i) : wordLine;
+        // A word line and a meaning line without separators: two lines of English prose are no
+        // word and meaning.
+        if (!setsWord && !holdsHan(entry->meaning)) {
+            reading.notUnderstood.append(
+                { from + 1, QStringLiteral("没有中文词意"), simplified(lines.at(from)) });
+            continue;
+        }
         splitPhoneticsFromWord(&*entry);
         entry->word = entry->word.trimmed();
         entry->line = from + 1;
@@ -109,6 +116,12 @@ bool continuesMeaning(const ImportEntry &last, const HeadwordLine &line, const Q
         return true;
     static const QString breaks = QStringLiteral("；，、;,:：");
     return !last.meaning.isEmpty() && breaks.contains(last.meaning.back());
+}
+
+bool endsWithEnglishWord(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("(?:^|\\s)[A-Za-z][A-Za-z'-]+$"));
+    return word.match(text).hasMatch();
 }
 
 // The next line that is not blank is a meaning without its word.
@@ -149,7 +162,8 @@ WordListReading readLines(const QStringList &lines)
         const QString text = simplified(lines.at(i));
         if (text.isEmpty())
             continue;
-        if (isSectionHeading(text)) {
+        // "word,pos.,义", "单词 | 释义": the header of a table written as lines.
+        if (isSectionHeading(text) || (reading.entries.isEmpty() && ColumnTable::isHeaderLine(text))) {
             settleWaiting();
             lastIsEntry = false;
             ++reading.headingLines;
@@ -191,6 +205,10 @@ WordListReading readLines(const QStringList &lines)
             } else if (lastIsEntry && continuesMeaning(reading.entries.last(), line, text)) {
                 ImportEntry &last = reading.entries.last();
                 last.meaning = (last.meaning + u' ' + line.meaning).simplified();
+            } else if (endsWithEnglishWord(text)) {
+                // "梨 pear": a word list written the other way round.
+                reading.notUnderstood.append(
+                    { int(i + 1), QStringLiteral("开头不是英文单词"), text });
             } else {
                 ++reading.headingLines;
             }
@@ -256,7 +274,9 @@ WordListReading WordListReader::read(const QStringList &lines, WordListFormat fo
             WordListFormat::Csv, WordListFormat::Line }) {
         WordListReading reading = readShape(lines, shape);
         const int points = score(reading);
-        if (!best || points > bestScore) {
+        // On a tie the shape that read words beats one that read nothing at all.
+        if (!best || points > bestScore
+            || (points == bestScore && best->entries.isEmpty() && !reading.entries.isEmpty())) {
             best = std::move(reading);
             bestScore = points;
         }
