@@ -136,8 +136,14 @@ private Q_SLOTS:
             << QString() << u"1\tapple\tn. 苹果\t0\t0\n2\tpear\t梨\t0\t0\n"_qs;
         QTest::newRow("auto: one word a line")
             << oneWordLines << QStringList { u"--format"_qs, u"auto"_qs } << 0
-            << u"imported 2 words, 2 in the list\nformat: line\n"_qs << QString()
-            << u"1\tapple\tn. 苹果\t0\t0\n2\tpear\tn. 梨\t0\t0\n"_qs;
+            << u"imported 2 words, 2 in the list\nformat: line\nskipped: 1 heading lines\n"_qs
+            << QString() << u"1\tapple\tn. 苹果\t0\t0\n2\tpear\tn. 梨\t0\t0\n"_qs;
+        // Every line not imported is named, and the status says that not every word went in.
+        QTest::newRow("a line not imported")
+            << u"apple 苹果\npear a fruit\nplum 李子\n"_qs << QStringList {} << 1
+            << u"imported 2 words, 2 in the list\nformat: line\n"_qs
+            << u"第 2 行没有导入：没有中文词意：pear a fruit\n共 1 行没有导入。\n"_qs
+            << u"1\tapple\t苹果\t0\t0\n2\tplum\t李子\t0\t0\n"_qs;
         QTest::newRow("asked: one word a line")
             << tabs << QStringList { u"--format"_qs, u"line"_qs } << 0
             << u"imported 2 words, 2 in the list\nformat: line\n"_qs << QString()
@@ -150,13 +156,15 @@ private Q_SLOTS:
             << oneWordLines << QStringList { u"--format"_qs, u"tab"_qs } << 1
             << u"imported 0 words, 0 in the list\n"_qs
             << u"词表不是“制表符分隔”格式，没有导入任何单词。\n"
-               u"第 2 行没有制表符：apple [ˈæpl] n. 苹果"_qs
+               u"按“制表符分隔”读取时，2 行没有读懂，只读出 0 个单词。\n"
+               u"第 2 行没有导入：没有制表符：apple [ˈæpl] n. 苹果"_qs
             << QString();
         QTest::newRow("unknown shape")
-            << tabs << QStringList { u"--format"_qs, u"csv"_qs } << 2 << QString()
-            << u"选项 --format 的值“csv”无效，应为：auto|txt|tab|line\n"_qs << QString();
+            << tabs << QStringList { u"--format"_qs, u"xls"_qs } << 2 << QString()
+            << u"选项 --format 的值“xls”无效，应为：auto|txt|tab|csv|line|markdown|json\n"_qs
+            << QString();
         QTest::newRow("no shape") << tabs << QStringList { u"--format"_qs } << 2 << QString()
-                                  << u"选项 --format 缺少值，应为：auto|txt|tab|line\n"_qs
+                                  << u"选项 --format 缺少值，应为：auto|txt|tab|csv|line|markdown|json\n"_qs
                                   << QString();
         QTest::newRow("other option") << tabs << QStringList { u"--shape"_qs, u"tab"_qs } << 2
                                       << QString() << u"未知的选项：--shape\n"_qs << QString();

@@ -353,7 +353,7 @@ private Q_SLOTS:
         auto *list = window.findChild<QListWidget *>(u"List1"_qs);
         const QString file = fixture.folders.app() + u"/list.txt"_qs;
         QVERIFY(AnsiText::writeText(
-            file, u"A\r\nabandon [ə'bændən] vt. 放弃\r\nabsorb vt. 吸收\r\n"_qs));
+            file, u"A\r\nabandon [ə'bændən] vt. 放弃\r\nabsorb vt. 吸收\r\naccess\r\nadd v. 加\r\n"_qs));
 
         struct Shown
         {
@@ -361,6 +361,8 @@ private Q_SLOTS:
             QString found;
             QStringList choices;
             QStringList rows;
+            QString summary;
+            QString unread;
             QString refusal;
             bool refusalAcceptable = true;
         };
@@ -383,7 +385,11 @@ private Q_SLOTS:
                 for (int i = 0; i < format->count(); ++i)
                     shown->choices << format->itemText(i);
                 for (int row = 0; row < rows->rowCount(); ++row)
-                    shown->rows << rows->item(row, 0)->text() + u'|' + rows->item(row, 1)->text();
+                    shown->rows << rows->item(row, 0)->text() + u'|' + rows->item(row, 1)->text()
+                            + u'|' + rows->item(row, 2)->text();
+                shown->summary = dialog->findChild<QLabel *>(u"Summary"_qs)->text();
+                auto *unread = dialog->findChild<QPlainTextEdit *>(u"UnreadLines"_qs);
+                shown->unread = unread->isVisibleTo(dialog) ? unread->toPlainText() : QString();
                 format->setCurrentIndex(2); // tab-separated: no line has a tab
                 shown->refusal = dialog->findChild<QLabel *>(u"Summary"_qs)->text();
                 shown->refusalAcceptable = accept->isEnabled() || rows->rowCount() > 0;
@@ -401,21 +407,26 @@ private Q_SLOTS:
         QCOMPARE(cancelled.found, u"自动识别的格式：每行一词（音标、词性）"_qs);
         QCOMPARE(cancelled.choices,
             (QStringList { u"自动"_qs, u"每行：单词=词意--例句"_qs, u"制表符分隔"_qs,
-                u"每行一词（音标、词性）"_qs }));
-        QCOMPARE(cancelled.rows, (QStringList { u"abandon|vt. 放弃"_qs, u"absorb|vt. 吸收"_qs }));
-        QCOMPARE(cancelled.refusal,
-            u"词表不是“制表符分隔”格式，没有导入任何单词。\n"
-            u"第 2 行没有制表符：abandon [ə'bændən] vt. 放弃"_qs);
+                u"逗号分隔（CSV）"_qs, u"每行一词（音标、词性）"_qs, u"Markdown 表格"_qs,
+                u"JSON"_qs }));
+        QCOMPARE(cancelled.rows,
+            (QStringList { u"abandon|ə'bændən|vt. 放弃"_qs, u"absorb||vt. 吸收"_qs,
+                u"add||v. 加"_qs }));
+        // The counts, and the line that will not be stored, before anything is stored.
+        QCOMPARE(cancelled.summary,
+            u"将导入 3 个单词；跳过 1 行标题；1 行没有读懂，不会导入（见下方）。"_qs);
+        QCOMPARE(cancelled.unread, u"第 4 行没有导入：没有中文词意：access"_qs);
+        QVERIFY(cancelled.refusal.startsWith(u"词表不是“制表符分隔”格式，没有导入任何单词。\n"_qs));
         QVERIFY(!cancelled.refusalAcceptable);
         QCOMPARE(list->count(), 0);
         QVERIFY(window.findChild<QPushButton *>(u"Command6"_qs)->isEnabled());
 
         Shown accepted;
         session.parts.prompt.queueChoice(file);
-        answer(&accepted, 3, "Accept");
+        answer(&accepted, 4, "Accept");
         QTest::mouseClick(window.findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
-        QCOMPARE(accepted.rows.size(), 2);
-        QCOMPARE(lines(list), (QStringList { u"1  abandon"_qs, u"2  absorb"_qs }));
+        QCOMPARE(accepted.rows.size(), 3);
+        QCOMPARE(lines(list), (QStringList { u"1  abandon"_qs, u"2  absorb"_qs, u"3  add"_qs }));
         QCOMPARE(session.parts.core.words().import.lastFormat(), WordListFormat::Line);
         QVERIFY(session.parts.prompt.questions().isEmpty());
     }

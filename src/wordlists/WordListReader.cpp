@@ -40,6 +40,22 @@ void splitPhoneticsFromWord(ImportEntry *entry)
     entry->word.truncate(match.capturedStart());
 }
 
+// What is wrong with a word of the program's own format. Its words have always been taken as
+// they stand ("record[n]" included); only Chinese or phonetic letters show that a line was not
+// written in this format.
+QString textWordFault(const QString &word)
+{
+    if (holdsHan(word))
+        return QStringLiteral("单词含有汉字");
+    if (holdsPhonetic(word))
+        return QStringLiteral("单词含有音标");
+    if (word.contains(QChar::ReplacementCharacter))
+        return QStringLiteral("单词含有无法识别的字符");
+    if (!holdsEnglishLetter(word) && !holdsDigit(word))
+        return QStringLiteral("不是英文单词");
+    return QString();
+}
+
 // The program's own format, read exactly as the import has always read it; a word that is no
 // English headword is not understood, and so is a word line that never got its meaning.
 WordListReading readText(const QStringList &lines)
@@ -82,7 +98,7 @@ WordListReading readText(const QStringList &lines)
         splitPhoneticsFromWord(&*entry);
         entry->word = entry->word.trimmed();
         entry->line = from + 1;
-        QString fault = headwordFault(entry->word);
+        QString fault = textWordFault(entry->word);
         // "0001. horsepower-----n.[机]马力": dashes that pad a line are no sentence mark; a
         // sentence is English.
         if (fault.isEmpty() && !entry->sentence.isEmpty() && entry->meaning.isEmpty()
