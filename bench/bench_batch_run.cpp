@@ -29,9 +29,9 @@
 #include "platform/SpeechEngines.h"
 #include "settings/SettingsStore.h"
 #include "shell/WordListImport.h"
-#include "wordlists/TextEntryReader.h"
 #include "store/RecordSet.h"
 #include "store/RecordStore.h"
+#include "wordlists/TextEntryReader.h"
 
 #include <QCoreApplication>
 #include <QDir>

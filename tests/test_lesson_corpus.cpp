@@ -64,8 +64,8 @@ private Q_SLOTS:
             [](const quorlen::LessonLine &line) { return !line.text.isEmpty(); });
         QCOMPARE(withText, qsizetype(sentences));
         for (const ExpectedSentence &sentence : expected) {
-            const auto found = std::find_if(lesson.lines.begin(), lesson.lines.end(),
-                [&](const quorlen::LessonLine &line) {
+            const auto found = std::find_if(
+                lesson.lines.begin(), lesson.lines.end(), [&](const quorlen::LessonLine &line) {
                     return qAbs(line.starttime - sentence.time) < 0.0005;
                 });
             QVERIFY2(found != lesson.lines.end(),

@@ -163,9 +163,9 @@ private Q_SLOTS:
             << tabs << QStringList { u"--format"_qs, u"xls"_qs } << 2 << QString()
             << u"选项 --format 的值“xls”无效，应为：auto|txt|tab|csv|line|markdown|json\n"_qs
             << QString();
-        QTest::newRow("no shape") << tabs << QStringList { u"--format"_qs } << 2 << QString()
-                                  << u"选项 --format 缺少值，应为：auto|txt|tab|csv|line|markdown|json\n"_qs
-                                  << QString();
+        QTest::newRow("no shape")
+            << tabs << QStringList { u"--format"_qs } << 2 << QString()
+            << u"选项 --format 缺少值，应为：auto|txt|tab|csv|line|markdown|json\n"_qs << QString();
         QTest::newRow("other option") << tabs << QStringList { u"--shape"_qs, u"tab"_qs } << 2
                                       << QString() << u"未知的选项：--shape\n"_qs << QString();
     }

@@ -118,8 +118,8 @@ private Q_SLOTS:
                             : WordListReader::unreadLineText(reading.notUnderstood.first()))));
         for (const ExpectedEntry &expected : entries) {
             // A JSON file on one line holds many entries on it: the word picks among them.
-            auto found = std::find_if(reading.entries.begin(), reading.entries.end(),
-                [&](const ImportEntry &entry) {
+            auto found = std::find_if(
+                reading.entries.begin(), reading.entries.end(), [&](const ImportEntry &entry) {
                     return entry.line == expected.line && entry.word == expected.word;
                 });
             if (found == reading.entries.end())

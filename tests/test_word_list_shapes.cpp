@@ -104,13 +104,11 @@ private Q_SLOTS:
         QTest::newRow("Markdown table")
             << u"# Unit 1\n\n| 单词 | 音标 | 释义 |\n|----|----|----|\n"
                u"| apple | /ˈæpl/ | n. 苹果 |\n| **pear** | [peə] | n. 梨 |\n"_qs.toUtf8()
-            << u"markdown"_qs
-            << QStringList { u"apple|ˈæpl|n. 苹果|"_qs, u"pear|peə|n. 梨|"_qs };
+            << u"markdown"_qs << QStringList { u"apple|ˈæpl|n. 苹果|"_qs, u"pear|peə|n. 梨|"_qs };
         QTest::newRow("JSON array of word objects")
             << u"[{\"name\": \"cancel\", \"trans\": [\"取消\", \"删去\"], \"usphone\": "
                u"\"'kænsl\"},\n {\"name\": \"give up\", \"trans\": [\"放弃\"]}]"_qs.toUtf8()
-            << u"json"_qs
-            << QStringList { u"cancel|'kænsl|取消 删去|"_qs, u"give up||放弃|"_qs };
+            << u"json"_qs << QStringList { u"cancel|'kænsl|取消 删去|"_qs, u"give up||放弃|"_qs };
         QTest::newRow("phonetics in brackets and slashes, UTF-8 with BOM")
             << QByteArray("\xEF\xBB\xBF")
                 + u"abandon [əˈbændən] vt.放弃；抛弃\r\n"
@@ -172,18 +170,18 @@ private Q_SLOTS:
                    u"upset|ʌpˈset|adj. 心烦的 vt. (upset, upset) 使不安|"_qs,
                    u"awake||(awoke, awoken) v. 醒|"_qs };
         QTest::newRow("word and meaning on two lines, phonetics with the word")
-            << gb(u"abandon [ə'bændən]\r\nv. 放弃\r\n\r\nMP3\r\nn. 音乐文件\r\n"_qs)
-            << u"txt"_qs
+            << gb(u"abandon [ə'bændən]\r\nv. 放弃\r\n\r\nMP3\r\nn. 音乐文件\r\n"_qs) << u"txt"_qs
             << QStringList { u"abandon|ə'bændən|v. 放弃|"_qs, u"MP3||n. 音乐文件|"_qs };
-        QTest::newRow("phrases")
-            << u"give up 放弃\n"
-               u"be fond of (doing) sth. 喜欢\n"
-               u"look forward to v. 盼望\n"
-               u"a.m. 上午\n"
-               u"one's own 自己的\n"_qs.toUtf8()
-            << u"line"_qs
-            << QStringList { u"give up||放弃|"_qs, u"be fond of (doing) sth.||喜欢|"_qs,
-                   u"look forward to||v. 盼望|"_qs, u"a.m.||上午|"_qs, u"one's own||自己的|"_qs };
+        QTest::newRow("phrases") << u"give up 放弃\n"
+                                    u"be fond of (doing) sth. 喜欢\n"
+                                    u"look forward to v. 盼望\n"
+                                    u"a.m. 上午\n"
+                                    u"one's own 自己的\n"_qs.toUtf8()
+                                 << u"line"_qs
+                                 << QStringList { u"give up||放弃|"_qs,
+                                        u"be fond of (doing) sth.||喜欢|"_qs,
+                                        u"look forward to||v. 盼望|"_qs, u"a.m.||上午|"_qs,
+                                        u"one's own||自己的|"_qs };
         // The program's own format is read as it always was, byte for byte.
         QTest::newRow("word and meaning lines")
             << gb(u"apple\r\n苹果\r\npear\r\n[peə] n. 梨\r\n"_qs) << u"txt"_qs
@@ -392,7 +390,8 @@ private Q_SLOTS:
         preview.choose(choiceIndex(WordListFormat::Text));
         QCOMPARE(preview.chosen(), WordListFormat::Text);
         QVERIFY(view.refused);
-        QVERIFY(view.summary.startsWith(u"词表不是“每行：单词=词意--例句”格式，没有导入任何单词。\n"_qs));
+        QVERIFY(view.summary.startsWith(
+            u"词表不是“每行：单词=词意--例句”格式，没有导入任何单词。\n"_qs));
         QVERIFY(view.rows.isEmpty());
         QVERIFY(!view.acceptEnabled);
 

@@ -352,8 +352,8 @@ private Q_SLOTS:
         window.setImportPreviewShown(true);
         auto *list = window.findChild<QListWidget *>(u"List1"_qs);
         const QString file = fixture.folders.app() + u"/list.txt"_qs;
-        QVERIFY(AnsiText::writeText(
-            file, u"A\r\nabandon [ə'bændən] vt. 放弃\r\nabsorb vt. 吸收\r\naccess\r\nadd v. 加\r\n"_qs));
+        QVERIFY(AnsiText::writeText(file,
+            u"A\r\nabandon [ə'bændən] vt. 放弃\r\nabsorb vt. 吸收\r\naccess\r\nadd v. 加\r\n"_qs));
 
         struct Shown
         {
@@ -410,8 +410,8 @@ private Q_SLOTS:
                 u"逗号分隔（CSV）"_qs, u"每行一词（音标、词性）"_qs, u"Markdown 表格"_qs,
                 u"JSON"_qs }));
         QCOMPARE(cancelled.rows,
-            (QStringList { u"abandon|ə'bændən|vt. 放弃"_qs, u"absorb||vt. 吸收"_qs,
-                u"add||v. 加"_qs }));
+            (QStringList {
+                u"abandon|ə'bændən|vt. 放弃"_qs, u"absorb||vt. 吸收"_qs, u"add||v. 加"_qs }));
         // The counts, and the line that will not be stored, before anything is stored.
         QCOMPARE(cancelled.summary,
             u"将导入 3 个单词；跳过 1 行标题；1 行没有读懂，不会导入（见下方）。"_qs);

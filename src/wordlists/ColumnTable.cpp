@@ -4,8 +4,8 @@
 #include "wordlists/HeadwordLine.h"
 
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <optional>
 
@@ -281,7 +281,8 @@ QStringList markdownCells(const QString &line)
 
 QString withoutHtml(QString text)
 {
-    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression br(
+        QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     text.replace(br, QStringLiteral(" "));
     text.remove(tag);
@@ -366,8 +367,10 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
         QString record = lines.at(i);
         const qsizetype first = i;
         // An HTML table in a Markdown file: a row from "<tr>" to "</tr>", over several lines.
-        if (format == WordListFormat::Markdown && record.contains(QStringLiteral("<tr"), Qt::CaseInsensitive)) {
-            while (!record.contains(QStringLiteral("</tr>"), Qt::CaseInsensitive) && i + 1 < lines.size())
+        if (format == WordListFormat::Markdown
+            && record.contains(QStringLiteral("<tr"), Qt::CaseInsensitive)) {
+            while (!record.contains(QStringLiteral("</tr>"), Qt::CaseInsensitive)
+                && i + 1 < lines.size())
                 record += u' ' + lines.at(++i);
             rows.append({ int(first), htmlCells(record) });
             continue;
@@ -422,14 +425,15 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
     // The lines outside the table that read as entries are entries; the others are headings
     // or not understood.
     const QString outsideReason = format == WordListFormat::Tab ? QStringLiteral("没有制表符")
-        : format == WordListFormat::Csv                         ? QStringLiteral("没有逗号分隔")
-                                                                : QStringLiteral("不在表格中");
+        : format == WordListFormat::Csv ? QStringLiteral("没有逗号分隔")
+                                        : QStringLiteral("不在表格中");
     QSet<int> outsideLines; // entries read from lines outside the table, by line number
     const auto lineOutside = [&](int index) {
         const QString text = simplified(lines.at(index));
         const HeadwordLine line = HeadwordLine::read(lines.at(index));
         if (line.kind == HeadwordLine::Kind::Entry && !isSectionHeading(text)) {
-            reading.entries.append({ line.word, line.meaning, QString(), line.phonetics, index + 1 });
+            reading.entries.append(
+                { line.word, line.meaning, QString(), line.phonetics, index + 1 });
             outsideLines.insert(index + 1);
         } else if (isHeading(text) || !holdsEnglishLetter(text) || reading.entries.isEmpty()) {
             ++reading.headingLines;

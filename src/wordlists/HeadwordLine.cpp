@@ -237,7 +237,8 @@ HeadwordLine HeadwordLine::read(QStringView line)
     if (result.phonetics.isEmpty()) {
         // "bike = bicycle [baɪk] n. 自行车", "astonish vt.使惊讶 [əˈstɑːnɪʃ] 饿斯达尼诗":
         // phonetics after other parts of the line.
-        static const QRegularExpression group(QStringLiteral("\\s*(?:\\[([^\\[\\]]*)\\]|/([^/]*)/)"));
+        static const QRegularExpression group(
+            QStringLiteral("\\s*(?:\\[([^\\[\\]]*)\\]|/([^/]*)/)"));
         QRegularExpressionMatchIterator groups = group.globalMatch(rest);
         while (groups.hasNext()) {
             const QRegularExpressionMatch found = groups.next();
@@ -256,7 +257,8 @@ HeadwordLine HeadwordLine::read(QStringView line)
     if (word.isEmpty()) {
         // A sense number stays in front of its meaning: "2. 离开".
         if (result.phonetics.isEmpty())
-            result.meaning = text.startsWith(QStringLiteral("[]")) ? text.sliced(2).trimmed() : text;
+            result.meaning
+                = text.startsWith(QStringLiteral("[]")) ? text.sliced(2).trimmed() : text;
         // A line of phonetics alone ("[ə'bændən]") belongs to the word above it.
         const bool meaningLike = holdsHan(result.meaning) || meaningLikeAt(result.meaning, 0)
             || (result.meaning.isEmpty() && (!result.phonetics.isEmpty() || text == u"[]"));

@@ -102,7 +102,8 @@ WordListReading readText(const QStringList &lines)
         // "0001. horsepower-----n.[机]马力": dashes that pad a line are no sentence mark; a
         // sentence is English.
         if (fault.isEmpty() && !entry->sentence.isEmpty() && entry->meaning.isEmpty()
-            && !entry->sentence.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}\\W+[A-Za-z]{2,}"))))
+            && !entry->sentence.contains(
+                QRegularExpression(QStringLiteral("[A-Za-z]{2,}\\W+[A-Za-z]{2,}"))))
             fault = QStringLiteral("例句不是英文");
         if (!fault.isEmpty()) {
             reading.notUnderstood.append({ from + 1, fault, simplified(lines.at(from)) });
@@ -179,7 +180,8 @@ WordListReading readLines(const QStringList &lines)
         if (text.isEmpty())
             continue;
         // "word,pos.,义", "单词 | 释义": the header of a table written as lines.
-        if (isSectionHeading(text) || (reading.entries.isEmpty() && ColumnTable::isHeaderLine(text))) {
+        if (isSectionHeading(text)
+            || (reading.entries.isEmpty() && ColumnTable::isHeaderLine(text))) {
             settleWaiting();
             lastIsEntry = false;
             ++reading.headingLines;
