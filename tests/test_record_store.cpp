@@ -79,7 +79,7 @@ private Q_SLOTS:
                               << "word"
                               << QStringList { "id", "word", "mean", "sample", "wordsound",
                                      "meansound", "samplesound", "samplesoundcn", "starttime",
-                                     "endtime", "matchclass", "selected", "sort" }
+                                     "endtime", "matchclass", "selected", "sort", "phonetic" }
                               << 0;
         QTest::newRow("book") << StoreKind::Sample << "sample.mdb"
                               << "book" << QStringList { "id", "name", "NoSearch" } << 0;

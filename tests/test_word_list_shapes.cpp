@@ -172,6 +172,12 @@ private Q_SLOTS:
         QTest::newRow("word and meaning on two lines, phonetics with the word")
             << gb(u"abandon [ə'bændən]\r\nv. 放弃\r\n\r\nMP3\r\nn. 音乐文件\r\n"_qs) << u"txt"_qs
             << QStringList { u"abandon|ə'bændən|v. 放弃|"_qs, u"MP3||n. 音乐文件|"_qs };
+        QTest::newRow("three lines: word, phonetics, meaning")
+            << u"bus stop\n[bʌs stɒp]\nn。公共汽车站\nshort wave\n[ʃɔːt]\n\n[weɪv]\nn. 短波\n"_qs
+                   .toUtf8()
+            << u"line"_qs
+            << QStringList { u"bus stop|bʌs stɒp|n。公共汽车站|"_qs,
+                   u"short wave|ʃɔːt weɪv|n. 短波|"_qs };
         QTest::newRow("phrases") << u"give up 放弃\n"
                                     u"be fond of (doing) sth. 喜欢\n"
                                     u"look forward to v. 盼望\n"

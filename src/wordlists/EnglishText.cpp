@@ -64,7 +64,8 @@ qsizetype onePartOfSpeech(QStringView text, qsizetype at, bool dotless)
         if (!text.sliced(at).startsWith(name, Qt::CaseInsensitive))
             continue;
         const qsizetype end = at + name.size();
-        if (end < text.size() && (text[end] == u'.' || text[end] == u'．')) {
+        // "n．", and "n。" as typed with a Chinese keyboard.
+        if (end < text.size() && (text[end] == u'.' || text[end] == u'．' || text[end] == u'。')) {
             // "a.m.", "n.b.": a letter right after the dot makes it an abbreviation.
             if (end + 1 < text.size() && isAsciiLetter(text[end + 1]) && text[end + 1] != u'v'
                 && text[end + 1] != u'n')
