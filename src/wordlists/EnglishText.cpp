@@ -131,6 +131,19 @@ QString withoutControlCharacters(QStringView text)
     return kept;
 }
 
+QString withTabsAsBlanks(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\t')
+            kept.append(u' ');
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            kept.append(c);
+    }
+    return kept;
+}
+
 QString simplified(QStringView text)
 {
     QString line = withoutControlCharacters(text);

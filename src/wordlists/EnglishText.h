@@ -20,6 +20,10 @@ bool holdsDigit(QStringView text);
 
 // Tabs as blanks, runs of blanks as one, control characters dropped, trimmed.
 QString simplified(QStringView text);
+// Word-list files from the wild hold binary junk now and then. Control characters have no place
+// in a word (it becomes part of file names) nor in a meaning: tabs count as blanks, the others
+// are dropped; nothing else changes.
+QString withTabsAsBlanks(QStringView text);
 // Control characters dropped; tabs kept, they separate columns.
 QString withoutControlCharacters(QStringView text);
 

@@ -1,26 +1,8 @@
 #include "wordlists/GdsFile.h"
 
+#include "wordlists/EnglishText.h"
+
 #include <QStringDecoder>
-
-namespace {
-
-// Word-list files from the wild hold binary junk now and then. Control characters have no place
-// in a word (it becomes part of file names) nor in a meaning: tabs count as blanks, the others
-// are dropped.
-QString withoutControlCharacters(const QString &text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\t')
-            kept.append(u' ');
-        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
-            kept.append(c);
-    }
-    return kept;
-}
-
-} // namespace
 
 namespace GdsFile {
 
@@ -33,7 +15,8 @@ QString field(const QByteArray &file, qsizetype offset, qsizetype length)
     if (zero >= 0)
         bytes.truncate(zero);
     QStringDecoder decoder("GB18030");
-    return withoutControlCharacters(decoder.decode(bytes)).trimmed();
+    const QString text = decoder.decode(bytes);
+    return EnglishText::withTabsAsBlanks(text).trimmed();
 }
 
 bool fieldIsText(const QByteArray &file, qsizetype offset, qsizetype length)

@@ -1,24 +1,6 @@
 #include "wordlists/TextEntryReader.h"
 
-namespace {
-
-// Word-list files from the wild hold binary junk now and then. Control characters have no place
-// in a word (it becomes part of file names) nor in a meaning: tabs count as blanks, the others
-// are dropped.
-QString withoutControlCharacters(const QString &text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\t')
-            kept.append(u' ');
-        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
-            kept.append(c);
-    }
-    return kept;
-}
-
-} // namespace
+#include "wordlists/EnglishText.h"
 
 std::optional<ImportEntry> TextEntryReader::take()
 {
@@ -31,7 +13,7 @@ std::optional<ImportEntry> TextEntryReader::take()
 
 std::optional<ImportEntry> TextEntryReader::line(const QString &rawLine)
 {
-    const QString text = withoutControlCharacters(rawLine).trimmed();
+    const QString text = EnglishText::withTabsAsBlanks(rawLine).trimmed();
     if (text.isEmpty())
         return std::nullopt;
     if (text.startsWith(u'&'))
