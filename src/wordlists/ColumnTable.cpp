@@ -369,9 +369,12 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
         // An HTML table in a Markdown file: a row from "<tr>" to "</tr>", over several lines.
         if (format == WordListFormat::Markdown
             && record.contains(QStringLiteral("<tr"), Qt::CaseInsensitive)) {
-            while (!record.contains(QStringLiteral("</tr>"), Qt::CaseInsensitive)
-                && i + 1 < lines.size())
+            // Each line is looked at once: a file that never closes its row stays linear.
+            bool closed = record.contains(QStringLiteral("</tr>"), Qt::CaseInsensitive);
+            while (!closed && i + 1 < lines.size()) {
                 record += u' ' + lines.at(++i);
+                closed = lines.at(i).contains(QStringLiteral("</tr>"), Qt::CaseInsensitive);
+            }
             rows.append({ int(first), htmlCells(record) });
             continue;
         }
@@ -381,8 +384,11 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
         }
         // A quoted CSV field may go over several lines (a flash-card export's sentences).
         if (format == WordListFormat::Csv) {
-            while (record.count(u'"') % 2 != 0 && i + 1 < lines.size())
+            qsizetype quotes = record.count(u'"');
+            while (quotes % 2 != 0 && i + 1 < lines.size()) {
                 record += u' ' + lines.at(++i);
+                quotes += lines.at(i).count(u'"');
+            }
         }
         const QString text = simplified(record);
         if (text.isEmpty())

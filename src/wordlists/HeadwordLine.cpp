@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace EnglishText;
 
 namespace {
@@ -56,12 +58,15 @@ bool meaningLikeAt(QStringView text, qsizetype at)
         || partOfSpeechLength(text, at) > 0 || senseNumberLength(text, at) > 0;
 }
 
-// The index of the bracket closing the one at `open`, or -1.
+// The index of the bracket closing the one at `open`, or -1. The groups of a word's line are
+// short: looking no further keeps a line of a million brackets from taking hours.
 qsizetype closing(QStringView text, qsizetype open, QChar close)
 {
+    constexpr qsizetype LongestGroup = 256; // characters
     const QChar opening = text[open];
     int depth = 0;
-    for (qsizetype i = open; i < text.size(); ++i) {
+    const qsizetype end = std::min(text.size(), open + LongestGroup);
+    for (qsizetype i = open; i < end; ++i) {
         if (text[i] == opening && opening != close)
             ++depth;
         else if (text[i] == close && (opening == close ? i > open : --depth == 0))
@@ -170,7 +175,8 @@ Boundary wordBoundary(QStringView body)
 QString takePhonetics(QString *rest)
 {
     QStringList found;
-    for (;;) {
+    // Two transcriptions (British and American) at the most are what lists give.
+    while (found.size() < 4) {
         const QString text = rest->trimmed();
         qsizetype end = -1;
         QString inner;

@@ -192,22 +192,36 @@ QString wordKeyOf(const QJsonArray &objects)
     return best;
 }
 
-// The line an entry starts on: where its word first stands as a JSON string after `from`.
-int lineOf(const QString &text, const QString &word, qsizetype *from)
+// Where in the text entries were last looked for, and the line there.
+struct TextPlace
+{
+    qsizetype at = 0;
+    qsizetype counted = 0; // newlines are counted up to here
+    int line = 1; // the line at `counted`
+};
+
+// The line an entry starts on: where its word first stands as a JSON string after the place of
+// the last one, or its object's opening brace when that is on a line before it. 0 when the word
+// is not found. Newlines are counted once over the whole text.
+int lineOf(const QString &text, const QString &word, TextPlace *place)
 {
     const QString quoted
         = QString::fromUtf8(QJsonDocument(QJsonArray { word }).toJson(QJsonDocument::Compact))
               .mid(1)
               .chopped(1);
-    const qsizetype at = text.indexOf(quoted, *from);
+    const qsizetype at = text.indexOf(quoted, place->at);
     if (at < 0)
         return 0;
-    *from = at + quoted.size();
-    // The object's opening brace, when it stands on a line before the word.
+    place->at = at + quoted.size();
     const qsizetype brace = text.lastIndexOf(u'{', at);
     const qsizetype start
-        = brace >= 0 && text.sliced(brace, at - brace).count(u'"') <= 2 ? brace : at;
-    return int(text.first(start).count(u'\n')) + 1;
+        = brace >= place->counted && QStringView(text).sliced(brace, at - brace).count(u'"') <= 2
+        ? brace
+        : at;
+    place->line
+        += int(QStringView(text).sliced(place->counted, start - place->counted).count(u'\n'));
+    place->counted = start;
+    return place->line;
 }
 
 } // namespace
@@ -248,11 +262,12 @@ WordListReading read(const QStringList &lines)
         return reading;
 
     const QString wordKey = wordKeyOf(objects);
-    qsizetype from = 0;
+    TextPlace place;
     for (const QJsonValue &item : std::as_const(objects)) {
         const QJsonObject object = item.toObject();
         const QString word = simplified(object.value(wordKey).toString());
-        const int line = word.isEmpty() ? 0 : lineOf(text, object.value(wordKey).toString(), &from);
+        const int line
+            = word.isEmpty() ? 0 : lineOf(text, object.value(wordKey).toString(), &place);
         Found found;
         walk(object, QString(), false, false, wordKey, true, &found);
         const QStringList meanings = found.meanings.isEmpty() ? found.otherChinese : found.meanings;

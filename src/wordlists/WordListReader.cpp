@@ -101,9 +101,9 @@ WordListReading readText(const QStringList &lines)
         QString fault = textWordFault(entry->word);
         // "0001. horsepower-----n.[机]马力": dashes that pad a line are no sentence mark; a
         // sentence is English.
+        static const QRegularExpression twoWords(QStringLiteral("[A-Za-z]{2,}\\W+[A-Za-z]{2,}"));
         if (fault.isEmpty() && !entry->sentence.isEmpty() && entry->meaning.isEmpty()
-            && !entry->sentence.contains(
-                QRegularExpression(QStringLiteral("[A-Za-z]{2,}\\W+[A-Za-z]{2,}"))))
+            && !entry->sentence.contains(twoWords))
             fault = QStringLiteral("例句不是英文");
         if (!fault.isEmpty()) {
             reading.notUnderstood.append({ from + 1, fault, simplified(lines.at(from)) });
