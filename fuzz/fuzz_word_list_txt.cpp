@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const AnsiText::DecodedLines decoded = AnsiText::decodeLines(bytes);
     const QStringList &lines = decoded.lines;
-    FUZZ_CHECK(lines.size() == AnsiText::splitLines(AnsiText::decode(bytes)).size());
     TextEntryReader reader;
     for (const QString &line : lines) {
         FUZZ_CHECK(!line.contains(u'\r') && !line.contains(u'\n'));

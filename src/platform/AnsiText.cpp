@@ -49,9 +49,10 @@ bool misreadCharacters(QStringView text)
     return false;
 }
 
+// A sequence cut short at the end of a line is a fault of that line, shown, not dropped.
 QString decodeGb18030(QByteArrayView bytes)
 {
-    QStringDecoder decoder(gb18030Name);
+    QStringDecoder decoder(gb18030Name, QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
