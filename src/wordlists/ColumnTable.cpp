@@ -574,14 +574,6 @@ WordListReading readTable(const QStringList &lines, WordListFormat format, bool 
     return reading;
 }
 
-int points(const WordListReading &reading)
-{
-    int total = 0;
-    for (const ImportEntry &entry : reading.entries)
-        total += holdsHan(entry.meaning) ? 2 : 1;
-    return total - int(reading.notUnderstood.size());
-}
-
 } // namespace
 
 QStringList csvCells(const QString &line)
@@ -635,7 +627,7 @@ WordListReading read(const QStringList &lines, WordListFormat format)
     // tabs. The file shows which.
     WordListReading strict = readTable(lines, format, false);
     WordListReading collapsed = readTable(lines, format, true);
-    return points(collapsed) > points(strict) ? collapsed : strict;
+    return WordListReader::score(collapsed) > WordListReader::score(strict) ? collapsed : strict;
 }
 
 } // namespace ColumnTable

@@ -12,16 +12,6 @@ using namespace EnglishText;
 
 namespace {
 
-// How well a reading took the file: plausible entries, a Chinese meaning counting double, less
-// every line that holds English and was not understood.
-int score(const WordListReading &reading)
-{
-    int points = 0;
-    for (const ImportEntry &entry : reading.entries)
-        points += holdsHan(entry.meaning) || holdsHan(entry.sentence) ? 2 : 1;
-    return points - int(reading.notUnderstood.size());
-}
-
 void refuseWhenMostlyNotUnderstood(WordListReading *reading)
 {
     reading->refused
@@ -269,6 +259,14 @@ WordListReading readShape(const QStringList &lines, WordListFormat format)
 }
 
 } // namespace
+
+int WordListReader::score(const WordListReading &reading)
+{
+    int points = 0;
+    for (const ImportEntry &entry : reading.entries)
+        points += holdsHan(entry.meaning) || holdsHan(entry.sentence) ? 2 : 1;
+    return points - int(reading.notUnderstood.size());
+}
 
 QList<WordListFormat> WordListReader::textFormats()
 {

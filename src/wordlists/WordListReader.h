@@ -40,6 +40,9 @@ class WordListReader final
 {
 public:
     static WordListReading read(const QStringList &lines, WordListFormat format);
+    // How well a reading took the file: plausible entries, a Chinese meaning counting double,
+    // less every line that holds English and was not understood.
+    static int score(const WordListReading &reading);
 
     // "auto", "txt", "tab", "csv", "line", "markdown", "json", "gds": the command line's names.
     static QString formatName(WordListFormat format);
